@@ -1,0 +1,58 @@
+#include "data/screen.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace meldon {
+
+void put(Screen& scr, std::string_view text) { scr.os->write(text.data(), static_cast<std::streamsize>(text.size())); }
+
+void line(Screen& scr, std::string_view text) {
+  put(scr, text);
+  scr.os->put('\n');
+}
+
+void blank(Screen& scr, int n) {
+  for (int i = 0; i < n; ++i) scr.os->put('\n');
+}
+
+void clrscr(Screen& scr) { blank(scr, 26); }
+
+std::string blanks(int n) { return std::string(static_cast<std::size_t>(n > 0 ? n : 0), ' '); }
+
+std::string rjust(std::string_view text, int w) {
+  if (static_cast<int>(text.size()) >= w) return std::string(text.substr(0, static_cast<std::size_t>(w)));
+  return blanks(w - static_cast<int>(text.size())) + std::string(text);
+}
+
+std::string fixed(float value, int w, int d) {
+  std::string s;
+  if (std::isnan(value)) {
+    s = "NaN";
+  } else if (std::isinf(value)) {
+    const bool neg = value < 0.0f;
+    s = w >= (neg ? 9 : 8) ? "Infinity" : "Inf";
+    if (neg) s = "-" + s;
+  } else {
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.*f", d, static_cast<double>(value));
+    s = buf;
+    if (static_cast<int>(s.size()) > w) {
+      // Drop the zero before the point when that alone makes it fit.
+      const std::size_t zero = s[0] == '-' ? 1 : 0;
+      if (static_cast<int>(s.size()) == w + 1 && s.size() > zero + 1 && s[zero] == '0' && s[zero + 1] == '.') {
+        s.erase(zero, 1);
+      }
+    }
+  }
+  if (static_cast<int>(s.size()) > w) return std::string(static_cast<std::size_t>(w), '*');
+  return rjust(s, w);
+}
+
+std::string ifield(int value, int w) {
+  std::string s = std::to_string(value);
+  if (static_cast<int>(s.size()) > w) return std::string(static_cast<std::size_t>(w), '*');
+  return rjust(s, w);
+}
+
+}  // namespace meldon

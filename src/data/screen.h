@@ -1,0 +1,46 @@
+// Screen output: line writing and the fixed-field number formats.
+//
+// Every routine that writes to the console, in the dialogue and in the
+// calculation (the few fixed failure messages), writes through a Screen.
+// Text goes out exactly as given; a prompt is written with `put` and leaves
+// the cursor after it.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace meldon {
+
+struct Screen {
+  std::ostream* os = nullptr;
+  // Lines the calculation asked to wait for at the keyboard. The calculation
+  // never reads input itself; the dialogue's reader consumes these lines
+  // before its next read.
+  int pendingWaits = 0;
+};
+
+// Writes text without a line break.
+void put(Screen& scr, std::string_view text);
+// Writes text followed by a line break (an empty line when text is empty).
+void line(Screen& scr, std::string_view text = {});
+// Writes n empty lines.
+void blank(Screen& scr, int n);
+// Clears the screen: 26 empty lines.
+void clrscr(Screen& scr);
+
+// n blanks.
+std::string blanks(int n);
+// Fixed field, w wide, d decimals, right-aligned. A value that does not fit
+// prints as w asterisks, except that a leading zero before the point is
+// dropped when only that zero does not fit (0.1234 in 5.4 is ".1234").
+// Not-a-number and infinities print as "NaN", "Inf"/"Infinity" when the
+// field is wide enough, else as asterisks.
+std::string fixed(float value, int w, int d);
+// Integer field, w wide, right-aligned; asterisks when it does not fit.
+std::string ifield(int value, int w);
+// Text right-aligned in a field of w characters; a longer text keeps its
+// first w characters.
+std::string rjust(std::string_view text, int w);
+
+}  // namespace meldon

@@ -1,0 +1,1 @@
+#include "hydrate/solver.h"

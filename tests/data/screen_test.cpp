@@ -1,0 +1,67 @@
+// Fixed-field formats of the screen.
+#include "data/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+namespace meldon {
+namespace {
+
+struct FixedCase {
+  const char* name;
+  float value;
+  int w, d;
+  const char* expected;
+};
+
+TEST(Fixed, FieldTable) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const FixedCase cases[] = {
+      {"fits with blanks", 0.5f, 8, 6, "0.500000"},
+      {"right aligned", 1.1f, 9, 5, "  1.10000"},
+      {"leading zero dropped", 0.1234f, 5, 4, ".1234"},
+      {"negative leading zero dropped", -0.1234f, 6, 4, "-.1234"},
+      {"negative with zero when room", -0.1234f, 7, 4, "-0.1234"},
+      {"overflow gives asterisks", 100.0f, 6, 3, "******"},
+      {"rounds up into wider number", 9.99995f, 6, 4, "******"},
+      {"rounds up within field", 9.99995f, 7, 4, "10.0000"},
+      {"kelvin lower bound", 140.0f, 7, 2, " 140.00"},
+      {"fahrenheit lower bound", -207.67f, 7, 2, "-207.67"},
+      {"one atmosphere in kPa", 101.325f, 11, 3, "    101.325"},
+      {"zero", 0.0f, 6, 4, "0.0000"},
+      {"one", 1.0f, 6, 4, "1.0000"},
+      {"not a number", std::nanf(""), 6, 4, "   NaN"},
+      {"infinity wide", inf, 9, 3, " Infinity"},
+      {"infinity narrow", inf, 6, 3, "   Inf"},
+      {"minus infinity narrow", -inf, 6, 3, "  -Inf"},
+      {"not a number too narrow", std::nanf(""), 2, 0, "**"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(fixed(c.value, c.w, c.d), c.expected);
+  }
+}
+
+TEST(Fixed, IntegerAndText) {
+  EXPECT_EQ(ifield(8, 2), " 8");
+  EXPECT_EQ(ifield(123, 2), "**");
+  EXPECT_EQ(ifield(-5, 3), " -5");
+  EXPECT_EQ(rjust("K", 3), "  K");
+  EXPECT_EQ(rjust("Methane", 4), "Meth");
+}
+
+TEST(Screen, LinesAndClearing) {
+  std::ostringstream out;
+  Screen scr{&out, 0};
+  put(scr, "a");
+  line(scr, "b");
+  blank(scr, 2);
+  clrscr(scr);
+  EXPECT_EQ(out.str(), "ab\n\n\n" + std::string(26, '\n'));
+}
+
+}  // namespace
+}  // namespace meldon
