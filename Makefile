@@ -3,7 +3,7 @@
 # make bench  build and run the benchmarks
 BUILD ?= build
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench validate clean
 
 all: build
 
@@ -29,3 +29,6 @@ bench: deps
 
 clean:
 	rm -rf $(BUILD) build-bench
+
+validate: build
+	@$(BUILD)/tools/validate/meldon-validate data/hydrate_measurements.csv

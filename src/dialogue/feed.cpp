@@ -1,0 +1,3 @@
+#include "dialogue/feed.h"
+
+namespace meldon {}  // namespace meldon

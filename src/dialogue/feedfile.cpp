@@ -1,0 +1,3 @@
+#include "dialogue/feedfile.h"
+
+namespace meldon {}  // namespace meldon

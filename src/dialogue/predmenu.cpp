@@ -1,0 +1,7 @@
+#include "dialogue/predmenu.h"
+
+namespace meldon {
+
+Flow predmenu(State&, Console&) { return Flow::go; }
+
+}  // namespace meldon

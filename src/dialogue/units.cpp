@@ -1,0 +1,3 @@
+#include "dialogue/units.h"
+
+namespace meldon {}  // namespace meldon
