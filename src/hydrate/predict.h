@@ -1,0 +1,16 @@
+// One hydrate prediction at the temperature st.pred.tempk (K): the choice of
+// the structures to compute for the feed, a solver call for each, and the
+// choice of the structure to report. Used by the prediction menu and by the
+// command-line tools, so that they report the same structure and pressure.
+#pragma once
+
+#include "data/state.h"
+
+namespace meldon {
+
+// Computes peq and noconv of the structures the feed calls for and sets
+// istruc. A failed structure is passed over; a tie goes to structure I.
+// The caller shows the no-convergence notice when noconv(istruc) is 1.
+void hydpred(State& st);
+
+}  // namespace meldon
