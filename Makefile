@@ -1,9 +1,15 @@
-# make run    build, then start the interactive program here (FEED.DAT is looked up here)
-# make test   build and run every test
-# make bench  build and run the benchmarks
+# make run       build, then start the interactive program here (FEED.DAT is looked up here)
+# make test      build and run every test: unit and transcript tests, the transcripts again against
+#                a build with AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzz run
+# make bench     build and run the benchmarks
+# make fuzz      fuzz the whole program (FUZZ_TIME seconds, default 180)
+# make validate  predicted against measured hydrate conditions
 BUILD ?= build
+SAN ?= build-san
+FUZZ_TIME ?= 180
+FUZZ_RUNS ?= 2000
 
-.PHONY: all deps configure build run test bench validate clean
+.PHONY: all deps configure build run test test-unit san test-san test-fuzz bench fuzz validate clean
 
 all: build
 
@@ -19,16 +25,39 @@ build: configure
 run: build
 	@$(BUILD)/src/app/meldon
 
-test: build
+test: test-unit test-san test-fuzz
+
+test-unit: build
 	@cd $(BUILD) && ctest --output-on-failure -j 2
+
+# The program and the fuzz target built with clang, AddressSanitizer,
+# UndefinedBehaviorSanitizer and fuzzing coverage.
+san: deps
+	@cmake -S . -B $(SAN) -DCMAKE_CXX_COMPILER=clang++ -DMELDON_FUZZ=ON -DMELDON_TESTS=OFF >/dev/null
+	@cmake --build $(SAN) -j 2 --target meldon meldon_fuzz
+
+test-san: san
+	@scripts/run_transcripts.sh $(SAN)/src/app/meldon
+
+test-fuzz: san
+	@scripts/fuzz_seeds.sh tests/transcripts $(SAN)/fuzz-seeds
+	@rm -rf $(SAN)/fuzz-new && mkdir -p $(SAN)/fuzz-new
+	@$(SAN)/fuzz/meldon_fuzz -runs=$(FUZZ_RUNS) -seed=1 -timeout=60 -rss_limit_mb=2048 \
+	  -print_final_stats=1 $(SAN)/fuzz-new $(SAN)/fuzz-seeds 2>&1 | tail -n 12
+
+fuzz: san
+	@scripts/fuzz_seeds.sh tests/transcripts $(SAN)/fuzz-seeds
+	@mkdir -p fuzz/corpus
+	@$(SAN)/fuzz/meldon_fuzz -max_total_time=$(FUZZ_TIME) -timeout=60 -rss_limit_mb=2048 \
+	  -print_final_stats=1 fuzz/corpus $(SAN)/fuzz-seeds
 
 bench: deps
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMELDON_BENCH=ON -DMELDON_TESTS=OFF >/dev/null
-	@cmake --build build-bench -j 2
+	@cmake --build build-bench -j 2 --target meldon_bench
 	@build-bench/bench/meldon_bench
-
-clean:
-	rm -rf $(BUILD) build-bench
 
 validate: build
 	@$(BUILD)/tools/validate/meldon-validate data/hydrate_measurements.csv
+
+clean:
+	rm -rf $(BUILD) $(SAN) build-bench
