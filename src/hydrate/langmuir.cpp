@@ -1,0 +1,140 @@
+#include "hydrate/langmuir.h"
+
+#include <cmath>
+
+namespace meldon {
+
+namespace {
+
+// 4 pi.
+constexpr float kFourPi = 12.566371f;
+// Boltzmann's constant, angstrom^3 atm/K.
+constexpr float kBoltz = 136.24f;
+
+// Integrand below this is taken as vanished (march cut-off).
+constexpr float kCutoff = 1e-8f;
+// Relative change between two halvings that counts as converged.
+constexpr float kSimpTol = 1e-4f;
+// Intervals at which an unconverged refinement gives up.
+constexpr int kSimpMaxIntervals = 1000;
+// An integral this large is replaced by kSimpHuge.
+constexpr float kSimpOverflow = 1e9f;
+constexpr float kSimpHuge = 50.0f;
+
+}  // namespace
+
+void langmr(State& st, float t, int ng) {
+  for (int j = 1; j <= kMaxComp; ++j) {
+    for (int m = 1; m <= kMaxSlot; ++m) st.hyd.clang(m, j) = 0.0f;
+  }
+  for (int j = 1; j <= ng; ++j) {
+    const int cls = st.guest.mlft(j);
+    if (cls < 1 || cls > 5) continue;
+    const GuestSlots& gs = kGuestSlots[cls];
+    for (int i = 0; i < gs.nslot; ++i) {
+      const int m = gs.slot[i];
+      int ierr = 0;
+      const float c = langm1(st, j, m, t, ierr);
+      if (ierr != 0) {
+        line(st.scr, " Error in Calculation");
+        return;
+      }
+      st.hyd.clang(m, j) = c;
+    }
+  }
+}
+
+float langm1(State& st, int j, int m, float t, int& ierr) {
+  const float sig = st.guest.sigma(j);
+  const float eps = st.guest.epsilon(j);
+  const float a = st.guest.acore(j);
+  const float z = static_cast<float>(kCageSlot[m - 1].z);
+  const float r = kCageSlot[m - 1].r;
+
+  // (sigma/R)^6 as a product of floats.
+  const float sr = sig / r;
+  const float s6 = sr * sr * sr * sr * sr * sr;
+  st.hyd.alpha = a / r;
+  st.hyd.k1 = 2.0f * z * eps * s6 / t;
+  st.hyd.k2 = st.hyd.k1 * s6;
+
+  int jerr = 0;
+  const float integral = simpsn(st, cellw, jerr);
+  if (jerr != 0) {
+    ierr = 1;
+    return 0.0f;
+  }
+  return kFourPi * r * r * r * integral / (kBoltz * t);
+}
+
+float simpsn(const State& st, Integrand f, int& ierr) {
+  float h = 0.01f;
+  float x = 0.0f;
+  int n = 0;
+  float even = 0.0f;  // even points, f(0) counted as 0
+  float odd = 0.0f;
+  float e = 0.0f;
+
+  // March outward two intervals at a time until the integrand has vanished;
+  // the cut-off b is the last even point.
+  for (;;) {
+    n += 2;
+    x = x + h;
+    odd = odd + f(st, x);
+    x = x + h;
+    e = f(st, x);
+    even = even + e;
+    if (std::fabs(e) <= kCutoff) break;
+    if (x > 1.0f) {
+      ierr = 1;
+      return 0.0f;
+    }
+  }
+
+  // a = f(0) + 2 (all interior points) + f(b).
+  float a = 2.0f * even - e + 2.0f * odd;
+  float sum = h / 3.0f * (a + 2.0f * odd);
+
+  // Halve the step: the old points keep their weight 2 in a, the new
+  // midpoints enter with weight 4.
+  for (;;) {
+    const float sumOld = sum;
+    const float hOld = h;
+    h = h / 2.0f;
+    odd = 0.0f;
+    x = h;
+    for (int i = 1; i <= n; ++i) {
+      odd = odd + f(st, x);
+      x = x + hOld;
+    }
+    n = 2 * n;
+    odd = 2.0f * odd;
+    a = a + odd;
+    sum = h / 3.0f * (a + odd);
+
+    if (std::fabs(2.0f * (sum - sumOld) / (sumOld + sum)) <= kSimpTol) {
+      if (sum >= kSimpOverflow) sum = kSimpHuge;
+      return sum;
+    }
+    if (n >= kSimpMaxIntervals) {
+      ierr = 1;
+      return 0.0f;
+    }
+  }
+}
+
+float cellw(const State& st, float x) {
+  const float alpha = st.hyd.alpha;
+  const float u = 1.0f - x - alpha;
+  const float v = 1.0f + x - alpha;
+  // delta_N = (u^-N - v^-N)/N, with float powers.
+  const float d4 = (std::pow(u, -4.0f) - std::pow(v, -4.0f)) / 4.0f;
+  const float d5 = (std::pow(u, -5.0f) - std::pow(v, -5.0f)) / 5.0f;
+  const float d10 = (std::pow(u, -10.0f) - std::pow(v, -10.0f)) / 10.0f;
+  const float d11 = (std::pow(u, -11.0f) - std::pow(v, -11.0f)) / 11.0f;
+  // Potential energy over kT: repulsion (12-power) less attraction (6-power).
+  const float w = (st.hyd.k2 * (d10 + alpha * d11) - st.hyd.k1 * (d4 + alpha * d5)) / x;
+  return x * x * std::exp(-w);
+}
+
+}  // namespace meldon
