@@ -11,5 +11,8 @@ namespace meldon {
 float tfsalt(State& st);
 // Activity of water of the brine at T (K), from the last tfsalt.
 float awsalt(const State& st, float t);
+// Debye-Hueckel coefficient A_phi of the osmotic coefficient at T (K),
+// (kg/mol)^0.5; one correlation above 273.0 K, another at and below it.
+float aphi(float t);
 
 }  // namespace meldon
