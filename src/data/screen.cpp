@@ -5,15 +5,18 @@
 
 namespace meldon {
 
-void put(Screen& scr, std::string_view text) { scr.os->write(text.data(), static_cast<std::streamsize>(text.size())); }
+// A screen without a stream discards what is written to it.
+void put(Screen& scr, std::string_view text) {
+  if (scr.os != nullptr) scr.os->write(text.data(), static_cast<std::streamsize>(text.size()));
+}
 
 void line(Screen& scr, std::string_view text) {
   put(scr, text);
-  scr.os->put('\n');
+  put(scr, "\n");
 }
 
 void blank(Screen& scr, int n) {
-  for (int i = 0; i < n; ++i) scr.os->put('\n');
+  for (int i = 0; i < n; ++i) put(scr, "\n");
 }
 
 void clrscr(Screen& scr) { blank(scr, 26); }
