@@ -144,46 +144,12 @@ TEST(Cubic, RootsAboveTwentyAreReplacedInSequence) {
 
 // --- Equations of state ---------------------------------------------------
 
-struct EosCase {
-  const char* name;
-  std::vector<int> codes;
-  std::vector<double> x;
-  double t, p;
-};
-
-const std::vector<EosCase>& eosCases() {
-  static const std::vector<EosCase> cases = {
-      {"methane 200 K 30 atm", {1}, {1.0}, 200.0, 30.0},
-      {"methane 150 K 10 atm", {1}, {1.0}, 150.0, 10.0},
-      {"methane 120 K 50 atm", {1}, {1.0}, 120.0, 50.0},
-      {"methane 280 K 100 atm", {1}, {1.0}, 280.0, 100.0},
-      {"methane-propane 250 K 20 atm", {1, 3}, {0.7, 0.3}, 250.0, 20.0},
-      {"methane-propane 300 K 60 atm", {1, 3}, {0.7, 0.3}, 300.0, 60.0},
-      {"methane-propane 230 K 5 atm", {1, 3}, {0.2, 0.8}, 230.0, 5.0},
-      {"methane-carbon dioxide 260 K 40 atm", {1, 8}, {0.8, 0.2}, 260.0, 40.0},
-  };
-  return cases;
-}
-
-CompVec toVec(const std::vector<double>& x) {
-  CompVec v;
-  for (std::size_t i = 0; i < x.size(); ++i) v(static_cast<int>(i) + 1) = static_cast<float>(x[i]);
-  return v;
-}
-
-void loadCodes(State& st, std::ostringstream& out, const std::vector<int>& codes) {
-  st.scr.os = &out;
-  st.feed.ncomp = static_cast<int>(codes.size());
-  for (std::size_t i = 0; i < codes.size(); ++i) st.feed.icode(static_cast<int>(i) + 1) = codes[i];
-  int ierr = 0;
-  propld(st, st.feed.ncomp, st.feed.zfeed, ierr);
-  ASSERT_EQ(ierr, 0);
-}
-
-void expectRel(double actual, double expected, double rel, const char* what) {
-  EXPECT_LE(std::fabs(actual - expected), rel * std::fabs(expected))
-      << what << ": " << actual << " vs " << expected;
-}
+using test::compVec;
+using test::EosCase;
+using test::eosCases;
+using test::expectRel;
+using test::loadCodes;
+using test::toVec;
 
 TEST(Srk, MatchesDoublePrecisionClosedForm) {
   for (const EosCase& c : eosCases()) {
@@ -221,8 +187,8 @@ TEST(Srk, ThreeRootRegionGivesDistinctChoices) {
   std::ostringstream out;
   loadCodes(st, out, {1});
   EosResult v, l;
-  srkeos(st, 1, 150.0f, 10.0f, test::compVec({1.0f}), kVapourRoot, v);
-  srkeos(st, 1, 150.0f, 10.0f, test::compVec({1.0f}), kLiquidRoot, l);
+  srkeos(st, 1, 150.0f, 10.0f, compVec({1.0f}), kVapourRoot, v);
+  srkeos(st, 1, 150.0f, 10.0f, compVec({1.0f}), kLiquidRoot, l);
   expectRel(v.Z, roots[2], kRelZ, "vapour Z");
   expectRel(l.Z, roots[0], kRelZ, "liquid Z");
 }
@@ -233,7 +199,7 @@ TEST(Srk, CrossTermsCarryTheInteractionParameter) {
   std::ostringstream out;
   loadCodes(st, out, {1, 8});
   EosResult r;
-  srkeos(st, 2, 260.0f, 40.0f, test::compVec({0.8f, 0.2f}), kVapourRoot, r);
+  srkeos(st, 2, 260.0f, 40.0f, compVec({0.8f, 0.2f}), kVapourRoot, r);
   const test::EosRef a1 = test::srkRef({1}, {1.0}, 260.0, 40.0, false);
   const test::EosRef a2 = test::srkRef({8}, {1.0}, 260.0, 40.0, false);
   const double a12 = (1.0 - 0.103) * std::sqrt(a1.a * a2.a);
@@ -279,9 +245,9 @@ TEST(Eos, ZeroPressureFailsWithVolumeUnwritten) {
     EosResult r;
     r.V = -7.0f;
     if (ieos == 1) {
-      srkeos(st, 2, 250.0f, 0.0f, test::compVec({0.5f, 0.5f}), kVapourRoot, r);
+      srkeos(st, 2, 250.0f, 0.0f, compVec({0.5f, 0.5f}), kVapourRoot, r);
     } else {
-      preos(st, 2, 250.0f, 0.0f, test::compVec({0.5f, 0.5f}), kVapourRoot, r);
+      preos(st, 2, 250.0f, 0.0f, compVec({0.5f, 0.5f}), kVapourRoot, r);
     }
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.A, 0.0f);
@@ -324,7 +290,7 @@ TEST(Srk, RootAboveTwentyIsReplacedAndGivesTheVolume) {
   st.eos.bsrk(1) = 1.0e-6f;
   st.eos.kij(1, 1) = 2.0f;
   EosResult r;
-  srkeos(st, 1, 200.0f, 10.0f, test::compVec({1.0f}), kVapourRoot, r);
+  srkeos(st, 1, 200.0f, 10.0f, compVec({1.0f}), kVapourRoot, r);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.Z, 0.002f);
   expectRel(r.V, 0.082057 * 200.0 * 0.002 / 10.0, 1e-6, "V");
@@ -342,7 +308,7 @@ TEST(Mixab, SumsWithoutRenormalisingAndPicksTheCovolume) {
   st.eos.bsrk(2) = 0.5f;
   st.eos.bpr(1) = 2.0f;
   st.eos.bpr(2) = 4.0f;
-  const CompVec x = test::compVec({1.0f, 1.0f});
+  const CompVec x = compVec({1.0f, 1.0f});
   float a = -1.0f, b = -1.0f;
   mixab(st, x, 2, 1, a, b);
   EXPECT_EQ(a, 12.0f);

@@ -3,11 +3,14 @@
 // independently in double precision from the component table.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "data/loaders.h"
@@ -21,14 +24,14 @@ constexpr double kRelPhi = 1e-4;
 
 // Loads the constants of the substance codes into st through the property
 // loader; the screen writes into out.
-inline void loadFeed(State& st, std::ostringstream& out, std::initializer_list<int> codes) {
+inline void loadCodes(State& st, std::ostringstream& out, const std::vector<int>& codes) {
   st.scr.os = &out;
   st.eos.ieos = 1;
   st.feed.ncomp = static_cast<int>(codes.size());
-  int i = 0;
-  for (int c : codes) st.feed.icode(++i) = c;
+  for (std::size_t i = 0; i < codes.size(); ++i) st.feed.icode(static_cast<int>(i) + 1) = codes[i];
   int ierr = 0;
   propld(st, st.feed.ncomp, st.feed.zfeed, ierr);
+  ASSERT_EQ(ierr, 0);
 }
 
 inline CompVec compVec(std::initializer_list<float> values) {
@@ -36,6 +39,40 @@ inline CompVec compVec(std::initializer_list<float> values) {
   int i = 0;
   for (float x : values) v(++i) = x;
   return v;
+}
+
+inline CompVec toVec(const std::vector<double>& x) {
+  CompVec v;
+  for (std::size_t i = 0; i < x.size(); ++i) v(static_cast<int>(i) + 1) = static_cast<float>(x[i]);
+  return v;
+}
+
+inline void expectRel(double actual, double expected, double rel, const std::string& what) {
+  EXPECT_LE(std::fabs(actual - expected), rel * std::fabs(expected))
+      << what << ": " << actual << " vs " << expected;
+}
+
+// States at which the equations are compared with their closed forms: one
+// and two components, vapour and liquid, one and three real roots.
+struct EosCase {
+  const char* name;
+  std::vector<int> codes;
+  std::vector<double> x;
+  double t, p;
+};
+
+inline const std::vector<EosCase>& eosCases() {
+  static const std::vector<EosCase> cases = {
+      {"methane 200 K 30 atm", {1}, {1.0}, 200.0, 30.0},
+      {"methane 150 K 10 atm", {1}, {1.0}, 150.0, 10.0},
+      {"methane 120 K 50 atm", {1}, {1.0}, 120.0, 50.0},
+      {"methane 280 K 100 atm", {1}, {1.0}, 280.0, 100.0},
+      {"methane-propane 250 K 20 atm", {1, 3}, {0.7, 0.3}, 250.0, 20.0},
+      {"methane-propane 300 K 60 atm", {1, 3}, {0.7, 0.3}, 300.0, 60.0},
+      {"methane-propane 230 K 5 atm", {1, 3}, {0.2, 0.8}, 230.0, 5.0},
+      {"methane-carbon dioxide 260 K 40 atm", {1, 8}, {0.8, 0.2}, 260.0, 40.0},
+  };
+  return cases;
 }
 
 // Critical constants of the component table, K, atm, acentric factor.
