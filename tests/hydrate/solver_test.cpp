@@ -1,0 +1,510 @@
+// Equilibrium pressure solver: the reference-potential terms against hand
+// formulas, the guest composition, the secant rules on synthetic residuals,
+// and whole searches with the real flash and water activity.
+#include "hydrate/solver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "data/loaders.h"
+#include "hydrate/langmuir.h"
+
+namespace meldon {
+namespace {
+
+// Float results against double references.
+constexpr double kRelTol = 1e-5;
+// Near zero, an absolute tolerance instead (cal/(mol K)).
+constexpr double kAbsTol = 1e-6;
+// The convergence test of the search on the residual F.
+constexpr double kResTol = 1e-4;
+
+void expectClose(double got, double ref) {
+  EXPECT_NEAR(got, ref, std::max(kRelTol * std::fabs(ref), kAbsTol)) << "reference " << ref;
+}
+
+// A state with a feed of (code, mole fraction) pairs, no inhibitor, SRK, and
+// the constants loaded; the screen is captured.
+struct Fixture {
+  std::unique_ptr<State> st = std::make_unique<State>();
+  std::ostringstream screen;
+
+  explicit Fixture(const std::vector<std::pair<int, float>>& feed) {
+    st->scr.os = &screen;
+    st->eos.ieos = 1;
+    st->feed.ncomp = static_cast<int>(feed.size());
+    int i = 0;
+    for (const auto& [code, z] : feed) {
+      ++i;
+      st->feed.icode(i) = code;
+      st->feed.zfeed(i) = z;
+    }
+    int ierr = 0;
+    propld(*st, st->feed.ncomp, st->feed.zfeed, ierr);
+    EXPECT_EQ(ierr, 0);
+  }
+  // Equilibrium pressure of structure s at T (K), atm.
+  float solve(float t, int s) {
+    hydprs(*st, t, st->pred.peq(s), st->feed.ncomp, st->feed.zfeed, s);
+    return st->pred.peq(s);
+  }
+  // Residual F at T (K) and p (atm), with the Langmuir constants of T.
+  HydResidual residual(float t, float p, int s) {
+    langmr(*st, t, hydng(*st, s));
+    return hydres(*st, t, p, st->feed.ncomp, st->feed.zfeed, s);
+  }
+};
+
+const std::vector<std::pair<int, float>> kMethane = {{1, 1.0f}};
+const std::vector<std::pair<int, float>> kPropane = {{3, 1.0f}};
+const std::vector<std::pair<int, float>> kNitrogen = {{7, 1.0f}};
+
+// ---------------------------------------------------------------------------
+// Reference-potential terms
+
+// Integral of dh(T')/T'^2 from T0 to T with dh = dh0 + a (T'-T0) + b (T'-T0)^2/2,
+// in double; below the freezing point only the constant-dh term.
+double dhtermDouble(double t, double t0, double tf, double dh0) {
+  const double a = -9.11, b = 0.0336;
+  const double dh = t > tf ? dh0 - 1436.3 : dh0;
+  const double t1 = -dh * (1.0 / t - 1.0 / t0);
+  if (t < tf) return t1;
+  const double t2 = (a - b * t0) * std::log(t / t0);
+  const double t3 = (a * t0 - b * t0 * t0 / 2.0) * (1.0 / t - 1.0 / t0);
+  const double t4 = (t - t0) * b / 2.0;
+  return t1 + t2 + t3 + t4;
+}
+
+TEST(ReferenceTerms, EnthalpyAndVolumeAgainstHandFormulas) {
+  struct Case {
+    const char* name;
+    float t, tf;
+    int s;
+    double dh0, dv;  // dh0 of the structure; dv the volume difference that applies
+  };
+  // dh0 and dv0 of structures I, II, H: 332.0, 245.0, 202.3351 cal/mol;
+  // 2.9982, 3.3984, 3.85 cm3/mol, plus 1.598 against liquid water.
+  const std::vector<Case> cases = {
+      {"ice, structure I", 260.0f, 273.15f, 1, 332.0, 2.9982},
+      {"ice, structure II", 200.0f, 273.15f, 2, 245.0, 3.3984},
+      {"liquid, structure I", 285.0f, 273.15f, 1, 332.0, 2.9982 + 1.598},
+      {"liquid, structure H", 300.0f, 273.15f, 3, 202.3351, 3.85 + 1.598},
+      {"inhibited liquid below T0, structure II", 265.0f, 255.0f, 2, 245.0, 3.3984 + 1.598},
+      {"at the freezing point, unreduced dh0, liquid volume", 265.0f, 265.0f, 1, 332.0, 2.9982 + 1.598},
+      {"at the freezing point 273.15 K", 273.15f, 273.15f, 2, 245.0, 3.3984 + 1.598},
+  };
+  auto st = std::make_unique<State>();
+  const float p = 50.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    st->phase.tice0 = 273.15f;
+    st->phase.tfrz = c.tf;
+    expectClose(dhterm(*st, c.t, c.s), dhtermDouble(c.t, 273.15, c.tf, c.dh0));
+    // I_v = dv P 0.024201 / T, cal/(mol K).
+    expectClose(dvterm(*st, c.t, p, c.s), c.dv * p * 0.024201 / c.t);
+  }
+}
+
+TEST(ReferenceTerms, FreezingPointSitsBetweenIceAndLiquidForEnthalpy) {
+  // At T = tfrz all four terms are used with the unreduced dh0, so the value
+  // differs both from the ice formula (t1 only) and from just above tfrz
+  // (heat of fusion subtracted).
+  auto st = std::make_unique<State>();
+  st->phase.tice0 = 273.15f;
+  st->phase.tfrz = 260.0f;
+  const double at = dhterm(*st, 260.0f, 1);
+  const double t0 = 273.15, t = 260.0;
+  const double iceOnly = -332.0 * (1.0 / t - 1.0 / t0);
+  EXPECT_GT(std::fabs(at - iceOnly), 1e-3);
+  expectClose(dhterm(*st, std::nextafter(260.0f, 300.0f), 1),
+              dhtermDouble(std::nextafter(260.0f, 300.0f), t0, 260.0, 332.0));
+  EXPECT_GT(std::fabs(at - dhterm(*st, std::nextafter(260.0f, 300.0f), 1)), 1e-2);
+}
+
+// ---------------------------------------------------------------------------
+// Guest composition
+
+TEST(Hydcmp, CageWeightedFractionsSumToOne) {
+  auto st = std::make_unique<State>();
+  st->guest.nform = 3;
+  st->guest.nsh = 1;  // position 3 belongs to structure H only
+  st->phase.theta(1, 1) = 0.2f;
+  st->phase.theta(2, 1) = 0.5f;
+  st->phase.theta(1, 2) = 0.1f;
+  st->phase.theta(2, 2) = 0.3f;
+  st->phase.theta(2, 3) = 0.4f;  // never read for structure I
+  CompVec y;
+  y(3) = 9.0f;
+  y(20) = 9.0f;
+  hydcmp(*st, 1, y);
+  // w = 2 theta(1, j) + 6 theta(2, j): 3.4 and 2.0, total 5.4.
+  EXPECT_NEAR(y(1), 3.4 / 5.4, 1e-6);
+  EXPECT_NEAR(y(2), 2.0 / 5.4, 1e-6);
+  EXPECT_EQ(y(3), 0.0f);
+  EXPECT_EQ(y(20), 0.0f);
+  EXPECT_NEAR(y(1) + y(2), 1.0, 1e-6);
+}
+
+TEST(Hydcmp, StructureHCountsEveryFormerWithItsCages) {
+  auto st = std::make_unique<State>();
+  st->guest.nform = 2;
+  st->guest.nsh = 1;
+  st->phase.theta(8, 1) = 0.5f;
+  st->phase.theta(9, 1) = 0.25f;
+  st->phase.theta(10, 2) = 0.9f;
+  CompVec y;
+  hydcmp(*st, 3, y);
+  // w = 3 theta(8, j) + 2 theta(9, j) + theta(10, j): 2.0 and 0.9.
+  EXPECT_NEAR(y(1), 2.0 / 2.9, 1e-6);
+  EXPECT_NEAR(y(2), 0.9 / 2.9, 1e-6);
+}
+
+TEST(Hydcmp, EmptyHydrateGivesZerosNotNaN) {
+  auto st = std::make_unique<State>();
+  st->guest.nform = 2;
+  CompVec y;
+  y(1) = 5.0f;
+  hydcmp(*st, 2, y);
+  for (int j = 1; j <= kMaxComp; ++j) EXPECT_EQ(y(j), 0.0f) << "position " << j;
+}
+
+// ---------------------------------------------------------------------------
+// Secant rules on synthetic residuals
+
+TEST(Secstp, FirstStepFollowsTheSignOfTheResidual) {
+  struct Case {
+    const char* name;
+    float f;
+    float pstep;
+    float expected;
+  };
+  const std::vector<Case> cases = {
+      {"hydrate not yet stable, structure I", 0.5f, 0.3f, 0.6f + 0.3f},
+      {"hydrate too stable, structure I", -0.5f, 0.3f, 0.6f - 0.3f},
+      {"undefined residual steps down", std::numeric_limits<float>::quiet_NaN(), 0.3f, 0.6f - 0.3f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SecantSearch sr;
+    float next = 0.0f;
+    EXPECT_EQ(secstp(sr, 0.6f, c.f, c.pstep, next), SearchStep::next);
+    EXPECT_EQ(next, c.expected);
+    EXPECT_EQ(sr.k, 2);
+    EXPECT_EQ(sr.pprev, 0.6f);
+  }
+}
+
+TEST(Secstp, SecantMidpointAndRestartRules) {
+  struct Case {
+    const char* name;
+    float pprev, fprev, pk, fk;
+    float expected;
+  };
+  const std::vector<Case> cases = {
+      // 2 - (2 - 1)*(-0.5)/(-0.5 - 1) = 2 - 1/3.
+      {"secant between the points", 1.0f, 1.0f, 2.0f, -0.5f, 2.0f - 1.0f / 3.0f},
+      // 2 - 1*0.5/(0.5 - 0.6) = 7: extrapolation is allowed.
+      {"secant extrapolates", 1.0f, 0.6f, 2.0f, 0.5f, 7.0f},
+      // 2 - 1*(-1)/(-1 - (-0.6)) = 2 - 2.5 < 0: midpoint 1.5.
+      {"negative estimate takes the midpoint", 1.0f, -0.6f, 2.0f, -1.0f, 1.5f},
+      // (pk - pprev) = 0 and fk - fprev = 0: 0/0.
+      {"0/0 takes the midpoint", 3.0f, 0.5f, 3.0f, 0.5f, 3.0f},
+      // 1 - (1 - 2)*0.5/(0.5 - 0.5) = 1 - (-inf) = +inf.
+      {"infinite estimate restarts at 0.02 atm", 2.0f, 0.5f, 1.0f, 0.5f, 0.02f},
+      // 2 - 1*0.99999/(0.99999 - 1) = about 1e5.
+      {"estimate above 10000 atm restarts at 0.02 atm", 1.0f, 1.0f, 2.0f, 0.99999f, 0.02f},
+      // 2 - (2 - 1)*0.5/(0.5 - 0.5) = 2 - inf: negative, so the midpoint.
+      {"minus infinity takes the midpoint", 1.0f, 0.5f, 2.0f, 0.5f, 1.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SecantSearch sr;
+    sr.k = 5;
+    sr.pprev = c.pprev;
+    sr.fprev = c.fprev;
+    float next = 0.0f;
+    EXPECT_EQ(secstp(sr, c.pk, c.fk, 0.3f, next), SearchStep::next);
+    EXPECT_NEAR(next, c.expected, 1e-6 * c.expected);
+    EXPECT_EQ(sr.k, 6);
+    // The point just evaluated becomes the previous one, restart or not.
+    EXPECT_EQ(sr.pprev, c.pk);
+    EXPECT_EQ(sr.fprev, c.fk);
+  }
+}
+
+TEST(Secstp, SecondRestartGoesToFourHundredths) {
+  SecantSearch sr;
+  sr.k = 3;
+  sr.pprev = 1.0f;
+  sr.fprev = 1.0f;
+  float next = 0.0f;
+  ASSERT_EQ(secstp(sr, 2.0f, 0.99999f, 0.3f, next), SearchStep::next);
+  EXPECT_EQ(next, 0.02f);
+  // From (2, 0.99999) to (0.02, 0.999995): far above 10000 again.
+  ASSERT_EQ(secstp(sr, 0.02f, 0.999995f, 0.3f, next), SearchStep::next);
+  EXPECT_EQ(next, 0.04f);
+  EXPECT_EQ(sr.restarts, 4);
+}
+
+TEST(Secstp, ConvergedResultIsTheEvaluatedPressure) {
+  // |F| < 1e-4 at the first trial: that trial is the result.
+  SecantSearch sr;
+  float next = 0.0f;
+  EXPECT_EQ(secstp(sr, 0.6f, 0.99e-4f, 0.3f, next), SearchStep::converged);
+  EXPECT_EQ(next, 0.6f);
+  // Later, the new estimate is discarded in favour of the evaluated point.
+  sr = SecantSearch{};
+  sr.k = 4;
+  sr.pprev = 10.0f;
+  sr.fprev = 0.01f;
+  EXPECT_EQ(secstp(sr, 11.0f, -0.5e-4f, 0.3f, next), SearchStep::converged);
+  EXPECT_EQ(next, 11.0f);
+  // |F| = 1e-4 exactly is not converged.
+  sr = SecantSearch{};
+  EXPECT_EQ(secstp(sr, 0.6f, 1e-4f, 0.3f, next), SearchStep::next);
+}
+
+TEST(Secstp, IterationLimitKeepsTheUnevaluatedEstimate) {
+  SecantSearch sr;
+  sr.k = 1000;
+  sr.pprev = 1.0f;
+  sr.fprev = 1.0f;
+  float next = 0.0f;
+  // Evaluation 1000 may still go on.
+  ASSERT_EQ(secstp(sr, 2.0f, 0.5f, 0.3f, next), SearchStep::next);
+  EXPECT_EQ(next, 3.0f);
+  // Evaluation 1001 ends the search with the estimate 2 - 1*(0.99999)/(...)
+  // of about 1e5 atm, which is not restarted.
+  sr.pprev = 1.0f;
+  sr.fprev = 1.0f;
+  EXPECT_EQ(secstp(sr, 2.0f, 0.99999f, 0.3f, next), SearchStep::limit);
+  EXPECT_GT(next, 10000.0f);
+}
+
+// Runs the search loop of the solver on a synthetic residual and returns the
+// pressures evaluated and the result.
+struct SyntheticRun {
+  std::vector<float> trials;
+  SearchStep end = SearchStep::next;
+  float p = 0.0f;
+};
+SyntheticRun runSynthetic(const std::function<float(float)>& f, float pstep) {
+  SyntheticRun run;
+  SecantSearch sr;
+  float pk = 2.0f * pstep;
+  for (;;) {
+    run.trials.push_back(pk);
+    float next = 0.0f;
+    const SearchStep step = secstp(sr, pk, f(pk), pstep, next);
+    if (step != SearchStep::next) {
+      run.end = step;
+      run.p = next;
+      return run;
+    }
+    pk = next;
+  }
+}
+
+TEST(Secstp, SearchFindsTheRootOfASmoothResidual) {
+  // F = ln(P*/P)/5 is positive below P* = 25 atm, like the hydrate residual.
+  const auto f = [](float p) { return std::log(25.0f / p) / 5.0f; };
+  const SyntheticRun run = runSynthetic(f, 0.3f);
+  ASSERT_EQ(run.end, SearchStep::converged);
+  EXPECT_EQ(run.trials[0], 0.6f);
+  EXPECT_EQ(run.trials[1], 0.6f + 0.3f);
+  // |ln(25/P)/5| < 1e-4 means P within 5e-4 relative of 25.
+  EXPECT_NEAR(run.p, 25.0, 25.0 * 5.0 * kResTol);
+  EXPECT_LT(run.trials.size(), 30u);
+}
+
+TEST(Secstp, FlatResidualEndsAtTheLimitAfter1001Evaluations) {
+  // A residual that never changes sign: every estimate runs away.
+  const auto f = [](float p) { return 0.5f + 1e-3f * p; };
+  const SyntheticRun run = runSynthetic(f, 3.0f);
+  EXPECT_EQ(run.end, SearchStep::limit);
+  EXPECT_EQ(run.trials.size(), 1001u);
+  for (float p : run.trials) EXPECT_TRUE(std::isfinite(p) && p >= 0.0f) << p;
+}
+
+// ---------------------------------------------------------------------------
+// Whole searches with the flash and the water activity
+
+TEST(Hydprs, PropaneAndButanesDoNotFormStructureOne) {
+  Fixture fx({{3, 0.5f}, {4, 0.3f}, {5, 0.2f}});
+  // Markers that a call of awater would overwrite.
+  fx.st->phase.xaq(1) = 0.125f;
+  fx.st->phase.tfrz = -1.0f;
+  fx.st->pred.peq(1) = 123.0f;
+  const float p = fx.solve(275.0f, 1);
+  EXPECT_EQ(fx.st->pred.noconv(1), 1);
+  // The first trial pressure, 2 * 0.3 atm, after a single evaluation: the
+  // water activity was never computed.
+  EXPECT_EQ(p, 0.6f);
+  EXPECT_EQ(fx.st->phase.xaq(1), 0.125f);
+  EXPECT_EQ(fx.st->phase.tfrz, -1.0f);
+  for (int j = 1; j <= 3; ++j) {
+    EXPECT_EQ(fx.st->phase.theta(1, j), 0.0f);
+    EXPECT_EQ(fx.st->phase.theta(2, j), 0.0f);
+  }
+  EXPECT_EQ(fx.screen.str(), "");
+}
+
+TEST(Hydprs, FirstTrialPressureAlreadyConverged) {
+  // Find by bisection the temperature at which pure methane is in
+  // structure-I equilibrium at exactly 0.6 atm (the first trial pressure);
+  // F grows with T at fixed P.
+  Fixture fx(kMethane);
+  float lo = 150.0f, hi = 260.0f;
+  float t = 0.0f;
+  for (int i = 0; i < 60; ++i) {
+    t = 0.5f * (lo + hi);
+    const HydResidual r = fx.residual(t, 0.6f, 1);
+    const float f = r.dmul - r.dmuh;
+    if (std::fabs(f) < 0.2f * kResTol) break;
+    (f > 0.0f ? hi : lo) = t;
+  }
+  const HydResidual r = fx.residual(t, 0.6f, 1);
+  ASSERT_LT(std::fabs(r.dmul - r.dmuh), 0.2 * kResTol) << "no bisection root near " << t;
+  EXPECT_EQ(fx.solve(t, 1), 0.6f);
+  EXPECT_EQ(fx.st->pred.noconv(1), 0);
+}
+
+TEST(Hydprs, ResultBalancesTheChemicalPotentialOfWater) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, float>> feed;
+    float t;
+    int s;
+  };
+  const std::vector<Case> cases = {
+      {"methane, liquid water, I", kMethane, 280.0f, 1},
+      {"methane, ice, I", kMethane, 260.0f, 1},
+      {"propane, liquid water, II", kPropane, 274.0f, 2},
+      {"methane, structure H", kMethane, 280.0f, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture fx(c.feed);
+    const float p = fx.solve(c.t, c.s);
+    ASSERT_EQ(fx.st->pred.noconv(c.s), 0);
+    // Occupancies left by the last evaluation: Langmuir's C f / (1 + sum C f)
+    // for each cage, recomputed in double from the state.
+    const HydStructure& hs = kHydStructure[c.s - 1];
+    for (int i = 0; i < hs.nslot; ++i) {
+      const int m = hs.slot[i];
+      const double cf = static_cast<double>(fx.st->hyd.clang(m, 1)) * fx.st->hyd.fug(1);
+      expectClose(fx.st->phase.theta(m, 1), cf / (1.0 + cf));
+      EXPECT_LT(fx.st->phase.theta(m, 1), 1.0f);
+    }
+    // The large cage always holds the guest.
+    EXPECT_GT(fx.st->phase.theta(hs.slot[hs.nslot - 1], 1), 0.0f);
+    // The pressure returned satisfies the balance when evaluated afresh.
+    const HydResidual r = fx.residual(c.t, p, c.s);
+    EXPECT_LT(std::fabs(r.dmul - r.dmuh), kResTol);
+  }
+}
+
+TEST(Hydprs, PressureGrowsWithTemperature) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, float>> feed;
+    int s;
+    std::vector<float> temps;
+  };
+  const std::vector<Case> cases = {
+      {"methane over ice and liquid water",
+       kMethane,
+       1,
+       {250.0f, 260.0f, 270.0f, 273.15f, 276.0f, 280.0f, 285.0f}},
+      {"propane over ice and liquid water", kPropane, 2, {255.0f, 265.0f, 272.0f, 274.0f, 276.0f}},
+      {"methane-ethane, structure I", {{1, 0.9f}, {2, 0.1f}}, 1, {265.0f, 275.0f, 285.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture fx(c.feed);
+    float last = 0.0f;
+    for (float t : c.temps) {
+      const float p = fx.solve(t, c.s);
+      EXPECT_EQ(fx.st->pred.noconv(c.s), 0) << t << " K";
+      EXPECT_GT(p, last) << t << " K";
+      last = p;
+    }
+  }
+}
+
+TEST(Hydprs, EachStructureRewritesOnlyItsOwnCages) {
+  Fixture fx({{1, 0.9f}, {2, 0.1f}});
+  // Occupancies of structure H from some earlier call.
+  for (int m = 8; m <= 10; ++m) fx.st->phase.theta(m, 1) = 0.375f;
+  fx.solve(280.0f, 1);
+  const float small1 = fx.st->phase.theta(1, 1);
+  const float large1 = fx.st->phase.theta(2, 2);
+  ASSERT_GT(small1, 0.0f);
+  ASSERT_GT(large1, 0.0f);
+  fx.solve(280.0f, 2);
+  EXPECT_GT(fx.st->phase.theta(3, 1), 0.0f);
+  EXPECT_GT(fx.st->phase.theta(4, 2), 0.0f);
+  EXPECT_EQ(fx.st->phase.theta(1, 1), small1);
+  EXPECT_EQ(fx.st->phase.theta(2, 2), large1);
+  for (int m = 8; m <= 10; ++m) EXPECT_EQ(fx.st->phase.theta(m, 1), 0.375f);
+}
+
+TEST(Hydprs, StructureHWithoutAGuestEndsAtTheIterationLimit) {
+  // n-Hexane forms no hydrate: no cage is occupied, and structure H has no
+  // formation test, so the search runs to the limit.
+  Fixture fx({{11, 1.0f}});
+  ASSERT_EQ(fx.st->guest.nform, 0);
+  fx.solve(275.0f, 3);
+  EXPECT_EQ(fx.st->pred.noconv(3), 1);
+}
+
+TEST(Hydprs, NoconvIsClearedAtEntry) {
+  Fixture fx(kMethane);
+  fx.st->pred.noconv(1) = 1;
+  fx.solve(275.0f, 1);
+  EXPECT_EQ(fx.st->pred.noconv(1), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Measured hydrate pressures (bands around published dissociation data)
+
+TEST(Hydprs, PhysicsBands) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, float>> feed;
+    float t;
+    int s;
+    double lowMPa, highMPa;
+  };
+  // Pure-gas Lw-H-V (or I-H-V) dissociation pressures from the hydrate literature:
+  // methane 2.5-2.8 MPa at 273.15 K and 5.0-5.6 MPa at 280 K (structure I),
+  // propane 0.15-0.20 MPa at 273.15 K (structure II), nitrogen 15-17.5 MPa at
+  // 273.15 K (structure II).
+  const std::vector<Case> cases = {
+      {"methane 273.15 K", kMethane, 273.15f, 1, 2.5, 2.8},
+      {"methane 280 K", kMethane, 280.0f, 1, 5.0, 5.6},
+      {"propane 273.15 K", kPropane, 273.15f, 2, 0.15, 0.20},
+      {"nitrogen 273.15 K", kNitrogen, 273.15f, 2, 15.0, 17.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture fx(c.feed);
+    const float p = fx.solve(c.t, c.s);
+    EXPECT_EQ(fx.st->pred.noconv(c.s), 0);
+    // 1 atm = 0.101325 MPa.
+    const double mpa = p * 0.101325;
+    EXPECT_GE(mpa, c.lowMPa);
+    EXPECT_LE(mpa, c.highMPa);
+    EXPECT_EQ(fx.screen.str(), "");
+  }
+}
+
+}  // namespace
+}  // namespace meldon
