@@ -12,5 +12,9 @@ namespace meldon {
 // istruc. A failed structure is passed over; a tie goes to structure I.
 // The caller shows the no-convergence notice when noconv(istruc) is 1.
 void hydpred(State& st);
+// Structure to report when both I and II were computed: a failed structure
+// is passed over (II when both failed), otherwise the lower pressure, a tie
+// going to structure I.
+int strpick(const Prediction& pred);
 
 }  // namespace meldon
