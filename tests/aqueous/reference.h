@@ -3,7 +3,9 @@
 // constant tables, and helpers that fill the program state by hand.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <vector>
 
@@ -190,6 +192,23 @@ inline double refHenryMeoh(const SolRow& r, double t, double w) {
 // Poynting-type pressure factor 10^(hpcor (P - 1)/T), with ln 10 as 2.303.
 inline double refPfact(const SolRow& r, double t, double p) {
   return std::exp(2.303 * r.hpcor * (p - 1.0) / t);
+}
+
+// Relative tolerance of a float solubility against its double reference.
+constexpr double kSolRelTol = 1e-4;
+
+// Relative tolerance of a float solubility. The exponent of the Henry
+// constant is a sum of large terms of opposite sign (propane with methanol:
+// about 1.2e4 before they cancel), so its float rounding error is a few ulps
+// of the largest magnitude, and x inherits that error in relative terms.
+inline double henryTol(const SolRow& r, double t, double w) {
+  const double lt = std::log(t);
+  double mag = (std::fabs(r.hwa) + std::fabs(r.hwb / t) + std::fabs(r.hwc * lt) + std::fabs(r.hwd * t)) / kR;
+  if (w >= 0.0001) {
+    mag = (std::fabs(r.hma) + std::fabs(r.hmb / t) + std::fabs(r.hmc * lt) + std::fabs(r.hmd * t)) / kR +
+          std::fabs(r.hme * w) + std::fabs(r.hmf * w * w) + std::fabs(r.hmg * std::log(w));
+  }
+  return std::max(kSolRelTol, 4.0 * FLT_EPSILON * mag);
 }
 
 // Dissolved mole fraction of each component (Henry's law).

@@ -27,24 +27,6 @@ CompVec fugacities() {
   return f;
 }
 
-// Relative tolerance of a float solubility against its double reference.
-constexpr double kSolRelTol = 1e-4;
-
-// Relative tolerance of a float solubility. The exponent of the Henry
-// constant is a sum of large terms of opposite sign (propane with methanol:
-// about 1.2e4 before they cancel), so its float rounding error is a few ulps
-// of the largest magnitude, and x inherits that error in relative terms.
-double henryTol(const aqtest::SolRow& r, double t, double w) {
-  const double lt = std::log(t);
-  double mag =
-      (std::fabs(r.hwa) + std::fabs(r.hwb / t) + std::fabs(r.hwc * lt) + std::fabs(r.hwd * t)) / 1.9872;
-  if (w >= 0.0001) {
-    mag = (std::fabs(r.hma) + std::fabs(r.hmb / t) + std::fabs(r.hmc * lt) + std::fabs(r.hmd * t)) / 1.9872 +
-          std::fabs(r.hme * w) + std::fabs(r.hmf * w * w) + std::fabs(r.hmg * std::log(w));
-  }
-  return std::max(kSolRelTol, 4.0 * FLT_EPSILON * mag);
-}
-
 struct SolCase {
   const char* name;
   double t, p, w;
@@ -71,7 +53,7 @@ TEST(Gassol, MatchesDoubleReference) {
     const std::vector<double> ref = aqtest::refGassol(kCodes, c.t, c.p, kFug, c.w);
     for (int j = 1; j <= n; ++j) {
       const aqtest::SolRow& r = aqtest::solRow(st.feed.icode(j));
-      EXPECT_LT(relErr(x(j), ref[static_cast<std::size_t>(j - 1)]), henryTol(r, c.t, c.w))
+      EXPECT_LT(relErr(x(j), ref[static_cast<std::size_t>(j - 1)]), aqtest::henryTol(r, c.t, c.w))
           << "component " << j;
     }
   }
@@ -91,7 +73,7 @@ TEST(Gassol, BelowTheMethanolThresholdUsesThePureWaterCorrelation) {
   CompVec f, x;
   f(1) = 40.0f;
   gassol(st, 1, 280.0f, 50.0f, f, 0.00005f, x);
-  EXPECT_LT(relErr(x(1), water), henryTol(r, t, 0.0));
+  EXPECT_LT(relErr(x(1), water), aqtest::henryTol(r, t, 0.0));
 }
 
 TEST(Gassol, AtOneAtmospherePressureFactorIsOne) {
@@ -104,7 +86,7 @@ TEST(Gassol, AtOneAtmospherePressureFactorIsOne) {
   for (int j = 1; j <= 4; ++j) {
     // Reference: the pure-water Henry constant in double precision.
     const double h = aqtest::refHenryWater(aqtest::solRow(st.feed.icode(j)), 285.0);
-    EXPECT_LT(relErr(x1(j), 1.0 / h), henryTol(aqtest::solRow(st.feed.icode(j)), 285.0, 0.0)) << j;
+    EXPECT_LT(relErr(x1(j), 1.0 / h), aqtest::henryTol(aqtest::solRow(st.feed.icode(j)), 285.0, 0.0)) << j;
   }
   // And the solubility grows more slowly than the fugacity above 1 atm.
   for (int j = 1; j <= 4; ++j) f(j) = 100.0f;
@@ -122,7 +104,7 @@ TEST(Gassol, DefaultRowIsPracticallyInsoluble) {
     gassol(st, 7, 280.0f, 40.0f, f, w, x);
     for (int j = 1; j <= 7; ++j) {
       // Reference: f/exp(50/1.9872) in double precision.
-      EXPECT_LT(relErr(x(j), 20.0 / std::exp(50.0 / 1.9872)), kSolRelTol) << j;
+      EXPECT_LT(relErr(x(j), 20.0 / std::exp(50.0 / 1.9872)), aqtest::kSolRelTol) << j;
       EXPECT_LT(x(j), 1e-9f);
     }
   }
