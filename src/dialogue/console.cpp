@@ -1,16 +1,16 @@
 #include "dialogue/console.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 namespace meldon {
 namespace {
 
-bool isSeparator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\r'; }
+bool isSeparator(char c) {
+  return c == ' ' || c == '\t' || c == ',' || c == '\r';
+}
 
 // Reads the next line; consumes first any lines the calculation asked to wait for.
 bool nextLine(Console& con, std::string& text) {
@@ -21,50 +21,61 @@ bool nextLine(Console& con, std::string& text) {
   return static_cast<bool>(std::getline(*con.in, text));
 }
 
-std::vector<std::string_view> splitItems(std::string_view text) {
-  std::vector<std::string_view> items;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && isSeparator(text[i])) ++i;
-    const std::size_t start = i;
-    while (i < text.size() && !isSeparator(text[i])) ++i;
-    if (i > start) items.push_back(text.substr(start, i - start));
-  }
-  return items;
-}
-
 // Reads items across lines until `count` of them have been handed to take();
 // take() returns false for a malformed item, which ends the read at once.
+// The rest of the last line read is discarded.
 template <class Take>
 Got readItems(Console& con, int count, Take take) {
   std::string text;
   int taken = 0;
   while (taken < count) {
     if (!nextLine(con, text)) return Got::end;
-    for (std::string_view item : splitItems(text)) {
-      if (!take(item)) return Got::bad;
-      if (++taken == count) break;
+    const std::string_view rest(text);
+    std::size_t i = 0;
+    while (taken < count) {
+      while (i < rest.size() && isSeparator(rest[i])) ++i;
+      if (i == rest.size()) break;
+      const std::size_t start = i;
+      while (i < rest.size() && !isSeparator(rest[i])) ++i;
+      if (!take(rest.substr(start, i - start))) return Got::bad;
+      ++taken;
     }
   }
   return Got::ok;
 }
 
-bool parseInt(std::string_view item, int& value) {
-  if (!item.empty() && item.front() == '+') item.remove_prefix(1);
-  if (item.empty() || item.front() == '+') return false;
-  const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), value);
-  return ec == std::errc() && end == item.data() + item.size();
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
 }
 
-// A real is a finite decimal number: optional sign, digits with an optional
-// point, an optional exponent with e, E, d or D. Values beyond the float range
-// are malformed; values below it read as zero or subnormal.
-bool parseReal(std::string_view item, float& value) {
+}  // namespace
+
+bool parseIntItem(std::string_view item, int& value) {
+  bool negative = false;
+  if (!item.empty() && (item.front() == '+' || item.front() == '-')) {
+    negative = item.front() == '-';
+    item.remove_prefix(1);
+  }
+  if (item.empty()) return false;
+  for (char c : item) {
+    if (!isDigit(c)) return false;
+  }
+  // Digits only from here; read them with the sign so that -2147483648 fits.
+  std::string s(negative ? "-" : "");
+  s.append(item);
+  int v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size()) return false;
+  value = v;
+  return true;
+}
+
+bool parseRealItem(std::string_view item, float& value) {
   std::string s;
   std::size_t i = 0;
   const auto digits = [&] {
     const std::size_t from = i;
-    while (i < item.size() && item[i] >= '0' && item[i] <= '9') s += item[i++];
+    while (i < item.size() && isDigit(item[i])) s += item[i++];
     return i - from;
   };
   if (i < item.size() && (item[i] == '+' || item[i] == '-')) s += item[i++];
@@ -81,21 +92,20 @@ bool parseReal(std::string_view item, float& value) {
     if (digits() == 0) return false;
   }
   if (i != item.size()) return false;
-  errno = 0;
+  // strtof rounds the decimal text once, straight to the nearest float; it
+  // gives an infinity beyond the float range and zero or a subnormal below.
   const float v = std::strtof(s.c_str(), nullptr);
   if (!std::isfinite(v)) return false;
   value = v;
   return true;
 }
 
-}  // namespace
-
 Got readInt(Console& con, int& value) {
-  return readItems(con, 1, [&](std::string_view item) { return parseInt(item, value); });
+  return readItems(con, 1, [&](std::string_view item) { return parseIntItem(item, value); });
 }
 
 Got readReal(Console& con, float& value) {
-  return readItems(con, 1, [&](std::string_view item) { return parseReal(item, value); });
+  return readItems(con, 1, [&](std::string_view item) { return parseRealItem(item, value); });
 }
 
 Got readChar(Console& con, char& answer) {
@@ -107,7 +117,7 @@ Got readChar(Console& con, char& answer) {
 
 Got readIntArray(Console& con, int* out, int count) {
   int k = 0;
-  return readItems(con, count, [&](std::string_view item) { return parseInt(item, out[k++]); });
+  return readItems(con, count, [&](std::string_view item) { return parseIntItem(item, out[k++]); });
 }
 
 bool pause(Console& con) {
@@ -115,9 +125,15 @@ bool pause(Console& con) {
   return nextLine(con, text);
 }
 
+Flow waitReturn(Console& con, std::string_view what) {
+  if (pause(con)) return Flow::go;
+  return fail(con, what);
+}
+
 Flow fail(Console& con, std::string_view what) {
   con.scr->os->flush();
   *con.err << "meldon: cannot read " << what << '\n';
+  con.err->flush();
   con.status = 1;
   return Flow::stop;
 }

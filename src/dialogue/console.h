@@ -1,9 +1,20 @@
 // Keyboard side of the console: the free-format reader.
 //
-// Items are separated by blanks, tabs, commas or line ends. A read takes as
-// many items as it needs, continuing on further lines and skipping empty
-// ones, and discards the rest of the last line it read. A one-character
-// answer is the first character of the next item. A pause reads one line.
+// Items are separated by blanks, tabs, commas or line ends; a carriage return
+// counts as a blank, so input with CR LF line ends reads like LF. A read takes
+// as many items as it needs, continuing on further lines and skipping empty
+// ones, and discards the rest of the last line it read; a read of no items
+// reads no line. Two commas in a row are one separator (there are no null
+// items). A one-character answer is the first character of the next item. A
+// pause reads one line and ignores it.
+//
+// An integer item is an optional sign and decimal digits within the 32-bit
+// range. A real item is a finite decimal number: an optional sign, digits
+// with an optional point (at least one digit), and an optional exponent
+// introduced by e, E, d or D; it is rounded once, to the nearest float.
+// "nan", "inf", hexadecimal forms and values beyond the float range ("1e39")
+// are malformed; a value below the smallest float reads as zero or a
+// subnormal. A malformed item is handed back as Got::bad.
 //
 // Every dialogue routine returns a Flow: `go` to carry on, `stop` when the
 // run has ended (normally after the end-of-run line, or because the input
@@ -20,14 +31,14 @@
 
 namespace meldon {
 
-enum class Got { ok, bad, end };    // item read; malformed entry; end of input
-enum class [[nodiscard]] Flow { go, stop };
+enum class Got { ok, bad, end };  // item read; malformed entry; end of input
+enum class [[nodiscard]] Flow{go, stop};
 
 struct Console {
   std::istream* in = nullptr;
   Screen* scr = nullptr;
   std::ostream* err = nullptr;
-  int status = 0;   // exit status once the run has stopped
+  int status = 0;  // exit status once the run has stopped
 };
 
 Got readInt(Console& con, int& value);
@@ -38,6 +49,9 @@ template <int N>
 Got readInts(Console& con, Vec<int, N>& v, int count);
 // Reads one line and ignores it; false at end of input.
 bool pause(Console& con);
+// A pause that ends the run (fail) when the input has ended; `what` names
+// the RETURN that was awaited, e.g. "the RETURN after the banner".
+Flow waitReturn(Console& con, std::string_view what);
 
 // Ends the run on an entry that could not be read at an unguarded prompt
 // (or at the end of input anywhere): one line "meldon: cannot read <what>"
@@ -47,10 +61,23 @@ Flow fail(Console& con, std::string_view what);
 Flow finish(Console& con);
 
 // Shorthands for the screen of the console.
-inline void put(Console& con, std::string_view text) { put(*con.scr, text); }
-inline void line(Console& con, std::string_view text = {}) { line(*con.scr, text); }
-inline void blank(Console& con, int n) { blank(*con.scr, n); }
-inline void clrscr(Console& con) { clrscr(*con.scr); }
+inline void put(Console& con, std::string_view text) {
+  put(*con.scr, text);
+}
+inline void line(Console& con, std::string_view text = {}) {
+  line(*con.scr, text);
+}
+inline void blank(Console& con, int n) {
+  blank(*con.scr, n);
+}
+inline void clrscr(Console& con) {
+  clrscr(*con.scr);
+}
+
+// Item parsers of the reader, exposed for the FEED.DAT reader and the tests.
+// They take one item (no separators) and leave value untouched when false.
+bool parseIntItem(std::string_view item, int& value);
+bool parseRealItem(std::string_view item, float& value);
 
 // Implementation detail of readInts: reads count integers into out[0..count).
 Got readIntArray(Console& con, int* out, int count);
