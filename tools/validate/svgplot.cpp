@@ -1,0 +1,314 @@
+#include "svgplot.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <iterator>
+
+namespace meldon::validate {
+
+namespace {
+
+constexpr int kWidth = 1000;
+constexpr int kPanelW = 500;
+constexpr int kPanelH = 350;
+constexpr int kTop = 56;     // space for the chart title
+constexpr int kBottom = 40;  // space for the note
+// Plot area inside a panel.
+constexpr float kLeft = 70.0f;
+constexpr float kRight = 20.0f;
+constexpr float kPlotTop = 36.0f;
+constexpr float kPlotBottom = 50.0f;
+
+constexpr std::string_view kColours[] = {"#1f5f9e", "#c0392b", "#2e8b57", "#8e44ad", "#d35400", "#555555"};
+
+std::string_view colour(int series) {
+  const int n = static_cast<int>(std::size(kColours));
+  return kColours[((series % n) + n) % n];
+}
+
+// A coordinate or label with d decimals.
+std::string fmt(float v, int d) {
+  char buf[48];
+  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, d);
+  if (ec != std::errc()) return "0";
+  std::string s(buf, p);
+  if (s == "-0.0" || s == "-0") s.erase(0, 1);
+  return s;
+}
+
+std::string escape(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+// Label of the decade 10^k in MPa: 0.01, 0.1, 1, 10, 100.
+std::string decadeLabel(int k) {
+  if (k >= 0) return "1" + std::string(static_cast<std::size_t>(k), '0');
+  return "0." + std::string(static_cast<std::size_t>(-k - 1), '0') + "1";
+}
+
+float pow10(int k) {
+  return std::pow(10.0f, static_cast<float>(k));
+}
+
+void text(std::string& s, float x, float y, std::string_view anchor, std::string_view body,
+          std::string_view extra = {}) {
+  s += "<text x=\"" + fmt(x, 1) + "\" y=\"" + fmt(y, 1) + "\" text-anchor=\"" + std::string(anchor) + "\"";
+  if (!extra.empty()) s += " " + std::string(extra);
+  s += ">" + escape(body) + "</text>\n";
+}
+
+void lineEl(std::string& s, float x1, float y1, float x2, float y2, std::string_view style) {
+  s += "<line x1=\"" + fmt(x1, 1) + "\" y1=\"" + fmt(y1, 1) + "\" x2=\"" + fmt(x2, 1) + "\" y2=\"" +
+       fmt(y2, 1) + "\" " + std::string(style) + "/>\n";
+}
+
+void marker(std::string& s, float x, float y, bool quadruple, std::string_view col) {
+  if (quadruple) {
+    const float r = 5.0f;
+    s += "<polygon points=\"" + fmt(x, 1) + "," + fmt(y - r, 1) + " " + fmt(x + r, 1) + "," + fmt(y, 1) +
+         " " + fmt(x, 1) + "," + fmt(y + r, 1) + " " + fmt(x - r, 1) + "," + fmt(y, 1) +
+         "\" fill=\"white\" stroke=\"" + std::string(col) + "\" stroke-width=\"1.6\"/>\n";
+  } else {
+    s += "<circle cx=\"" + fmt(x, 1) + "\" cy=\"" + fmt(y, 1) + "\" r=\"3.5\" fill=\"" + std::string(col) +
+         "\" stroke=\"white\" stroke-width=\"0.6\"/>\n";
+  }
+}
+
+void panel(std::string& s, const PlotPanel& p, int index, float ox, float oy) {
+  // Axes from the measured points.
+  float tMin = 0.0f, tMax = 0.0f, pMin = 0.0f, pMax = 0.0f;
+  bool first = true;
+  for (const PlotPoint& q : p.points) {
+    if (first) {
+      tMin = tMax = q.T_K;
+      pMin = pMax = q.P_MPa;
+      first = false;
+    }
+    tMin = std::min(tMin, q.T_K);
+    tMax = std::max(tMax, q.T_K);
+    pMin = std::min(pMin, q.P_MPa);
+    pMax = std::max(pMax, q.P_MPa);
+  }
+  if (first) return;
+  const LinearAxis ta = temperatureAxis(tMin, tMax);
+  const DecadeAxis pa = pressureAxis(pMin, pMax);
+  const float x0 = ox + kLeft;
+  const float x1 = ox + static_cast<float>(kPanelW) - kRight;
+  const float y0 = oy + static_cast<float>(kPanelH) - kPlotBottom;  // bottom of the plot area
+  const float y1 = oy + kPlotTop;
+  const float pLo = pow10(pa.lo);
+  const float pHi = pow10(pa.hi);
+  auto X = [&](float t) { return axisMap(t, ta.lo, ta.hi, x0, x1, false); };
+  auto Y = [&](float pr) { return axisMap(pr, pLo, pHi, y0, y1, true); };
+
+  const std::string clip = "plot" + std::to_string(index);
+  s += "<g>\n<clipPath id=\"" + clip + "\"><rect x=\"" + fmt(x0, 1) + "\" y=\"" + fmt(y1, 1) + "\" width=\"" +
+       fmt(x1 - x0, 1) + "\" height=\"" + fmt(y0 - y1, 1) + "\"/></clipPath>\n";
+  text(s, ox + static_cast<float>(kPanelW) / 2.0f, oy + 22.0f, "middle", p.title,
+       "font-size=\"15\" font-weight=\"bold\"");
+
+  // Grid and ticks: decades with their minor ticks, whole temperature steps.
+  for (int k = pa.lo; k <= pa.hi; ++k) {
+    const float y = Y(pow10(k));
+    lineEl(s, x0, y, x1, y, "stroke=\"#d8d8d8\"");
+    lineEl(s, x0 - 6.0f, y, x0, y, "stroke=\"black\"");
+    text(s, x0 - 9.0f, y + 4.0f, "end", decadeLabel(k), "font-size=\"12\"");
+    if (k == pa.hi) break;
+    for (int m = 2; m <= 9; ++m) {
+      const float ym = Y(static_cast<float>(m) * pow10(k));
+      lineEl(s, x0 - 3.0f, ym, x0, ym, "stroke=\"black\"");
+      lineEl(s, x0, ym, x1, ym, "stroke=\"#f0f0f0\"");
+    }
+  }
+  const int nt = static_cast<int>(std::lround((ta.hi - ta.lo) / ta.step));
+  for (int i = 0; i <= nt; ++i) {
+    const float t = ta.lo + static_cast<float>(i) * ta.step;
+    const float x = X(t);
+    lineEl(s, x, y0, x, y1, "stroke=\"#e4e4e4\"");
+    lineEl(s, x, y0, x, y0 + 6.0f, "stroke=\"black\"");
+    text(s, x, y0 + 20.0f, "middle", fmt(t, ta.step < 1.0f ? 1 : 0), "font-size=\"12\"");
+  }
+  s += "<rect x=\"" + fmt(x0, 1) + "\" y=\"" + fmt(y1, 1) + "\" width=\"" + fmt(x1 - x0, 1) + "\" height=\"" +
+       fmt(y0 - y1, 1) + "\" fill=\"none\" stroke=\"black\"/>\n";
+  text(s, (x0 + x1) / 2.0f, y0 + 40.0f, "middle", "Temperature (K)", "font-size=\"13\"");
+  const float yl = (y0 + y1) / 2.0f;
+  text(s, ox + 18.0f, yl, "middle", "Pressure (MPa)",
+       "font-size=\"13\" transform=\"rotate(-90 " + fmt(ox + 18.0f, 1) + " " + fmt(yl, 1) + ")\"");
+
+  // Predicted curves, broken where a prediction failed, clipped to the plot.
+  for (const PlotCurve& c : p.curves) {
+    std::string pts;
+    auto flush = [&]() {
+      if (pts.find(' ') != std::string::npos) {
+        s += "<polyline clip-path=\"url(#" + clip + ")\" fill=\"none\" stroke=\"" +
+             std::string(colour(c.series)) + "\" stroke-width=\"1.8\" points=\"" + pts + "\"/>\n";
+      }
+      pts.clear();
+    };
+    const std::size_t n = std::min(c.T_K.size(), c.P_MPa.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!(c.P_MPa[i] > 0.0f) || !std::isfinite(c.P_MPa[i])) {
+        flush();
+        continue;
+      }
+      // Keep far-off values finite in the file; the clip hides them.
+      const float y = std::clamp(Y(c.P_MPa[i]), y1 - 1000.0f, y0 + 1000.0f);
+      if (!pts.empty()) pts += ' ';
+      pts += fmt(X(c.T_K[i]), 1) + "," + fmt(y, 1);
+    }
+    flush();
+  }
+
+  // Measured points.
+  bool anyQuad = false;
+  for (const PlotPoint& q : p.points) {
+    marker(s, X(q.T_K), Y(q.P_MPa), q.quadruple, colour(q.series));
+    anyQuad = anyQuad || q.quadruple;
+  }
+
+  // Legend in the corner of the plot that covers the least of the curves
+  // and markers: what the markers and lines mean, then one entry per series
+  // when there are several.
+  std::vector<std::string> entries = {"measured", "predicted"};
+  if (anyQuad) entries.push_back("measured quadruple point");
+  const int nser = p.seriesLabels.size() > 1 ? static_cast<int>(p.seriesLabels.size()) : 0;
+  for (int i = 0; i < nser; ++i) entries.push_back(p.seriesLabels[static_cast<std::size_t>(i)]);
+  std::size_t longest = 0;
+  for (const std::string& e : entries) longest = std::max(longest, e.size());
+  const float boxW = 44.0f + 6.4f * static_cast<float>(longest);  // about 6.4 px a character at 11 px
+  const float boxH = 8.0f + 17.0f * static_cast<float>(entries.size());
+  const float pad = 8.0f;
+  const float corners[4][2] = {{x0 + pad, y1 + pad},
+                               {x1 - pad - boxW, y0 - pad - boxH},
+                               {x1 - pad - boxW, y1 + pad},
+                               {x0 + pad, y0 - pad - boxH}};
+  int best = 0;
+  int bestCount = -1;
+  for (int k = 0; k < 4; ++k) {
+    const float bx = corners[k][0];
+    const float by = corners[k][1];
+    auto inside = [&](float x, float y) { return x >= bx && x <= bx + boxW && y >= by && y <= by + boxH; };
+    int count = 0;
+    for (const PlotPoint& q : p.points) count += inside(X(q.T_K), Y(q.P_MPa)) ? 10 : 0;
+    // Curves sampled every few pixels along their segments, so that a
+    // steep segment with far-apart vertices counts as well.
+    for (const PlotCurve& c : p.curves) {
+      const std::size_t n = std::min(c.T_K.size(), c.P_MPa.size());
+      for (std::size_t i = 1; i < n; ++i) {
+        const float pa = c.P_MPa[i - 1];
+        const float pb = c.P_MPa[i];
+        if (!(pa > 0.0f) || !(pb > 0.0f) || !std::isfinite(pa) || !std::isfinite(pb)) continue;
+        const float xa = X(c.T_K[i - 1]), xb = X(c.T_K[i]);
+        const float ya = std::clamp(Y(pa), y1, y0), yb = std::clamp(Y(pb), y1, y0);
+        const int steps = 1 + static_cast<int>(std::hypot(xb - xa, yb - ya) / 3.0f);
+        for (int j = 0; j < steps; ++j) {
+          const float f = static_cast<float>(j) / static_cast<float>(steps);
+          if (inside(xa + f * (xb - xa), ya + f * (yb - ya))) ++count;
+        }
+      }
+    }
+    if (bestCount < 0 || count < bestCount) {
+      best = k;
+      bestCount = count;
+    }
+  }
+  const float lx = corners[best][0] + 8.0f;
+  float ly = corners[best][1] + 17.0f;
+  s += "<rect x=\"" + fmt(corners[best][0], 1) + "\" y=\"" + fmt(corners[best][1], 1) + "\" width=\"" +
+       fmt(boxW, 1) + "\" height=\"" + fmt(boxH, 1) +
+       "\" fill=\"white\" fill-opacity=\"0.9\" stroke=\"#bbbbbb\"/>\n";
+  const std::string_view lead = nser > 0 ? std::string_view("black") : colour(0);
+  std::size_t e = 0;
+  marker(s, lx + 12.0f, ly - 4.0f, false, lead);
+  text(s, lx + 32.0f, ly, "start", entries[e++], "font-size=\"11\"");
+  ly += 17.0f;
+  lineEl(s, lx, ly - 4.0f, lx + 24.0f, ly - 4.0f,
+         "stroke=\"" + std::string(lead) + "\" stroke-width=\"1.8\"");
+  text(s, lx + 32.0f, ly, "start", entries[e++], "font-size=\"11\"");
+  ly += 17.0f;
+  if (anyQuad) {
+    marker(s, lx + 12.0f, ly - 4.0f, true, lead);
+    text(s, lx + 32.0f, ly, "start", entries[e++], "font-size=\"11\"");
+    ly += 17.0f;
+  }
+  for (int i = 0; i < nser; ++i) {
+    lineEl(s, lx, ly - 4.0f, lx + 24.0f, ly - 4.0f,
+           "stroke=\"" + std::string(colour(i)) + "\" stroke-width=\"1.8\"");
+    marker(s, lx + 12.0f, ly - 4.0f, false, colour(i));
+    text(s, lx + 32.0f, ly, "start", entries[e++], "font-size=\"11\"");
+    ly += 17.0f;
+  }
+  s += "</g>\n";
+}
+
+}  // namespace
+
+LinearAxis temperatureAxis(float tMin, float tMax) {
+  constexpr float kSteps[] = {0.5f, 1.0f, 2.0f, 5.0f, 10.0f, 20.0f, 50.0f, 100.0f};
+  const float span = std::max(tMax - tMin, 1.0f);
+  LinearAxis a;
+  for (float st : kSteps) {
+    a.step = st;
+    if (span / st <= 6.0f) break;
+  }
+  // A margin of a fifth of a step, then out to whole steps.
+  a.lo = std::floor((tMin - 0.2f * a.step) / a.step) * a.step;
+  a.hi = std::ceil((tMax + 0.2f * a.step) / a.step) * a.step;
+  return a;
+}
+
+DecadeAxis pressureAxis(float pMin, float pMax) {
+  DecadeAxis a;
+  a.lo = static_cast<int>(std::floor(std::log10(pMin)));
+  a.hi = static_cast<int>(std::ceil(std::log10(pMax)));
+  if (a.hi <= a.lo) a.hi = a.lo + 1;
+  return a;
+}
+
+float axisMap(float v, float a, float b, float pa, float pb, bool logScale) {
+  const float f = logScale ? (std::log(v) - std::log(a)) / (std::log(b) - std::log(a)) : (v - a) / (b - a);
+  return pa + f * (pb - pa);
+}
+
+std::string svgChart(std::string_view title, std::string_view note, const std::vector<PlotPanel>& panels) {
+  const int rows = (static_cast<int>(panels.size()) + 1) / 2;
+  const int height = kTop + rows * kPanelH + kBottom;
+  std::string s;
+  s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(kWidth) + "\" height=\"" +
+       std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(kWidth) + " " + std::to_string(height) +
+       "\" font-family=\"DejaVu Sans, Arial, Helvetica, sans-serif\">\n";
+  s += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+  text(s, static_cast<float>(kWidth) / 2.0f, 32.0f, "middle", title, "font-size=\"18\" font-weight=\"bold\"");
+  for (std::size_t i = 0; i < panels.size(); ++i) {
+    const float ox = static_cast<float>((i % 2) * kPanelW);
+    const float oy = static_cast<float>(kTop + static_cast<int>(i / 2) * kPanelH);
+    panel(s, panels[i], static_cast<int>(i), ox, oy);
+  }
+  text(s, static_cast<float>(kWidth) / 2.0f, static_cast<float>(height - 14), "middle", note,
+       "font-size=\"12\" fill=\"#444444\"");
+  s += "</svg>\n";
+  return s;
+}
+
+}  // namespace meldon::validate
