@@ -127,11 +127,25 @@ float cellw(const State& st, float x) {
   const float alpha = st.hyd.alpha;
   const float u = 1.0f - x - alpha;
   const float v = 1.0f + x - alpha;
-  // delta_N = (u^-N - v^-N)/N, with float powers.
-  const float d4 = (std::pow(u, -4.0f) - std::pow(v, -4.0f)) / 4.0f;
-  const float d5 = (std::pow(u, -5.0f) - std::pow(v, -5.0f)) / 5.0f;
-  const float d10 = (std::pow(u, -10.0f) - std::pow(v, -10.0f)) / 10.0f;
-  const float d11 = (std::pow(u, -11.0f) - std::pow(v, -11.0f)) / 11.0f;
+  // delta_N = (u^-N - v^-N)/N. The negative powers are float products of
+  // the reciprocal (u^-4 = ((1/u)^2)^2, u^-5 = u^-4/u, u^-10 = (u^-5)^2,
+  // u^-11 = u^-10/u): as accurate here as powf and several times faster.
+  const float ui = 1.0f / u;
+  const float vi = 1.0f / v;
+  const float ui2 = ui * ui;
+  const float vi2 = vi * vi;
+  const float ui4 = ui2 * ui2;
+  const float vi4 = vi2 * vi2;
+  const float ui5 = ui4 * ui;
+  const float vi5 = vi4 * vi;
+  const float ui10 = ui5 * ui5;
+  const float vi10 = vi5 * vi5;
+  const float ui11 = ui10 * ui;
+  const float vi11 = vi10 * vi;
+  const float d4 = (ui4 - vi4) / 4.0f;
+  const float d5 = (ui5 - vi5) / 5.0f;
+  const float d10 = (ui10 - vi10) / 10.0f;
+  const float d11 = (ui11 - vi11) / 11.0f;
   // Potential energy over kT: repulsion (12-power) less attraction (6-power).
   const float w = (st.hyd.k2 * (d10 + alpha * d11) - st.hyd.k1 * (d4 + alpha * d5)) / x;
   return x * x * std::exp(-w);
