@@ -1,6 +1,7 @@
 #include "aqueous/brine.h"
 
 #include <cmath>
+#include <limits>
 
 namespace meldon {
 
@@ -35,7 +36,12 @@ float tfsalt(State& st) {
     br.ionstr += br.sioni(i);
   }
 
-  // A salt-free brine has ionstr = 0 and the weighted mean is 0/0.
+  // A salt-free brine has ionstr = 0 and the weighted mean is 0/0. A brine
+  // with no salt positions at all is salt-free too: its empty mean is not a
+  // number either, never 0 K.
+  if (ns < 1) {
+    return std::numeric_limits<float>::quiet_NaN();
+  }
   float tf = 0.0f;
   for (int i = 1; i <= ns; ++i) {
     br.smeq(i) = 2.0f * br.ionstr / ((sd.szz(i) * sd.szz(i)) * sd.snu(i));

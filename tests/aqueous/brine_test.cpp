@@ -84,6 +84,14 @@ TEST(Tfsalt, SaltFreeBrineIsNotANumber) {
   EXPECT_EQ(st.brine.sxw, 1.0f);
 }
 
+TEST(Tfsalt, BrineWithoutSaltPositionsIsNotANumber) {
+  // No salt positions at all (nsalt = 0): the mean over no salts has no
+  // value, and must not read as a freezing temperature of 0 K.
+  State st;
+  aqtest::fillBrine(st, {{}, {}, 0.0});
+  EXPECT_TRUE(std::isnan(tfsalt(st)));
+}
+
 TEST(Tfsalt, LeavesPositionsAboveNsaltAlone) {
   State st;
   aqtest::fillBrine(st, {{1}, {1.0}, 10.0});

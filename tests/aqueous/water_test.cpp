@@ -30,7 +30,7 @@ struct WaterPhase {
   CompVec f;
 };
 
-WaterPhase makeSetup(const std::vector<int>& codes, const std::vector<double>& fug, double w, double s) {
+WaterPhase makeWaterPhase(const std::vector<int>& codes, const std::vector<double>& fug, double w, double s) {
   WaterPhase u;
   aqtest::fillFeed(u.st, codes);
   aqtest::fillBrine(u.st, {{1}, {1.0}, s});
@@ -117,7 +117,7 @@ TEST(Awater, CaseTableAndLiquidActivityOfWater) {
   const double t = 280.0;
   for (const CaseRow& c : kCaseRows) {
     SCOPED_TRACE(c.name);
-    WaterPhase u = makeSetup(kCodes, kFug, c.w, c.s);
+    WaterPhase u = makeWaterPhase(kCodes, kFug, c.w, c.s);
     const int n = u.st.feed.ncomp;
     const float lnaw = awater(u.st, n, static_cast<float>(t), kP, u.f);
     EXPECT_EQ(u.st.inh.inhcase, c.icase);
@@ -155,7 +155,7 @@ TEST(Awater, CaseTableAndLiquidActivityOfWater) {
 }
 
 TEST(Awater, IceBelowTheIcePointWithoutInhibitor) {
-  WaterPhase u = makeSetup(kCodes, kFug, 0.0, 0.0);
+  WaterPhase u = makeWaterPhase(kCodes, kFug, 0.0, 0.0);
   EXPECT_EQ(awater(u.st, 4, 270.0f, kP, u.f), 0.0f);
   EXPECT_EQ(u.st.inh.inhcase, 0);
   EXPECT_EQ(u.st.phase.tfrz, 273.15f);
@@ -165,7 +165,7 @@ TEST(Awater, IceBelowTheIcePointWithoutInhibitor) {
 
 TEST(Awater, IcePointItselfIsLiquid) {
   // T = 273.15 K is not below tfrz = 273.15 K: gases dissolve in liquid water.
-  WaterPhase u = makeSetup(kCodes, kFug, 0.0, 0.0);
+  WaterPhase u = makeWaterPhase(kCodes, kFug, 0.0, 0.0);
   const float lnaw = awater(u.st, 4, 273.15f, kP, u.f);
   // Reference: ln(1 - sum x) with Henry's law in double precision.
   const double ref = refLnAw(0, kCodes, kFug, 273.15, kP, 0.0, 0.0);
@@ -194,7 +194,7 @@ const FreezeRow kFreezeRows[] = {
 TEST(Awater, MethanolAndSaltFreezingTemperature) {
   for (const FreezeRow& c : kFreezeRows) {
     SCOPED_TRACE(c.name);
-    WaterPhase u = makeSetup(kCodes, kFug, c.w, c.s);
+    WaterPhase u = makeWaterPhase(kCodes, kFug, c.w, c.s);
     const float lnaw = awater(u.st, 4, static_cast<float>(c.t), kP, u.f);
     EXPECT_EQ(u.st.inh.inhcase, 3);
     State fresh = u.st;
@@ -212,17 +212,27 @@ TEST(Awater, MethanolAndSaltFreezingTemperature) {
   }
 }
 
+TEST(Awater, TraceMethanolWithoutAnySaltPositionFreezesAtTheMethanolValue) {
+  // Case 3 with an empty brine (nsalt = 0): tfrz is the methanol value, so
+  // the water phase is still ice below it.
+  WaterPhase u = makeWaterPhase(kCodes, kFug, 0.0005, 0.0);
+  u.st.inh.nsalt = 0;
+  EXPECT_EQ(awater(u.st, 4, 260.0f, kP, u.f), 0.0f);
+  EXPECT_EQ(u.st.inh.inhcase, 3);
+  EXPECT_EQ(u.st.phase.tfrz, tfmeoh(0.0005f));
+}
+
 TEST(Awater, NegativeWaterFractionIsReplaced) {
   // A fugacity far beyond the solubility limit dissolves more than one mole
   // of gas per mole of phase; x_w is then taken as 0.985.
   const std::vector<double> fug{1.0e6};
   {
-    WaterPhase u = makeSetup({1}, fug, 0.0, 0.0);
+    WaterPhase u = makeWaterPhase({1}, fug, 0.0, 0.0);
     EXPECT_FLOAT_EQ(awater(u.st, 1, 285.0f, kP, u.f), std::log(0.985f));
     ASSERT_GT(u.st.phase.xaq(1), 1.0f);
   }
   {
-    WaterPhase u = makeSetup({1}, fug, 0.0, 10.0);
+    WaterPhase u = makeWaterPhase({1}, fug, 0.0, 10.0);
     const float lnaw = awater(u.st, 1, 285.0f, kP, u.f);
     EXPECT_EQ(u.st.inh.inhcase, 1);
     // Reference: 0.985 times the Pitzer activity of the brine, in double.
@@ -239,7 +249,7 @@ TEST(Awater, TwentyComponentFeedWithMethanol) {
     codes.push_back(i % 16 + 1);
     fug.push_back(0.5 + 0.25 * i);
   }
-  WaterPhase u = makeSetup(codes, fug, 0.25, 0.0);
+  WaterPhase u = makeWaterPhase(codes, fug, 0.25, 0.0);
   const float lnaw = awater(u.st, 20, 275.0f, 60.0f, u.f);
   EXPECT_EQ(u.st.inh.inhcase, 2);
   // Reference: the methanol case in double precision.
@@ -251,9 +261,9 @@ TEST(Awater, TwentyComponentFeedWithMethanol) {
 
 TEST(Awater, InhibitorsLowerTheActivityOfWater) {
   const double t = 285.0;
-  WaterPhase none = makeSetup(kCodes, kFug, 0.0, 0.0);
-  WaterPhase meoh = makeSetup(kCodes, kFug, 0.2, 0.0);
-  WaterPhase salt = makeSetup(kCodes, kFug, 0.0, 10.0);
+  WaterPhase none = makeWaterPhase(kCodes, kFug, 0.0, 0.0);
+  WaterPhase meoh = makeWaterPhase(kCodes, kFug, 0.2, 0.0);
+  WaterPhase salt = makeWaterPhase(kCodes, kFug, 0.0, 10.0);
   const float a0 = awater(none.st, 4, static_cast<float>(t), kP, none.f);
   EXPECT_LT(awater(meoh.st, 4, static_cast<float>(t), kP, meoh.f), a0);
   EXPECT_LT(awater(salt.st, 4, static_cast<float>(t), kP, salt.f), a0);
