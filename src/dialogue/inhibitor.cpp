@@ -179,7 +179,7 @@ Flow saltmix(State& st, Console& con) {
       blank(con, 5);
       line(con, blanks(16) + "Press RETURN to Continue . . .");
       blank(con, 1);
-      if (!pause(con)) return fail(con, "the RETURN after the too-many-salts message");
+      if (waitReturn(con, "the RETURN after the too-many-salts message") == Flow::stop) return Flow::stop;
       continue;
     }
 
@@ -210,7 +210,7 @@ Flow saltmix(State& st, Console& con) {
       blank(con, 5);
       line(con, " Press RETURN to Continue . . . ");
       blank(con, 1);
-      if (!pause(con)) return fail(con, "the RETURN after the invalid salt selection");
+      if (waitReturn(con, "the RETURN after the invalid salt selection") == Flow::stop) return Flow::stop;
       continue;
     }
 

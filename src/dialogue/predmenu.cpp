@@ -138,7 +138,7 @@ Flow resscr(State& st, Console& con, const InhChoice& ch) {
   blank(con, 1);
   blank(con, 2);
   line(con, " Press RETURN to Continue . . .");
-  if (!pause(con)) return fail(con, "the RETURN after the equilibrium pressure");
+  if (waitReturn(con, "the RETURN after the equilibrium pressure") == Flow::stop) return Flow::stop;
 
   return cagetab(st, con, k);
 }
@@ -154,7 +154,7 @@ Flow predict(State& st, Console& con, const InhChoice& ch) {
     line(con, "  Please IGNORE the following results");
     blank(con, 2);
     line(con, " Press RETURN to Continue . . .");
-    if (!pause(con)) return fail(con, "the RETURN after the no-convergence notice");
+    if (waitReturn(con, "the RETURN after the no-convergence notice") == Flow::stop) return Flow::stop;
   }
   return resscr(st, con, ch);
 }

@@ -123,7 +123,7 @@ Flow phasetab(State& st, Console& con, int istruc) {
 
   blank(con, 1);
   line(con, "  Press RETURN to Continue . . . ");
-  if (!pause(con)) return fail(con, "the RETURN after the phase-composition table");
+  if (waitReturn(con, "the RETURN after the phase-composition table") == Flow::stop) return Flow::stop;
   return Flow::go;
 }
 
