@@ -10,13 +10,13 @@
 namespace meldon {
 namespace {
 
-using aqtest::BrineSpec;
+using aqtest::BrineMix;
 using aqtest::kRelTol;
 using aqtest::relErr;
 
 struct BrineCase {
   const char* name;
-  BrineSpec brine;
+  BrineMix brine;
   double t;  // K, for the activity of water
 };
 

@@ -20,7 +20,8 @@ constexpr double kLnGammaTol = 4e-6;
 TEST(UniquacTables, MatchTheListedValues) {
   // Reference: the tables typed a second time in the test, uqb in the
   // sparse form in which its nonzero entries are listed.
-  for (int c = 1; c <= 16; ++c) EXPECT_EQ(uqspec(c), aqtest::kSpec[static_cast<std::size_t>(c - 1)]) << c;
+  for (int c = 1; c <= 16; ++c)
+    EXPECT_EQ(uqspec(c), aqtest::kSpeciesOf[static_cast<std::size_t>(c - 1)]) << c;
   for (int i = 1; i <= kUqSpecies; ++i) {
     EXPECT_EQ(uqr(i), static_cast<float>(aqtest::uqR(i))) << i;
     EXPECT_EQ(uqq(i), static_cast<float>(aqtest::uqQ(i))) << i;

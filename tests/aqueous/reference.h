@@ -39,13 +39,13 @@ inline constexpr std::array<SaltRow, 8> kSalts{{
 }};
 
 // A brine: salt ids, their mole fractions in the mixture, weight percent.
-struct BrineSpec {
+struct BrineMix {
   std::vector<int> ids;
   std::vector<double> smolp;
   double wsalt;
 };
 
-inline void fillBrine(State& st, const BrineSpec& b) {
+inline void fillBrine(State& st, const BrineMix& b) {
   st.inh.wsalt = static_cast<float>(b.wsalt);
   st.inh.nsalt = static_cast<int>(b.ids.size());
   for (int k = 1; k <= kMaxSalt; ++k) {
@@ -78,7 +78,7 @@ struct BrineRef {
 // Freezing temperature of a brine: per 100 g of solution, (100 - S) g of
 // water; each salt's freezing polynomial at the molality that would give the
 // whole ionic strength alone, weighted by its share of the ionic strength.
-inline BrineRef refBrine(const BrineSpec& b) {
+inline BrineRef refBrine(const BrineMix& b) {
   BrineRef r;
   const std::size_t ns = b.ids.size();
   const double gw = 100.0 - b.wsalt;
@@ -117,7 +117,7 @@ inline double refAphiLow(double t) {
 
 // Activity of water of the brine: Pitzer osmotic coefficient of each salt at
 // its equivalent molality, ln a_w mixed by molality and scaled by sxw.
-inline double refAwsalt(const BrineSpec& b, double t) {
+inline double refAwsalt(const BrineMix& b, double t) {
   const BrineRef r = refBrine(b);
   const double aphi = t > 273.0 ? refAphiHigh(t) : refAphiLow(t);
   const double si = std::sqrt(r.ionstr);
@@ -225,7 +225,7 @@ inline std::vector<double> refGassol(const std::vector<int>& codes, double t, do
 
 // ---- UNIQUAC of water, methanol and dissolved gases ---------------------
 // Species index of substance codes 1..16.
-inline constexpr std::array<int, 16> kSpec{3, 4, 5, 6, 7, 8, 12, 13, 14, 15, 16, 17, 18, 9, 11, 10};
+inline constexpr std::array<int, 16> kSpeciesOf{3, 4, 5, 6, 7, 8, 12, 13, 14, 15, 16, 17, 18, 9, 11, 10};
 // r and q of species 1..10 (11..20 zero).
 inline constexpr std::array<double, 10> kUqR{1.56, 1.4311, 1, 3.1, 4.4766, 3.1502, 3.151, 3.8254, 1, 1.32};
 inline constexpr std::array<double, 10> kUqQ{1, 1.71, 1, 1.096, 1.536, 2.772, 2.776, 3.316, 1, 1.28};
@@ -281,7 +281,7 @@ inline double uqB(int p, int s) {
 inline double refLnAwmeoh(const std::vector<int>& codes, double t, const std::vector<double>& x) {
   const std::size_t ns = codes.size() + 2;
   std::vector<int> p{1, 2};
-  for (int c : codes) p.push_back(kSpec[static_cast<std::size_t>(c - 1)]);
+  for (int c : codes) p.push_back(kSpeciesOf[static_cast<std::size_t>(c - 1)]);
   std::vector<double> r(ns), q(ns), l(ns), th(ns), ph(ns);
   double sq = 0, sr = 0;
   for (std::size_t s = 0; s < ns; ++s) {

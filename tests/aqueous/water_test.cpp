@@ -51,7 +51,7 @@ double refLnAw(int icase, const std::vector<int>& codes, const std::vector<doubl
   double sx = 0;
   for (double v : x) sx += v;
   const double xm = 18.02 * w / (32.039 - 14.0237 * w);
-  const aqtest::BrineSpec brine{{1}, {1.0}, s};
+  const aqtest::BrineMix brine{{1}, {1.0}, s};
   switch (icase) {
     case 0:
       return std::log(1.0 - sx);
