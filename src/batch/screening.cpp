@@ -1,0 +1,464 @@
+#include "batch/screening.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "aqueous/brine.h"
+#include "aqueous/water.h"
+#include "data/loaders.h"
+#include "hydrate/predict.h"
+
+namespace meldon::batch {
+
+namespace {
+
+// Ice point of pure water, K.
+constexpr float kTice = 273.15f;
+// Celsius and Fahrenheit scales, and the interactive program's pressure
+// factors (user units per standard atmosphere).
+constexpr float kCelsiusOffset = 273.15f;
+constexpr float kRankineOffset = 459.67f;
+constexpr float kFahrenheitFactor = 1.8f;
+// Methanol weight-fraction limit of the methanol model.
+constexpr float kWmeohMax = 0.5f;
+
+}  // namespace
+
+float toKelvin(TempUnit u, float t) {
+  switch (u) {
+    case TempUnit::K:
+      return t;
+    case TempUnit::C:
+      return t + kCelsiusOffset;
+    case TempUnit::F:
+      return (t + kRankineOffset) / kFahrenheitFactor;
+  }
+  return t;
+}
+
+float fromKelvin(TempUnit u, float tk) {
+  switch (u) {
+    case TempUnit::K:
+      return tk;
+    case TempUnit::C:
+      return tk - kCelsiusOffset;
+    case TempUnit::F:
+      return kFahrenheitFactor * tk - kRankineOffset;
+  }
+  return tk;
+}
+
+float tempFactor(TempUnit u) {
+  return u == TempUnit::F ? kFahrenheitFactor : 1.0f;
+}
+
+float presFactor(PresUnit u) {
+  switch (u) {
+    case PresUnit::kPa:
+      return 101.325f;
+    case PresUnit::MPa:
+      return 0.101325f;
+    case PresUnit::bar:
+      return 1.01325f;
+    case PresUnit::psia:
+      return 14.696f;
+    case PresUnit::atm:
+      return 1.0f;
+  }
+  return 1.0f;
+}
+
+std::string_view tempLabel(TempUnit u) {
+  switch (u) {
+    case TempUnit::K:
+      return "K";
+    case TempUnit::C:
+      return "C";
+    case TempUnit::F:
+      return "F";
+  }
+  return "?";
+}
+
+std::string_view presLabel(PresUnit u) {
+  switch (u) {
+    case PresUnit::kPa:
+      return "kPa";
+    case PresUnit::MPa:
+      return "MPa";
+    case PresUnit::bar:
+      return "bar";
+    case PresUnit::psia:
+      return "psia";
+    case PresUnit::atm:
+      return "atm";
+  }
+  return "?";
+}
+
+int loadModel(Model& m, const FeedSpec& feed, const InhibitorSpec& inh, std::ostream& msg) {
+  m.fresh = State{};
+  State& st = m.fresh;
+  st.scr.os = &msg;
+  st.eos.ieos = 1;
+  st.feed.ncomp = feed.ncomp;
+  for (int i = 1; i <= feed.ncomp; ++i) {
+    st.feed.icode(i) = feed.icode(i);
+    st.feed.zfeed(i) = feed.zfeed(i);
+  }
+  int ierr = 0;
+  propld(st, st.feed.ncomp, st.feed.zfeed, ierr);
+  if (ierr != 0) return ierr;
+
+  m.inh = inh;
+  st.inh.nsalt = inh.nsalt;
+  for (int k = 1; k <= inh.nsalt; ++k) {
+    st.inh.isalt(k) = inh.isalt(k);
+    st.inh.smolp(k) = inh.smolp(k);
+    st.inh.swtp(k) = inh.swtp(k);
+  }
+  saltld(st);
+  st.inh.wmeoh = 0.0f;
+  st.inh.wsalt = 0.0f;
+  if (inh.methanol) st.inh.wmeoh = std::min(inh.wmeohPct / 100.0f, kWmeohMax);
+  if (inh.salt) st.inh.wsalt = inh.wsalt;
+
+  m.work = st;
+  m.tice = icePoint(m.work, inh);
+  return 0;
+}
+
+float icePoint(State& st, const InhibitorSpec& inh) {
+  float tm = kTice;
+  float ts = kTice;
+  if (inh.methanol) tm = tfmeoh(st.inh.wmeoh);
+  if (inh.salt) {
+    ts = tfsalt(st);
+    if (std::isnan(ts)) ts = kTice;  // a brine without salt freezes as water
+  }
+  if (inh.methanol && inh.salt) return kTice - ((kTice - tm) + (kTice - ts));
+  if (inh.methanol) return tm;
+  if (inh.salt) return ts;
+  return kTice;
+}
+
+namespace {
+
+Point evaluate(Model& m, float tempk, float wmeoh, bool replaceMethanol) {
+  m.work = m.fresh;
+  State& st = m.work;
+  if (replaceMethanol) st.inh.wmeoh = wmeoh;
+  st.pred.tempk = tempk;
+  hydpred(st);
+  Point p;
+  p.tempk = tempk;
+  p.istruc = st.pred.istruc;
+  p.peq = st.pred.peq(p.istruc);
+  p.converged = st.pred.noconv(p.istruc) == 0 && std::isfinite(p.peq) && p.peq > 0.0f;
+  p.iphase = st.phase.iphase;
+  // A single methane or decane feed is shown as vapour on the result screen.
+  if (st.feed.ncomp == 1 && (st.feed.icode(1) == 1 || st.feed.icode(1) == 15)) p.iphase = 1;
+  return p;
+}
+
+}  // namespace
+
+Point hydratePoint(Model& m, float tempk) {
+  return evaluate(m, tempk, 0.0f, false);
+}
+
+Point hydratePointWithMethanol(Model& m, float tempk, float wmeoh) {
+  return evaluate(m, tempk, wmeoh, true);
+}
+
+std::string_view phaseLabel(int iphase, float tempk, float tice) {
+  // Rows: iphase 0 (Lhc), 1 (V), 2 (V-Lhc); columns: above, at, below the ice point.
+  static constexpr std::string_view kLabels[3][3] = {
+      {"Lw-H-Lhc", "I-Lw-H-Lhc", "I-H-Lhc"},
+      {"Lw-H-V", "I-Lw-H-V", "I-H-V"},
+      {"Lw-H-V-Lhc", "I-Lw-H-V-Lhc", "I-H-V-Lhc"},
+  };
+  if (iphase < 0 || iphase > 2) return "?";
+  const int col = tempk > tice ? 0 : (tempk == tice ? 1 : 2);
+  return kLabels[iphase][col];
+}
+
+namespace {
+
+// Descent steps of the formation-temperature search, K: the first step
+// down from 330 K, and the bounds on the steps guessed by extrapolation.
+constexpr float kDescentStep = 10.0f;
+constexpr float kDescentMax = 40.0f;
+constexpr float kDescentMin = 1.0f;
+// The guess aims this far below the extrapolated crossing, K, so that the
+// point usually lands just below it and closes a narrow bracket.
+constexpr float kDescentUndershoot = 0.5f;
+// Nudges tried around a temperature at which the solver fails, K.
+constexpr float kNudge = 0.003f;
+// Cap on the evaluations of the refinement.
+constexpr int kMaxRefine = 100;
+
+// Hydrate point at t or, when the solver fails there, at one of four
+// temperatures a few thousandths of a kelvin away inside (lo, hi).
+Point pointNear(Model& m, float t, float lo, float hi, int& nEval) {
+  Point p = hydratePoint(m, t);
+  ++nEval;
+  for (int k = 1; k <= 4 && !p.converged; ++k) {
+    const float tk = t + (k % 2 == 1 ? 1.0f : -1.0f) * static_cast<float>((k + 1) / 2) * kNudge;
+    if (tk <= lo || tk >= hi) continue;
+    p = hydratePoint(m, tk);
+    ++nEval;
+  }
+  return p;
+}
+
+// Brent's zeroin on [lo, hi] for r(T) = ln peq(T) - ln P, with r(lo) < 0 <=
+// r(hi): bisection, secant and inverse quadratic interpolation. b is the
+// best estimate and c the other end of the bracket. Stopping test: half
+// the bracket below tol1 (or r(b) = 0), which with kTol leaves a bracket
+// narrower than kTtolK; cap kMaxRefine evaluations.
+Formation refine(Model& m, float lnp, Point lo, Point hi, Formation res) {
+  constexpr float kTol = 0.98f * kTtolK;
+  constexpr float kEps = std::numeric_limits<float>::epsilon();
+  const auto residual = [&](const Point& p) { return std::log(p.peq) - lnp; };
+  Point pa = lo;
+  Point pb = hi;
+  float a = lo.tempk;
+  float b = hi.tempk;
+  float fa = residual(pa);
+  float fb = residual(pb);
+  float c = a;
+  float fc = fa;
+  Point pc = pa;
+  float d = b - a;
+  float e = d;
+  for (int it = 0; it <= kMaxRefine; ++it) {
+    if ((fb > 0.0f && fc > 0.0f) || (fb < 0.0f && fc < 0.0f)) {
+      c = a;
+      fc = fa;
+      pc = pa;
+      d = b - a;
+      e = d;
+    }
+    if (std::fabs(fc) < std::fabs(fb)) {
+      a = b;
+      b = c;
+      c = a;
+      fa = fb;
+      fb = fc;
+      fc = fa;
+      pa = pb;
+      pb = pc;
+      pc = pa;
+    }
+    const float tol1 = 2.0f * kEps * std::fabs(b) + 0.5f * kTol;
+    const float xm = 0.5f * (c - b);
+    if (std::fabs(xm) <= tol1 || fb == 0.0f) {
+      res.status = Search::found;
+      res.at = pb;
+      res.tlo = fb == 0.0f ? b : std::min(b, c);
+      res.thi = fb == 0.0f ? b : std::max(b, c);
+      return res;
+    }
+    if (it == kMaxRefine) break;
+    if (std::fabs(e) >= tol1 && std::fabs(fa) > std::fabs(fb)) {
+      const float s = fb / fa;
+      float p;
+      float q;
+      if (a == c) {
+        p = 2.0f * xm * s;
+        q = 1.0f - s;
+      } else {
+        const float qq = fa / fc;
+        const float r = fb / fc;
+        p = s * (2.0f * xm * qq * (qq - r) - (b - a) * (r - 1.0f));
+        q = (qq - 1.0f) * (r - 1.0f) * (s - 1.0f);
+      }
+      if (p > 0.0f) {
+        q = -q;
+      } else {
+        p = -p;
+      }
+      if (2.0f * p < std::min(3.0f * xm * q - std::fabs(tol1 * q), std::fabs(e * q))) {
+        e = d;
+        d = p / q;
+      } else {
+        d = xm;
+        e = d;
+      }
+    } else {
+      d = xm;
+      e = d;
+    }
+    a = b;
+    fa = fb;
+    pa = pb;
+    const float next = std::fabs(d) > tol1 ? b + d : b + std::copysign(tol1, xm);
+    pb = pointNear(m, next, std::min(b, c), std::max(b, c), res.nEval);
+    if (!pb.converged) {
+      res.status = Search::noConvergence;
+      res.at = pb;
+      return res;
+    }
+    b = pb.tempk;
+    fb = residual(pb);
+  }
+  res.status = Search::noConvergence;
+  res.at = pb;
+  return res;
+}
+
+}  // namespace
+
+Formation formationTemperature(Model& m, float patm) {
+  Formation res;
+  const float lnp = std::log(patm);
+
+  // Descent from 330 K to the first converged temperature whose hydrate
+  // pressure lies below P: the highest crossing of the curve with P is the
+  // formation temperature (hydrates form below it). Two converged points
+  // above P give the next guess by linear extrapolation of ln peq in T.
+  Point upper;   // lowest converged point so far with peq >= P
+  Point upper2;  // the one before it
+  int nUpper = 0;
+  Point prev;  // previous evaluation of the descent
+  bool havePrev = false;
+  float t = kTmaxK;
+  for (;;) {
+    const Point p = hydratePoint(m, t);
+    ++res.nEval;
+    if (p.converged && p.peq < patm) {
+      if (!havePrev) {
+        res.status = Search::aboveRange;  // P is not reached even at 330 K
+        res.at = p;
+        return res;
+      }
+      if (prev.converged) return refine(m, lnp, p, prev, res);
+      // The solver fails just above: bisect between p and the failure for
+      // a converged point above P, or the limit of convergence.
+      Point lo = p;
+      float tfail = prev.tempk;
+      while (tfail - lo.tempk > kTtolK && res.nEval < kMaxRefine) {
+        const Point mid = hydratePoint(m, 0.5f * (lo.tempk + tfail));
+        ++res.nEval;
+        if (!mid.converged) {
+          tfail = mid.tempk;
+        } else if (mid.peq < patm) {
+          lo = mid;
+        } else {
+          return refine(m, lnp, lo, mid, res);
+        }
+      }
+      res.status = Search::noConvergence;
+      res.at = lo;
+      res.tlo = lo.tempk;
+      res.thi = tfail;
+      return res;
+    }
+    if (p.converged) {
+      upper2 = upper;
+      upper = p;
+      ++nUpper;
+    }
+    prev = p;
+    havePrev = true;
+    if (t <= kTminK) break;
+
+    float next = t - kDescentStep;
+    if (p.converged && nUpper >= 2) {
+      const float slope = (std::log(upper2.peq) - std::log(upper.peq)) / (upper2.tempk - upper.tempk);
+      if (slope > 0.0f) {
+        const float guess = upper.tempk + (lnp - std::log(upper.peq)) / slope - kDescentUndershoot;
+        next = std::clamp(guess, t - kDescentMax, t - kDescentMin);
+      }
+    }
+    t = std::max(next, kTminK);
+  }
+
+  // Down to 140 K without a pressure below P.
+  if (nUpper > 0) {
+    res.status = Search::belowRange;  // hydrates form only colder
+    res.at = upper;
+    return res;
+  }
+  res.status = Search::noConvergence;
+  res.at = prev;
+  return res;
+}
+
+float doseFraction(int tenths) {
+  // The percentage a user would type (tenths/10, rounded once to the nearest
+  // float, as reading "12.3" gives), then divided by 100 as the entry does.
+  const float pct = static_cast<float>(tenths) / 10.0f;
+  return std::min(pct / 100.0f, kWmeohMax);
+}
+
+Dose methanolDose(Model& m, float tempk, float patm) {
+  Dose res;
+  // Outside the hydrate region: the hydrate pressure at T reaches P.
+  const auto enough = [&](const Point& p) { return p.peq >= patm; };
+
+  const Point none = hydratePointWithMethanol(m, tempk, 0.0f);
+  res.nEval = 1;
+  if (!none.converged) {
+    res.at = none;
+    return res;
+  }
+  if (enough(none)) {
+    res.status = DoseStatus::noneNeeded;
+    res.at = none;
+    return res;
+  }
+  Point lo = hydratePointWithMethanol(m, tempk, doseFraction(kDoseMinTenths));
+  ++res.nEval;
+  res.tenths = kDoseMinTenths;
+  if (!lo.converged) {
+    res.at = lo;
+    return res;
+  }
+  if (enough(lo)) {
+    res.status = DoseStatus::belowMinimum;
+    res.at = lo;
+    return res;
+  }
+  Point hi = hydratePointWithMethanol(m, tempk, doseFraction(kDoseMaxTenths));
+  ++res.nEval;
+  res.tenths = kDoseMaxTenths;
+  if (!hi.converged) {
+    res.at = hi;
+    return res;
+  }
+  if (!enough(hi)) {
+    res.status = DoseStatus::notEnough;
+    res.at = hi;
+    return res;
+  }
+  // Bisection on the grid: ilo is not enough, ihi is.
+  int ilo = kDoseMinTenths;
+  int ihi = kDoseMaxTenths;
+  while (ihi - ilo > 1) {
+    const int mid = (ilo + ihi) / 2;
+    const Point pm = hydratePointWithMethanol(m, tempk, doseFraction(mid));
+    ++res.nEval;
+    if (!pm.converged) {
+      res.tenths = mid;
+      res.at = pm;
+      return res;
+    }
+    if (enough(pm)) {
+      ihi = mid;
+      hi = pm;
+    } else {
+      ilo = mid;
+      lo = pm;
+    }
+  }
+  res.status = DoseStatus::found;
+  res.tenths = ihi;
+  res.at = hi;
+  res.below = lo;
+  return res;
+}
+
+}  // namespace meldon::batch

@@ -1,0 +1,153 @@
+// Hydrate screening on the calculation library: the hydrate pressure at one
+// temperature exactly as the interactive prediction makes it, the formation
+// temperature at a pressure (an inverse search on that pressure), and the
+// least methanol dose that keeps an operating point out of the hydrate
+// region. Internal units: K and atm; user units only through the converters.
+#pragma once
+
+#include <ostream>
+#include <string_view>
+
+#include "batch/feedspec.h"
+#include "data/state.h"
+
+namespace meldon::batch {
+
+// ---------------------------------------------------------------------------
+// Units of the command line.
+
+enum class TempUnit { K, C, F };
+enum class PresUnit { kPa, MPa, bar, psia, atm };
+
+// Kelvin from a user temperature: K as is, C + 273.15, F as (t + 459.67)/1.8
+// (the interactive program's own conversion, so equal inputs give equal K).
+float toKelvin(TempUnit u, float t);
+// User temperature from kelvin.
+float fromKelvin(TempUnit u, float tk);
+// Degrees of the user scale per kelvin (1.8 for F, else 1).
+float tempFactor(TempUnit u);
+// User pressure units per standard atmosphere (101.325 kPa, 1.01325 bar,
+// 14.696 psia as in the interactive program, 0.101325 MPa, 1 atm).
+float presFactor(PresUnit u);
+std::string_view tempLabel(TempUnit u);  // "K", "C", "F"
+std::string_view presLabel(PresUnit u);  // "kPa", "MPa", "bar", "psia", "atm"
+
+// ---------------------------------------------------------------------------
+// Inhibitors of a run.
+
+struct InhibitorSpec {
+  bool methanol = false;
+  float wmeohPct = 0.0f;  // methanol, wt% in the free water (0..50)
+  bool salt = false;
+  float wsalt = 0.0f;  // salt or salt mixture, wt% in the free water
+  int nsalt = 1;       // salts of the mixture (NaCl alone by default)
+  Vec<int, kMaxSalt> isalt{{1}};
+  SaltVec smolp{{1.0f}};  // mole fraction of each salt in the mixture
+  SaltVec swtp{{1.0f}};   // weight fraction of each salt in the mixture
+};
+
+// Temperature range of the underlying data, K, and the search tolerance.
+constexpr float kTminK = 140.0f;
+constexpr float kTmaxK = 330.0f;
+constexpr float kTtolK = 0.01f;
+
+// A loaded problem. The solver keeps a little history from call to call
+// (the flash's previous liquid fraction and residual, the count of replaced
+// compressibility roots), so every evaluation starts from a copy of
+// `fresh`, the state just after loading: each temperature is computed as a
+// new interactive run computes it, whatever was computed before.
+struct Model {
+  State fresh;  // feed and inhibitor loaded, nothing computed
+  State work;   // the state of the last evaluation (phase results etc.)
+  InhibitorSpec inh;
+  float tice = 273.15f;  // ice point of the water phase, K
+};
+
+// Loads feed and inhibitor into m.fresh (ieos = 1, property loader, salt
+// data, amounts as the inhibitor entry stores them: wmeoh = wt%/100 at most
+// 0.5, wsalt as given) and computes the ice point. The library's fixed
+// failure messages go to msg. Returns the property loader's flag (0 good).
+int loadModel(Model& m, const FeedSpec& feed, const InhibitorSpec& inh, std::ostream& msg);
+// Ice point of the water phase, K, as the result screen takes it: 273.15 K
+// without inhibitor, tfmeoh with methanol, tfsalt with salt (273.15 K for a
+// brine without salt), the two depressions added with both.
+float icePoint(State& st, const InhibitorSpec& inh);
+
+// ---------------------------------------------------------------------------
+// One temperature.
+
+struct Point {
+  float tempk = 0.0f;      // K
+  float peq = 0.0f;        // hydrate pressure of the reported structure, atm
+  int istruc = 0;          // 1 structure I, 2 structure II
+  bool converged = false;  // the reported structure converged
+  int iphase = 0;          // fluid phases after the last solver call
+};
+
+// Hydrate pressure at tempk (K): the structures the feed calls for, the
+// lower converged pressure reported. A single-component methane or decane
+// feed counts as vapour, as on the result screen.
+Point hydratePoint(Model& m, float tempk);
+
+// Phase condition such as "Lw-H-V" or "I-H-V-Lhc" from the fluid phases
+// and the temperature against the ice point (equal: ice and liquid water).
+std::string_view phaseLabel(int iphase, float tempk, float tice);
+
+// ---------------------------------------------------------------------------
+// Formation temperature at a pressure.
+
+enum class Search { found, belowRange, aboveRange, noConvergence };
+
+struct Formation {
+  Search status = Search::noConvergence;
+  Point at;          // found: the point reported; belowRange: the lowest
+                     // converged point (hydrate pressure still >= P);
+                     // aboveRange: the point at 330 K; noConvergence: the
+                     // highest converged point below the failure, or the
+                     // failed point when none converged
+  float tlo = 0.0f;  // found: the final bracket of the root, K;
+  float thi = 0.0f;  // noConvergence: converged at tlo, failed at thi
+  int nEval = 0;     // hydrate-pressure evaluations made
+};
+
+// Formation temperature (K) at patm (atm): the highest temperature in
+// 140-330 K at which the hydrate pressure equals patm; hydrates form below
+// it. A descent from 330 K (10 K, then steps guessed by extrapolating
+// ln peq linearly in T) brackets the highest crossing; Brent's method
+// (bisection, secant, inverse quadratic interpolation) narrows the bracket
+// below kTtolK. A temperature at which the solver fails is nudged by a few
+// thousandths of a kelvin; where it keeps failing the search reports it.
+Formation formationTemperature(Model& m, float patm);
+
+// ---------------------------------------------------------------------------
+// Methanol dose.
+
+// Doses in tenths of a wt%: the search starts at 2 wt% because the methanol
+// solubility correlation misbehaves for leaner solutions, and ends at the
+// 50 wt% limit of the methanol model.
+constexpr int kDoseMinTenths = 20;
+constexpr int kDoseMaxTenths = 500;
+
+enum class DoseStatus { noneNeeded, belowMinimum, found, notEnough, noConvergence };
+
+struct Dose {
+  DoseStatus status = DoseStatus::noConvergence;
+  int tenths = 0;  // found: least dose in tenths of a wt%; other: dose concerned
+  Point at;        // hydrate point at that dose (or without methanol)
+  Point below;     // found: hydrate point 0.1 wt% lower
+  int nEval = 0;
+};
+
+// Least methanol dose (on a 0.1 wt% grid, 2 to 50 wt%) at which the hydrate
+// pressure at tempk (K) reaches patm (atm), so that the point lies outside
+// the hydrate region, with the salt of the model (its methanol is replaced).
+// Bisection on the grid: the hydrate pressure grows with the dose.
+Dose methanolDose(Model& m, float tempk, float patm);
+// Hydrate pressure at tempk (K) with methanol weight fraction wmeoh in
+// place of the model's.
+Point hydratePointWithMethanol(Model& m, float tempk, float wmeoh);
+// Methanol weight fraction of a dose in tenths of a wt%, rounded as the
+// interactive entry rounds the typed percentage.
+float doseFraction(int tenths);
+
+}  // namespace meldon::batch

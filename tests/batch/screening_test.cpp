@@ -1,0 +1,328 @@
+// Units, the hydrate point, the formation-temperature search and the
+// methanol-dose search of the batch tool.
+#include "batch/screening.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "aqueous/brine.h"
+#include "aqueous/water.h"
+#include "data/loaders.h"
+#include "hydrate/predict.h"
+
+namespace meldon::batch {
+namespace {
+
+FeedSpec feedOf(const char* text) {
+  FeedSpec f;
+  EXPECT_EQ(parseFeedList(text, f), "");
+  EXPECT_EQ(normaliseFeed(f), "");
+  orderFormersFirst(f);
+  return f;
+}
+
+InhibitorSpec methanol(float pct) {
+  InhibitorSpec inh;
+  inh.methanol = true;
+  inh.wmeohPct = pct;
+  return inh;
+}
+
+// The prediction made from a state built from scratch, the way the
+// interactive program builds it, independent of the batch Model.
+struct Direct {
+  float peq;
+  int istruc;
+  int noconv;
+};
+Direct directPrediction(const FeedSpec& f, float wmeoh, float wsalt, float tempk) {
+  auto st = std::make_unique<State>();
+  std::ostringstream sink;
+  st->scr.os = &sink;
+  st->eos.ieos = 1;
+  st->feed.ncomp = f.ncomp;
+  for (int i = 1; i <= f.ncomp; ++i) {
+    st->feed.icode(i) = f.icode(i);
+    st->feed.zfeed(i) = f.zfeed(i);
+  }
+  int ierr = 0;
+  propld(*st, st->feed.ncomp, st->feed.zfeed, ierr);
+  st->inh.nsalt = 1;
+  st->inh.isalt(1) = 1;
+  st->inh.smolp(1) = 1.0f;
+  saltld(*st);
+  st->inh.wmeoh = wmeoh;
+  st->inh.wsalt = wsalt;
+  st->pred.tempk = tempk;
+  hydpred(*st);
+  return {st->pred.peq(st->pred.istruc), st->pred.istruc, st->pred.noconv(st->pred.istruc)};
+}
+
+std::unique_ptr<Model> model(const FeedSpec& f, const InhibitorSpec& inh = {}) {
+  auto m = std::make_unique<Model>();
+  static std::ostringstream sink;
+  EXPECT_EQ(loadModel(*m, f, inh, sink), 0);
+  return m;
+}
+
+// ---------------------------------------------------------------------------
+// Units.
+
+TEST(Units, TemperatureConversions) {
+  // The interactive conversions: kelvin as typed; Fahrenheit (t + 459.67)/1.8.
+  EXPECT_EQ(toKelvin(TempUnit::K, 273.15f), 273.15f);
+  EXPECT_EQ(toKelvin(TempUnit::F, 32.0f), (32.0f + 459.67f) / 1.8f);
+  // Celsius: 0 C is 273.15 K exactly as a float (0 + 273.15f).
+  EXPECT_EQ(toKelvin(TempUnit::C, 0.0f), 273.15f);
+  EXPECT_EQ(toKelvin(TempUnit::C, 25.0f), 25.0f + 273.15f);
+  // The data range bounds in user units, as the interactive check forms them.
+  EXPECT_EQ(fromKelvin(TempUnit::F, 140.0f), 140.0f * 1.8f - 459.67f);
+  EXPECT_EQ(fromKelvin(TempUnit::C, 330.0f), 330.0f - 273.15f);
+  EXPECT_EQ(tempFactor(TempUnit::F), 1.8f);
+  EXPECT_EQ(tempFactor(TempUnit::C), 1.0f);
+}
+
+TEST(Units, PressureFactors) {
+  // 1 atm = 101.325 kPa = 1.01325 bar = 0.101325 MPa (definition of the
+  // standard atmosphere); 14.696 psia as the interactive program rounds it.
+  EXPECT_EQ(presFactor(PresUnit::kPa), 101.325f);
+  EXPECT_EQ(presFactor(PresUnit::bar), 1.01325f);
+  EXPECT_EQ(presFactor(PresUnit::MPa), 0.101325f);
+  EXPECT_EQ(presFactor(PresUnit::psia), 14.696f);
+  EXPECT_EQ(presFactor(PresUnit::atm), 1.0f);
+}
+
+TEST(PhaseLabel, TableOfFluidPhasesAndIcePoint) {
+  struct Case {
+    const char* name;
+    int iphase;
+    float t, tice;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"vapour above", 1, 273.16f, 273.15f, "Lw-H-V"},  {"vapour at", 1, 273.15f, 273.15f, "I-Lw-H-V"},
+      {"vapour below", 1, 273.14f, 273.15f, "I-H-V"},   {"liquid above", 0, 280.0f, 273.15f, "Lw-H-Lhc"},
+      {"liquid at", 0, 260.0f, 260.0f, "I-Lw-H-Lhc"},   {"liquid below", 0, 250.0f, 273.15f, "I-H-Lhc"},
+      {"both above", 2, 280.0f, 273.15f, "Lw-H-V-Lhc"}, {"both at", 2, 273.15f, 273.15f, "I-Lw-H-V-Lhc"},
+      {"both below", 2, 250.0f, 273.15f, "I-H-V-Lhc"},  {"depressed ice point", 1, 265.0f, 260.0f, "Lw-H-V"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(phaseLabel(c.iphase, c.t, c.tice), c.label);
+  }
+}
+
+TEST(IcePoint, ByInhibitor) {
+  const FeedSpec f = feedOf("methane=1");
+  EXPECT_EQ(model(f)->tice, 273.15f);
+  // Methanol: the freezing correlation at wmeoh = 20/100.
+  EXPECT_EQ(model(f, methanol(20.0f))->tice, tfmeoh(20.0f / 100.0f));
+  // Salt: the brine freezing temperature; both: the depressions added.
+  InhibitorSpec salt;
+  salt.salt = true;
+  salt.wsalt = 10.0f;
+  auto ms = model(f, salt);
+  const float ts = tfsalt(ms->work);
+  EXPECT_EQ(ms->tice, ts);
+  EXPECT_LT(ts, 273.15f);
+  InhibitorSpec both = salt;
+  both.methanol = true;
+  both.wmeohPct = 20.0f;
+  const float tm = tfmeoh(0.2f);
+  EXPECT_EQ(model(f, both)->tice, 273.15f - ((273.15f - tm) + (273.15f - ts)));
+  // A salt-free brine freezes as water.
+  InhibitorSpec none = salt;
+  none.wsalt = 0.0f;
+  EXPECT_EQ(model(f, none)->tice, 273.15f);
+}
+
+// ---------------------------------------------------------------------------
+// One temperature.
+
+TEST(HydratePoint, SameAsFreshPredictionWhateverCameBefore) {
+  // A condensate-bearing gas whose flash has two fluid phases, so that the
+  // flash's memory of its previous call would show if it leaked.
+  const FeedSpec f = feedOf("methane=0.7,ethane=0.1,propane=0.08,n-butane=0.05,n-hexane=0.04,n-pentane=0.03");
+  auto m = model(f);
+  for (const float t : {250.0f, 280.0f, 290.0f, 300.0f}) hydratePoint(*m, t);
+  for (const float t : {285.0f, 275.0f, 295.0f}) {
+    SCOPED_TRACE(t);
+    const Point p = hydratePoint(*m, t);
+    const Direct d = directPrediction(f, 0.0f, 0.0f, t);
+    EXPECT_EQ(p.peq, d.peq);
+    EXPECT_EQ(p.istruc, d.istruc);
+    EXPECT_EQ(p.converged, d.noconv == 0);
+  }
+}
+
+TEST(HydratePoint, PressureGrowsWithTemperature) {
+  const FeedSpec f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
+  auto m = model(f);
+  float last = 0.0f;
+  for (float t = 250.0f; t <= 300.0f; t += 5.0f) {
+    SCOPED_TRACE(t);
+    const Point p = hydratePoint(*m, t);
+    ASSERT_TRUE(p.converged);
+    EXPECT_GT(p.peq, last);
+    last = p.peq;
+  }
+}
+
+TEST(HydratePoint, MethaneAndDecaneAloneCountAsVapour) {
+  auto m = model(feedOf("methane=1"));
+  // At 290 K the hydrate pressure of methane (about 140 atm) lies above the
+  // 50 atm cap of its extrapolated vapour pressure, so the flash finds liquid.
+  const Point p = hydratePoint(*m, 290.0f);
+  ASSERT_GT(p.peq, 50.0f);
+  EXPECT_EQ(p.iphase, 1);
+  EXPECT_EQ(m->work.phase.iphase, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Formation temperature.
+
+struct InverseCase {
+  const char* name;
+  const char* feed;
+  float patm;
+};
+
+TEST(FormationTemperature, InvertsThePressureSolver) {
+  const InverseCase cases[] = {
+      {"methane 10 atm below ice point", "methane=1", 10.0f},
+      {"methane 50 atm", "methane=1", 50.0f},
+      {"methane 300 atm", "methane=1", 300.0f},
+      {"lean gas 70 atm", "methane=0.9,ethane=0.07,propane=0.03", 70.0f},
+      {"lean gas 5 atm", "methane=0.9,ethane=0.07,propane=0.03", 5.0f},
+      {"sour gas 20 atm", "methane=0.8,co2=0.1,h2s=0.05,nitrogen=0.05", 20.0f},
+      {"condensate gas 100 atm",
+       "methane=0.7,ethane=0.1,propane=0.08,n-butane=0.05,n-hexane=0.04,n-pentane=0.03", 100.0f},
+      {"propane 3 atm", "propane=1", 3.0f},
+  };
+  for (const InverseCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FeedSpec f = feedOf(c.feed);
+    auto m = model(f);
+    const Formation r = formationTemperature(*m, c.patm);
+    ASSERT_EQ(r.status, Search::found);
+    // The root lies in a bracket narrower than the tolerance around the
+    // reported temperature ...
+    EXPECT_LE(r.thi - r.tlo, kTtolK);
+    EXPECT_GE(r.at.tempk, r.tlo);
+    EXPECT_LE(r.at.tempk, r.thi);
+    // ... and the hydrate pressures at its ends, from fresh predictions,
+    // enclose P.
+    const Direct lo = directPrediction(f, 0.0f, 0.0f, r.tlo);
+    const Direct hi = directPrediction(f, 0.0f, 0.0f, r.thi);
+    ASSERT_EQ(lo.noconv, 0);
+    ASSERT_EQ(hi.noconv, 0);
+    EXPECT_LE(lo.peq, c.patm);
+    EXPECT_GE(hi.peq, c.patm);
+    // The point reported is the prediction at the reported temperature.
+    const Direct at = directPrediction(f, 0.0f, 0.0f, r.at.tempk);
+    EXPECT_EQ(at.peq, r.at.peq);
+    EXPECT_EQ(at.istruc, r.at.istruc);
+  }
+}
+
+TEST(FormationTemperature, PressureOutsideTheRange) {
+  const FeedSpec f = feedOf("methane=1");
+  auto m = model(f);
+  // Methane needs about 0.02 atm at 140 K and thousands of atm at 330 K.
+  const Formation low = formationTemperature(*m, 0.001f);
+  EXPECT_EQ(low.status, Search::belowRange);
+  EXPECT_GE(low.at.peq, 0.001f);
+  const Formation high = formationTemperature(*m, 50000.0f);
+  EXPECT_EQ(high.status, Search::aboveRange);
+  EXPECT_EQ(high.at.tempk, kTmaxK);
+  EXPECT_LT(high.at.peq, 50000.0f);
+}
+
+TEST(FormationTemperature, WithMethanolIsColder) {
+  const FeedSpec f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
+  const Formation free = formationTemperature(*model(f), 70.0f);
+  const Formation inhibited = formationTemperature(*model(f, methanol(20.0f)), 70.0f);
+  ASSERT_EQ(free.status, Search::found);
+  ASSERT_EQ(inhibited.status, Search::found);
+  EXPECT_LT(inhibited.at.tempk, free.at.tempk - 5.0f);
+}
+
+// ---------------------------------------------------------------------------
+// Methanol dose.
+
+TEST(MethanolDose, LeastDoseOnTheGrid) {
+  struct Case {
+    const char* name;
+    const char* feed;
+    float tempk, patm;
+  };
+  const Case cases[] = {
+      {"methane 275 K 100 atm", "methane=1", 275.0f, 100.0f},
+      {"lean gas 278 K 70 atm", "methane=0.9,ethane=0.07,propane=0.03", 278.0f, 70.0f},
+      {"lean gas 283 K 150 atm", "methane=0.9,ethane=0.07,propane=0.03", 283.0f, 150.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FeedSpec f = feedOf(c.feed);
+    auto m = model(f);
+    const Dose d = methanolDose(*m, c.tempk, c.patm);
+    ASSERT_EQ(d.status, DoseStatus::found);
+    ASSERT_GT(d.tenths, kDoseMinTenths);
+    ASSERT_LE(d.tenths, kDoseMaxTenths);
+    // Fresh predictions with the dose typed as a percentage: the dose
+    // reaches P, 0.1 wt% less does not.
+    const float w = (static_cast<float>(d.tenths) / 10.0f) / 100.0f;
+    const float wless = (static_cast<float>(d.tenths - 1) / 10.0f) / 100.0f;
+    const Direct at = directPrediction(f, w, 0.0f, c.tempk);
+    const Direct less = directPrediction(f, wless, 0.0f, c.tempk);
+    ASSERT_EQ(at.noconv, 0);
+    ASSERT_EQ(less.noconv, 0);
+    EXPECT_GE(at.peq, c.patm);
+    EXPECT_LT(less.peq, c.patm);
+    EXPECT_EQ(at.peq, d.at.peq);
+    EXPECT_EQ(less.peq, d.below.peq);
+  }
+}
+
+TEST(MethanolDose, NoneNeededBelowMinimumAndNotEnough) {
+  const FeedSpec f = feedOf("methane=1");
+  auto m = model(f);
+  const Direct none = directPrediction(f, 0.0f, 0.0f, 280.0f);
+  const Direct two = directPrediction(f, 0.02f, 0.0f, 280.0f);
+  ASSERT_EQ(none.noconv, 0);
+  ASSERT_EQ(two.noconv, 0);
+  ASSERT_LT(none.peq, two.peq);
+  // At or below the inhibitor-free hydrate pressure no methanol is needed.
+  EXPECT_EQ(methanolDose(*m, 280.0f, none.peq).status, DoseStatus::noneNeeded);
+  // Between it and the pressure with 2 wt%: less than 2 wt% suffices.
+  const Dose below = methanolDose(*m, 280.0f, 0.5f * (none.peq + two.peq));
+  EXPECT_EQ(below.status, DoseStatus::belowMinimum);
+  EXPECT_EQ(below.tenths, kDoseMinTenths);
+  // Far above any hydrate pressure with 50 wt%.
+  const Dose more = methanolDose(*m, 280.0f, 9000.0f);
+  EXPECT_EQ(more.status, DoseStatus::notEnough);
+  EXPECT_LT(more.at.peq, 9000.0f);
+}
+
+TEST(MethanolDose, ModelMethanolIsReplacedNotAdded) {
+  // A model loaded with 30 wt% methanol searches the dose from scratch.
+  const FeedSpec f = feedOf("methane=1");
+  const Dose a = methanolDose(*model(f), 275.0f, 100.0f);
+  const Dose b = methanolDose(*model(f, methanol(30.0f)), 275.0f, 100.0f);
+  EXPECT_EQ(a.tenths, b.tenths);
+  EXPECT_EQ(a.status, b.status);
+}
+
+TEST(MethanolDose, DoseFractionAsTypedPercent) {
+  // "12.3" typed and divided by 100, as the inhibitor entry stores it.
+  EXPECT_EQ(doseFraction(123), 12.3f / 100.0f);
+  EXPECT_EQ(doseFraction(20), 2.0f / 100.0f);
+  EXPECT_EQ(doseFraction(500), 0.5f);
+}
+
+}  // namespace
+}  // namespace meldon::batch
