@@ -1,0 +1,60 @@
+// Output of the batch tool: the aligned tables, the CSV files and the SVG
+// plot of a hydrate curve. Numbers are given in the user's units; every CSV
+// column name carries its unit (T_C, P_bar ...).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "batch/screening.h"
+
+namespace meldon::batch {
+
+struct UserUnits {
+  TempUnit t = TempUnit::C;
+  PresUnit p = PresUnit::bar;
+};
+
+// One temperature of a curve: the user's value and the result there.
+struct CurveRow {
+  float tuser = 0.0f;
+  Point p;
+};
+
+// Decimals shown for a pressure in unit u in the tables (about 0.001 kPa).
+int presDecimals(PresUnit u);
+// Fixed-field user pressure from atm (w wide), "-" for no value.
+std::string presField(const UserUnits& u, float patm, int w);
+
+// "Methane 0.9000, Ethane 0.0700" with the component table's spelling.
+std::string describeFeed(const State& st);
+// "none", "20 wt% methanol", "5 wt% salt (NaCl)", "10 wt% methanol and 5 wt%
+// salt (mixture NaCl 0.7000, CaCl2 0.3000 mole fractions)".
+std::string describeInhibitor(const InhibitorSpec& inh);
+std::string describeSalt(const InhibitorSpec& inh);
+
+// The curve table: a header line and one row per temperature.
+std::string curveTable(const UserUnits& u, const std::vector<CurveRow>& rows, float tice);
+// The curve as CSV: T_<unit>,P_<unit>,structure,phase,converged.
+std::string curveCsv(const UserUnits& u, const std::vector<CurveRow>& rows, float tice);
+
+// The hydrate curve as an SVG document: pressure on a log scale against
+// temperature, the hydrate region shaded and labelled, the ice point
+// marked; with an inhibitor, the inhibitor-free curve beside it.
+struct Plot {
+  UserUnits u;
+  std::string title;                // first heading line
+  std::string subtitle;             // feed description
+  std::vector<CurveRow> curve;      // the curve of the run
+  std::string curveLabel;           // its legend entry
+  float tice = 273.15f;             // its ice point, K
+  std::vector<CurveRow> reference;  // inhibitor-free curve, or empty
+  std::string referenceLabel;
+  float ticeReference = 273.15f;  // K
+};
+std::string curveSvg(const Plot& plot);
+
+// Escapes &, <, >, " for XML text and attributes.
+std::string xmlEscape(const std::string& s);
+
+}  // namespace meldon::batch

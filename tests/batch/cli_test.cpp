@@ -1,0 +1,530 @@
+// The command line of meldon-batch: refusals, the curve table, CSV and SVG,
+// the formation temperature, the margin verdicts and the methanol dose.
+#include "batch/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch/screening.h"
+#include "batch/text.h"
+#include "data/screen.h"
+
+namespace meldon::batch {
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+Outcome run(const std::vector<std::string>& args) {
+  std::vector<const char*> argv{"meldon-batch"};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  std::ostringstream out, err;
+  const int status = runBatch(static_cast<int>(argv.size()), argv.data(), out, err, false);
+  return {status, out.str(), err.str()};
+}
+
+std::string tempPath(const std::string& name) {
+  return ::testing::TempDir() + "batch_cli_" + name;
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::vector<std::string> lines(const std::string& s) {
+  std::vector<std::string> v;
+  std::istringstream in(s);
+  std::string l;
+  while (std::getline(in, l)) v.push_back(l);
+  return v;
+}
+
+const std::string kGas = "methane=0.9,ethane=0.07,propane=0.03";
+
+// ---------------------------------------------------------------------------
+// Refusals: status 2, a message naming the argument, nothing computed.
+
+struct RefusalCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* fragment;
+};
+
+TEST(Refusals, NameTheArgumentAndComputeNothing) {
+  const std::string csvInMissingDir = "/nonexistent-dir/x.csv";
+  const RefusalCase cases[] = {
+      {"no subcommand", {}, "subcommand is required"},
+      {"unknown subcommand", {"curv"}, "unknown subcommand 'curv'"},
+      {"unknown option before a missing one", {"curve", "--bogus", "1"}, "not expected: --bogus"},
+      {"required --from", {"curve", "--feed", kGas, "--to", "10", "--step", "1"}, "--from is required"},
+      {"no feed",
+       {"curve", "--from", "0", "--to", "10", "--step", "1"},
+       "one of --feed or --feed-file is required"},
+      {"both feeds",
+       {"curve", "--feed", kGas, "--feed-file", "F.DAT", "--from", "0", "--to", "1", "--step", "1"},
+       "--feed"},
+      {"unknown component",
+       {"curve", "--feed", "metane=1", "--from", "0", "--to", "1", "--step", "1"},
+       "--feed: unknown component 'metane'"},
+      {"no former",
+       {"curve", "--feed", "n-pentane=0.5,isopentane=0.5", "--from", "0", "--to", "1", "--step", "1"},
+       "--feed: the feed holds no hydrate former"},
+      {"feed file missing",
+       {"temperature", "--feed-file", "/nonexistent/FEED.DAT", "--pressure", "50"},
+       "--feed-file: cannot open"},
+      {"from not a number",
+       {"curve", "--feed", kGas, "--from", "x", "--to", "10", "--step", "1"},
+       "--from: 'x' is not a number"},
+      {"from below range",
+       {"curve", "--feed", kGas, "--from", "-140", "--to", "10", "--step", "1"},
+       "--from: -140 C is outside the data range -133.15 to 56.85 C"},
+      {"to above range in K",
+       {"curve", "--feed", kGas, "--temperature-unit", "K", "--from", "300", "--to", "330.01", "--step", "1"},
+       "--to: 330.01 K is outside the data range"},
+      {"step zero",
+       {"curve", "--feed", kGas, "--from", "0", "--to", "10", "--step", "0"},
+       "--step: must be greater than 0"},
+      {"step negative",
+       {"curve", "--feed", kGas, "--from", "0", "--to", "10", "--step=-1"},
+       "--step: must be greater than 0"},
+      {"too many temperatures",
+       {"curve", "--feed", kGas, "--from", "-130", "--to", "50", "--step", "0.001"},
+       "--step: gives 180001 temperatures"},
+      {"temperature unit",
+       {"curve", "--feed", kGas, "--temperature-unit", "R", "--from", "0", "--to", "1", "--step", "1"},
+       "--temperature-unit: 'R' is not one of K, C, F"},
+      {"pressure unit",
+       {"temperature", "--feed", kGas, "--pressure-unit", "Pa", "--pressure", "5"},
+       "--pressure-unit: 'Pa' is not one of kPa, MPa, bar, psia, atm"},
+      {"methanol above 50",
+       {"temperature", "--feed", kGas, "--methanol", "60", "--pressure", "50"},
+       "--methanol: must lie between 0 and 50 wt% (got 60)"},
+      {"methanol not a number",
+       {"temperature", "--feed", kGas, "--methanol", "ten", "--pressure", "50"},
+       "--methanol: 'ten' is not a number"},
+      {"salt at 100",
+       {"temperature", "--feed", kGas, "--salt", "100", "--pressure", "50"},
+       "--salt: must lie"},
+      {"salts without salt",
+       {"temperature", "--feed", kGas, "--salts", "NaCl=1", "--pressure", "50"},
+       "--salts"},
+      {"basis without salts",
+       {"temperature", "--feed", kGas, "--salt", "5", "--basis", "mole", "--pressure", "50"},
+       "--basis"},
+      {"unknown salt",
+       {"temperature", "--feed", kGas, "--salt", "5", "--salts", "NaBr=1", "--pressure", "50"},
+       "--salts: unknown salt 'NaBr'"},
+      {"salt twice",
+       {"temperature", "--feed", kGas, "--salt", "5", "--salts", "NaCl=0.5,nacl=0.5", "--pressure", "50"},
+       "--salts: nacl is listed twice"},
+      {"bad basis",
+       {"temperature", "--feed", kGas, "--salt", "5", "--salts", "NaCl=0.5,KCl=0.5", "--basis", "volume",
+        "--pressure", "50"},
+       "--basis: 'volume' is not mole or weight"},
+      {"pressure required", {"temperature", "--feed", kGas}, "--pressure is required"},
+      {"pressure zero",
+       {"temperature", "--feed", kGas, "--pressure", "0"},
+       "--pressure: must be greater than 0"},
+      {"pressure negative",
+       {"temperature", "--feed", kGas, "--pressure=-5"},
+       "--pressure: must be greater than 0"},
+      {"margin without point", {"margin", "--feed", kGas, "--pressure", "50"}, "--temperature is required"},
+      {"margin points and temperature",
+       {"margin", "--feed", kGas, "--points", "p.csv", "--temperature", "5", "--pressure", "50"},
+       "--points"},
+      {"margin points missing",
+       {"margin", "--feed", kGas, "--points", "/nonexistent/p.csv"},
+       "--points: cannot open"},
+      {"inhibitor takes no methanol",
+       {"inhibitor", "--feed", kGas, "--methanol", "10", "--temperature", "5", "--pressure", "50"},
+       "--methanol"},
+      {"inhibitor temperature outside",
+       {"inhibitor", "--feed", kGas, "--temperature", "60", "--pressure", "50"},
+       "--temperature: 60 C is outside"},
+      {"csv not writable",
+       {"curve", "--feed", kGas, "--from", "0", "--to", "1", "--step", "1", "--csv", csvInMissingDir},
+       "--csv: cannot write /nonexistent-dir/x.csv"},
+      {"svg not writable",
+       {"curve", "--feed", kGas, "--from", "0", "--to", "1", "--step", "1", "--svg", csvInMissingDir},
+       "--svg: cannot write"},
+  };
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome r = run(c.args);
+    EXPECT_EQ(r.status, kExitUsage);
+    EXPECT_NE(r.err.find(c.fragment), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST(Refusals, PointsFileRows) {
+  struct Case {
+    const char* name;
+    const char* body;
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {"one column", "5\n", "line 1: expected two columns"},
+      {"bad pressure", "T_C,P_bar\n5,abc\n", "line 2: 'abc' is not a pressure"},
+      {"bad temperature after data", "5,50\nx,50\n", "line 2: 'x' is not a temperature"},
+      {"outside range", "# comment\n80,50\n", "line 2: temperature 80 is outside the data range"},
+      {"zero pressure", "5,0\n", "line 1: the pressure must be greater than 0"},
+      {"no point", "T_C,P_bar\n# nothing\n", "holds no operating point"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = tempPath("points_bad.csv");
+    std::ofstream(path) << c.body;
+    const Outcome r = run({"margin", "--feed", kGas, "--points", path});
+    EXPECT_EQ(r.status, kExitUsage);
+    EXPECT_NE(r.err.find(c.fragment), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST(Help, EverySubcommandHasHelp) {
+  for (const char* sub : {"curve", "temperature", "margin", "inhibitor"}) {
+    SCOPED_TRACE(sub);
+    const Outcome r = run({sub, "--help"});
+    EXPECT_EQ(r.status, kExitOk);
+    EXPECT_NE(r.out.find("--feed"), std::string::npos);
+    EXPECT_NE(r.out.find("--temperature-unit"), std::string::npos);
+    EXPECT_EQ(r.err, "");
+  }
+  const Outcome inh = run({"inhibitor", "--help"});
+  EXPECT_NE(inh.out.find("below about 2 wt%"), std::string::npos);
+  EXPECT_NE(inh.out.find("'below 2 wt%'"), std::string::npos);
+  EXPECT_EQ(run({"--help"}).status, kExitOk);
+}
+
+TEST(Notes, NormalisedFeedIsReportedOnStandardError) {
+  const Outcome r = run({"temperature", "--feed", "methane=0.9,ethane=0.2", "--pressure", "50"});
+  EXPECT_EQ(r.status, kExitOk);
+  EXPECT_NE(r.err.find("note: the mole fractions sum to 1.1000; they have been normalised"),
+            std::string::npos);
+  // Normalised: 0.9/1.1 and 0.2/1.1 to four places.
+  EXPECT_NE(r.out.find("Feed: Methane 0.8182, Ethane 0.1818"), std::string::npos) << r.out;
+}
+
+// ---------------------------------------------------------------------------
+// The curve.
+
+TEST(Curve, TableCsvAndGrid) {
+  const std::string csv = tempPath("curve.csv");
+  const Outcome r = run({"curve", "--feed", "METHANE=0.9, ethane = 0.07,C3H8=0.03", "--from", "-10", "--to",
+                         "10", "--step", "2.5", "--csv", csv});
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  const std::vector<std::string> out = lines(r.out);
+  ASSERT_GE(out.size(), 5u);
+  EXPECT_EQ(out[0], "Feed: Methane 0.9000, Ethane 0.0700, Propane 0.0300");
+  EXPECT_EQ(out[1], "Inhibitor: none");
+  EXPECT_EQ(out[2], "Ice point: 0.00 C");
+  EXPECT_EQ(out[4], "       T_C         P_bar  Structure  Phase         Converged");
+  // Nine temperatures, each the float nearest to its decimal text.
+  const char* temps[] = {"-10", "-7.5", "-5", "-2.5", "0", "2.5", "5", "7.5", "10"};
+  const std::vector<std::string> rows = lines(slurp(csv));
+  ASSERT_EQ(rows.size(), 10u);
+  EXPECT_EQ(rows[0], "T_C,P_bar,structure,phase,converged");
+  FeedSpec f;
+  ASSERT_EQ(parseFeedList(kGas, f), "");
+  auto m = std::make_unique<Model>();
+  std::ostringstream sink;
+  loadModel(*m, f, InhibitorSpec{}, sink);
+  for (int i = 0; i < 9; ++i) {
+    SCOPED_TRACE(temps[i]);
+    const std::vector<std::string_view> cols = split(rows[static_cast<std::size_t>(i) + 1], ',');
+    ASSERT_EQ(cols.size(), 5u);
+    float t = 0.0f, p = 0.0f;
+    ASSERT_TRUE(parseReal(cols[0], t));
+    EXPECT_EQ(t, std::strtof(temps[i], nullptr));
+    ASSERT_TRUE(parseReal(cols[1], p));
+    // The CSV pressure reads back as exactly the bar value of the prediction.
+    const Point pt = hydratePoint(*m, t + 273.15f);
+    EXPECT_EQ(p, 1.01325f * pt.peq);
+    EXPECT_EQ(cols[2], pt.istruc == 1 ? "I" : "II");
+    EXPECT_EQ(cols[3], phaseLabel(pt.iphase, t + 273.15f, 273.15f));
+    EXPECT_EQ(cols[4], "yes");
+    // The table row shows the same pressure, 4 decimals in bar.
+    EXPECT_EQ(out[5 + static_cast<std::size_t>(i)].substr(10, 14), fixed(p, 14, 4));
+  }
+  // At 0 C the point is the ice point itself.
+  EXPECT_NE(rows[5].find(",I-Lw-H-V,"), std::string::npos);
+}
+
+TEST(Curve, DescendingGridAndOtherUnits) {
+  const std::string csv = tempPath("curve_f.csv");
+  const Outcome r = run({"curve", "--feed", "methane=1", "--temperature-unit", "F", "--pressure-unit", "psia",
+                         "--from", "50", "--to", "40", "--step", "5", "--csv", csv});
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  const std::vector<std::string> rows = lines(slurp(csv));
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0], "T_F,P_psia,structure,phase,converged");
+  EXPECT_EQ(rows[1].substr(0, 3), "50,");
+  EXPECT_EQ(rows[2].substr(0, 3), "45,");
+  EXPECT_EQ(rows[3].substr(0, 3), "40,");
+  EXPECT_NE(r.out.find("Ice point: 32.00 F"), std::string::npos);
+}
+
+TEST(Curve, NonConvergedRowSaysSo) {
+  // Pure propane has no converged hydrate pressure above its upper
+  // quadruple point (about 278.6 K) at this range's end.
+  const std::string csv = tempPath("curve_c3.csv");
+  const Outcome r = run({"curve", "--feed", "propane=1", "--temperature-unit", "K", "--from", "275", "--to",
+                         "285", "--step", "5", "--csv", csv});
+  EXPECT_EQ(r.status, kExitNoResult);
+  const std::vector<std::string> rows = lines(slurp(csv));
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[3], "285,,,,no");
+  const std::vector<std::string> out = lines(r.out);
+  EXPECT_EQ(out[7], "    285.00             -  -          -             no");
+}
+
+// A small well-formedness check: every tag closes in order, attributes are
+// quoted, entities are the five of XML.
+bool wellFormed(const std::string& s, std::string& why) {
+  std::vector<std::string> open;
+  std::size_t i = 0;
+  int roots = 0;
+  while (i < s.size()) {
+    if (s[i] == '&') {
+      const std::size_t semi = s.find(';', i);
+      const std::string ent = semi == std::string::npos ? "" : s.substr(i, semi - i + 1);
+      if (ent != "&amp;" && ent != "&lt;" && ent != "&gt;" && ent != "&quot;" && ent != "&apos;") {
+        why = "bad entity at " + std::to_string(i);
+        return false;
+      }
+      i = semi + 1;
+      continue;
+    }
+    if (s[i] != '<') {
+      if (open.empty() && s[i] != '\n' && s[i] != ' ') {
+        why = "text outside the root";
+        return false;
+      }
+      ++i;
+      continue;
+    }
+    if (s.compare(i, 2, "<?") == 0) {
+      i = s.find("?>", i) + 2;
+      continue;
+    }
+    std::size_t j = i + 1;
+    char quote = 0;
+    for (; j < s.size(); ++j) {
+      if (quote != 0) {
+        if (s[j] == quote)
+          quote = 0;
+        else if (s[j] == '<') {
+          why = "< inside an attribute";
+          return false;
+        }
+      } else if (s[j] == '"' || s[j] == '\'') {
+        quote = s[j];
+      } else if (s[j] == '>') {
+        break;
+      }
+    }
+    if (j >= s.size()) {
+      why = "unclosed tag";
+      return false;
+    }
+    const std::string tag = s.substr(i + 1, j - i - 1);
+    if (tag.empty()) {
+      why = "empty tag";
+      return false;
+    }
+    if (tag[0] == '/') {
+      const std::string name = tag.substr(1);
+      if (open.empty() || open.back() != name) {
+        why = "</" + name + "> closes " + (open.empty() ? "nothing" : open.back());
+        return false;
+      }
+      open.pop_back();
+    } else if (tag.back() != '/') {
+      const std::string name = tag.substr(0, tag.find_first_of(" \n\t"));
+      if (open.empty()) ++roots;
+      open.push_back(name);
+    } else if (open.empty()) {
+      ++roots;
+    }
+    i = j + 1;
+  }
+  if (!open.empty()) {
+    why = "<" + open.back() + "> never closed";
+    return false;
+  }
+  if (roots != 1) {
+    why = "not one root element";
+    return false;
+  }
+  return true;
+}
+
+int count(const std::string& s, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(Curve, SvgWellFormedWithOnePathPerCurve) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> extra;
+    int paths;
+  };
+  const Case cases[] = {
+      {"no inhibitor", {}, 1},
+      {"methanol", {"--methanol", "20"}, 2},
+      {"salt mixture", {"--salt", "8", "--salts", "NaCl=0.7,CaCl2=0.3", "--basis", "weight"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string svg = tempPath("curve.svg");
+    std::vector<std::string> args{"curve", "--feed", kGas, "--from", "-20", "--to",
+                                  "25",    "--step", "1",  "--svg",  svg};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const Outcome r = run(args);
+    ASSERT_EQ(r.status, kExitOk) << r.err;
+    const std::string doc = slurp(svg);
+    std::string why;
+    EXPECT_TRUE(wellFormed(doc, why)) << why;
+    EXPECT_EQ(count(doc, "<path "), c.paths);
+    EXPECT_NE(doc.find("HYDRATE REGION"), std::string::npos);
+    EXPECT_NE(doc.find("ice point"), std::string::npos);
+    EXPECT_GE(count(doc, "<polygon "), 1);
+#ifdef MELDON_XMLLINT
+    const std::string cmd = std::string(MELDON_XMLLINT) + " --noout " + svg + " 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+#endif
+  }
+}
+
+TEST(Curve, XmlCheckerCatchesFaults) {
+  std::string why;
+  EXPECT_TRUE(wellFormed(
+      "<?xml version=\"1.0\"?>\n<svg a=\"1\"><path d=\"M 1 2\"/><text>a &amp; b</text></svg>\n", why));
+  EXPECT_FALSE(wellFormed("<svg><text>a</svg></text>", why));
+  EXPECT_FALSE(wellFormed("<svg><text>a & b</text></svg>", why));
+  EXPECT_FALSE(wellFormed("<svg><path d=\"<\"/></svg>", why));
+  EXPECT_FALSE(wellFormed("<svg></svg><svg></svg>", why));
+}
+
+// ---------------------------------------------------------------------------
+// Formation temperature, margin and dose through the command line.
+
+TEST(Temperature, ReportsTheTemperatureAndStructure) {
+  const Outcome r = run({"temperature", "--feed", kGas, "--pressure", "70"});
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  FeedSpec f;
+  ASSERT_EQ(parseFeedList(kGas, f), "");
+  auto m = std::make_unique<Model>();
+  std::ostringstream sink;
+  loadModel(*m, f, InhibitorSpec{}, sink);
+  const Formation ft = formationTemperature(*m, 70.0f / 1.01325f);
+  ASSERT_EQ(ft.status, Search::found);
+  const std::string expected = "Hydrate formation temperature at 70.0000 bar: " +
+                               std::string(trim(fixed(ft.at.tempk - 273.15f, 12, 2))) + " C (structure " +
+                               (ft.at.istruc == 1 ? "I" : "II") + ", Lw-H-V)";
+  EXPECT_NE(r.out.find(expected), std::string::npos) << r.out;
+}
+
+TEST(Temperature, OutsideTheRangeIsSaidClearly) {
+  const Outcome low = run({"temperature", "--feed", "methane=1", "--pressure", "0.0001"});
+  EXPECT_EQ(low.status, kExitNoResult);
+  EXPECT_NE(low.out.find("No hydrate formation temperature in the data range at 0.0001 bar"),
+            std::string::npos)
+      << low.out;
+  EXPECT_NE(low.out.find("hydrates form only below that temperature"), std::string::npos);
+  const Outcome high = run({"temperature", "--feed", "methane=1", "--pressure", "90000"});
+  EXPECT_EQ(high.status, kExitNoResult);
+  EXPECT_NE(high.out.find("hydrates form at every temperature up to 56.85 C"), std::string::npos) << high.out;
+}
+
+TEST(Margin, SignAndVerdictOnBothSides) {
+  // The formation temperature at 80 bar, then points 3 C colder and warmer.
+  FeedSpec f;
+  ASSERT_EQ(parseFeedList(kGas, f), "");
+  auto m = std::make_unique<Model>();
+  std::ostringstream sink;
+  loadModel(*m, f, InhibitorSpec{}, sink);
+  const Formation ft = formationTemperature(*m, 80.0f / 1.01325f);
+  ASSERT_EQ(ft.status, Search::found);
+  const float th = ft.at.tempk - 273.15f;
+  char cold[32], warm[32];
+  std::snprintf(cold, sizeof cold, "%.2f", static_cast<double>(th - 3.0f));
+  std::snprintf(warm, sizeof warm, "%.2f", static_cast<double>(th + 3.0f));
+
+  const std::string points = tempPath("points.csv");
+  std::ofstream(points) << "# operating points\nT_C,P_bar\n" << cold << ",80\n\n" << warm << ", 80\n";
+  const std::string csv = tempPath("margin.csv");
+  const Outcome r = run({"margin", "--feed", kGas, "--points", points, "--csv", csv});
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  const std::vector<std::string> rows = lines(slurp(csv));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], "T_C,P_bar,P_hyd_bar,T_hyd_C,subcooling_C,verdict,note");
+  struct Expect {
+    const char* verdict;
+    float subcooling;
+  };
+  // Subcooling T_hyd - T: +3 on the cold side, -3 on the warm side, within
+  // the 0.01 K of the search and the 0.005 of the two-decimal points.
+  const Expect expect[] = {{"HYDRATE RISK", 3.0f}, {"OUTSIDE HYDRATE REGION", -3.0f}};
+  constexpr float kSubcoolingTol = 0.016f;
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const std::vector<std::string_view> cols = split(rows[static_cast<std::size_t>(i) + 1], ',');
+    ASSERT_EQ(cols.size(), 7u);
+    float dt = 0.0f, phyd = 0.0f;
+    ASSERT_TRUE(parseReal(cols[4], dt));
+    EXPECT_NEAR(dt, expect[i].subcooling, kSubcoolingTol);
+    EXPECT_EQ(cols[5], expect[i].verdict);
+    ASSERT_TRUE(parseReal(cols[2], phyd));
+    // The verdict agrees with the hydrate pressure at the point itself.
+    EXPECT_EQ(phyd < 80.0f, i == 0);
+  }
+  EXPECT_NE(r.out.find("HYDRATE RISK"), std::string::npos);
+  EXPECT_NE(r.out.find("OUTSIDE HYDRATE REGION"), std::string::npos);
+
+  // The single-point form gives the same verdict.
+  const Outcome one = run({"margin", "--feed", kGas, "--temperature", cold, "--pressure", "80"});
+  EXPECT_EQ(one.status, kExitOk);
+  EXPECT_NE(one.out.find("HYDRATE RISK"), std::string::npos);
+}
+
+TEST(Inhibitor, DoseLineAndRange) {
+  const Outcome r = run({"inhibitor", "--feed", kGas, "--temperature", "5", "--pressure", "70"});
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  FeedSpec f;
+  ASSERT_EQ(parseFeedList(kGas, f), "");
+  auto m = std::make_unique<Model>();
+  std::ostringstream sink;
+  loadModel(*m, f, InhibitorSpec{}, sink);
+  const Dose d = methanolDose(*m, 5.0f + 273.15f, 70.0f / 1.01325f);
+  ASSERT_EQ(d.status, DoseStatus::found);
+  const std::string pct = std::string(trim(fixed(static_cast<float>(d.tenths) / 10.0f, 8, 1)));
+  EXPECT_NE(r.out.find("Methanol needed at 5.00 C and 70.0000 bar: " + pct + " wt% in the free water"),
+            std::string::npos)
+      << r.out;
+
+  const Outcome none = run({"inhibitor", "--feed", kGas, "--temperature", "25", "--pressure", "10"});
+  EXPECT_EQ(none.status, kExitOk);
+  EXPECT_NE(none.out.find(": none; without methanol the hydrate pressure is already"), std::string::npos);
+  const Outcome much = run({"inhibitor", "--feed", kGas, "--temperature", "20", "--pressure", "30000"});
+  EXPECT_EQ(much.status, kExitNoResult);
+  EXPECT_NE(much.out.find("more than 50 wt%"), std::string::npos) << much.out;
+}
+
+}  // namespace
+}  // namespace meldon::batch
