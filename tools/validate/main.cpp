@@ -2,7 +2,7 @@
 // how far the predictions lie from the measurements, per system and per
 // phase region, and draws measured points and predicted curves as SVG.
 //
-//   meldon-validate [--points] [--svg FILE] MEASUREMENTS.csv
+//   meldon-validate [--summary] [--svg FILE] MEASUREMENTS.csv
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <fstream>
@@ -34,11 +34,11 @@ int main(int argc, char** argv) {
   CLI::App app{"Predicts measured three-phase hydrate conditions and reports the deviations."};
   std::string csvPath;
   std::string svgPath = "docs/accuracy.svg";
-  bool points = false;
+  bool summary = false;
   app.add_option("measurements", csvPath, "CSV of measured points (System,composition,inhibitor,...)")
       ->required();
   app.add_option("--svg", svgPath, "SVG chart to write; empty for none")->capture_default_str();
-  app.add_flag("--points", points, "also list every point with its prediction");
+  app.add_flag("--summary", summary, "leave out the list of every point");
   CLI11_PARSE(app, argc, argv);
 
   std::ifstream in(csvPath);
@@ -91,8 +91,8 @@ int main(int argc, char** argv) {
   mv::writeTable(os, "system", bySystem, pts);
   os << "\nBy phase region (the System label of the file):\n\n";
   mv::writeTable(os, "phase region", byRegion, pts);
-  if (points) {
-    os << "\nEvery point:\n\n";
+  if (!summary) {
+    os << "\nEvery point (slope: the side of the point its ΔT was taken along):\n\n";
     mv::writePoints(os, pts);
   }
 
