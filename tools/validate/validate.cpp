@@ -59,6 +59,14 @@ std::string num(float v, int d) {
   return std::string(trim(s));
 }
 
+// A pressure with four significant digits (at most five decimals), so that
+// 0.03951 and 74.29 MPa keep the digits they were measured with.
+std::string pressure(float v) {
+  int d = 3;
+  if (v > 0.0f && std::isfinite(v)) d = std::clamp(3 - static_cast<int>(std::floor(std::log10(v))), 0, 5);
+  return num(v, d);
+}
+
 // A number with its sign; one that rounds to zero has none.
 std::string signedNum(float v, int d) {
   std::string s = num(v, d);
@@ -438,8 +446,8 @@ void writeTable(std::ostream& os, std::string_view firstColumn, const std::vecto
       r.push_back(g.withDT > 0 ? num(g.medianDT, 2) : "-");
       r.push_back(g.withDT > 0 ? num(g.meanDT, 2) : "-");
       r.push_back(num(w.meas.T_K, 2));
-      r.push_back(num(w.meas.P_MPa, 3));
-      r.push_back(num(w.pred.P_MPa, 3));
+      r.push_back(pressure(w.meas.P_MPa));
+      r.push_back(pressure(w.pred.P_MPa));
       r.push_back(signedNum(w.dP_pct, 1));
       r.push_back(w.slope != SlopeSide::none ? signedNum(w.dT_K, 2) : "-");
     }
@@ -453,10 +461,11 @@ void writePoints(std::ostream& os, const std::vector<Evaluated>& pts) {
                                          "structure", "ΔP %",      "ΔT K", "slope"};
   std::vector<std::vector<std::string>> cells;
   for (const Evaluated& e : pts) {
-    std::vector<std::string> r = {e.meas.system, e.meas.inhibitor, num(e.meas.T_K, 2), num(e.meas.P_MPa, 3)};
+    std::vector<std::string> r = {e.meas.system, e.meas.inhibitor, num(e.meas.T_K, 2),
+                                  pressure(e.meas.P_MPa)};
     const std::string structure = e.pred.istruc == 1 ? "I" : "II";
     if (e.pred.ok) {
-      r.push_back(num(e.pred.P_MPa, 3));
+      r.push_back(pressure(e.pred.P_MPa));
       r.push_back(structure);
       r.push_back(signedNum(e.dP_pct, 1));
       switch (e.slope) {
