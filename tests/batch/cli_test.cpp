@@ -263,6 +263,20 @@ TEST(Curve, TableCsvAndGrid) {
   EXPECT_NE(rows[5].find(",I-Lw-H-V,"), std::string::npos);
 }
 
+TEST(Curve, ProgressOnlyWhenAskedFor) {
+  const std::vector<const char*> argv{"meldon-batch", "curve", "--feed", "methane=1", "--from", "0",
+                                      "--to",         "11",    "--step", "1"};
+  std::ostringstream out, err;
+  ASSERT_EQ(runBatch(static_cast<int>(argv.size()), argv.data(), out, err, true), kExitOk);
+  // Twelve temperatures counted on one line, which is blanked at the end.
+  EXPECT_NE(err.str().find("\rmeldon-batch: 1/12 temperatures"), std::string::npos);
+  EXPECT_NE(err.str().find("\rmeldon-batch: 12/12 temperatures"), std::string::npos);
+  EXPECT_EQ(err.str().back(), '\r');
+  const Outcome quiet = run({"curve", "--feed", "methane=1", "--from", "0", "--to", "11", "--step", "1"});
+  EXPECT_EQ(quiet.err, "");
+  EXPECT_EQ(quiet.out, out.str());
+}
+
 TEST(Curve, DescendingGridAndOtherUnits) {
   const std::string csv = tempPath("curve_f.csv");
   const Outcome r = run({"curve", "--feed", "methane=1", "--temperature-unit", "F", "--pressure-unit", "psia",
