@@ -80,6 +80,7 @@ struct Case {
   std::string inhibitor;             // typed at the inhibitor menu, empty for none
   std::string temperature;           // typed
   std::vector<std::string> options;  // the same feed and inhibitor for the batch tool
+  std::string from = "";             // batch curve start; the row compared is its last
 };
 
 TEST(Agreement, CurveMatchesTheInteractiveResultScreen) {
@@ -122,6 +123,20 @@ TEST(Agreement, CurveMatchesTheInteractiveResultScreen) {
        "276",
        {"--feed", "methane=0.9,ethane=0.07,propane=0.03", "--salt", "8", "--salts", "NaCl=0.7,CaCl2=0.3",
         "--basis", "weight"}},
+      // A gas whose flash remembers its previous call (its hydrate pressure
+      // at 275 K computed right after 274 K differs in the fourth digit):
+      // the batch curve computes 274 K first and must still report 275 K as
+      // a new interactive run does.
+      {"natural gas after another temperature",
+       2,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 11},
+       {"0.80", "0.06", "0.03", "0.01", "0.01", "0.01", "0.03", "0.03", "0.01", "0.01"},
+       "",
+       "275",
+       {"--feed",
+        "methane=0.80,ethane=0.06,propane=0.03,i-butane=0.01,n-butane=0.01,h2s=0.01,nitrogen=0.03,co2=0.03,"
+        "n-pentane=0.01,n-hexane=0.01"},
+       "274"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -141,7 +156,8 @@ TEST(Agreement, CurveMatchesTheInteractiveResultScreen) {
         c.units == 1 ? std::vector<std::string>{"--temperature-unit", "F", "--pressure-unit", "psia"}
                      : std::vector<std::string>{"--temperature-unit", "K", "--pressure-unit", "kPa"};
     args.insert(args.end(), units.begin(), units.end());
-    args.insert(args.end(), {"--from", c.temperature, "--to", c.temperature, "--step", "1"});
+    const std::string from = c.from.empty() ? c.temperature : c.from;
+    args.insert(args.end(), {"--from", from, "--to", c.temperature, "--step", "1"});
     const Row r = batch(args);
 
     ASSERT_FALSE(s.pressure.empty()) << "no result screen";

@@ -144,12 +144,14 @@ TEST(IcePoint, ByInhibitor) {
 // One temperature.
 
 TEST(HydratePoint, SameAsFreshPredictionWhateverCameBefore) {
-  // A condensate-bearing gas whose flash has two fluid phases, so that the
-  // flash's memory of its previous call would show if it leaked.
-  const FeedSpec f = feedOf("methane=0.7,ethane=0.1,propane=0.08,n-butane=0.05,n-hexane=0.04,n-pentane=0.03");
+  // A natural gas whose flash keeps a memory of its previous call: right
+  // after a prediction at 274 K, a prediction at 275 K in the same state
+  // differs from a fresh one in the fourth digit.
+  const FeedSpec f = feedOf(
+      "methane=0.80,ethane=0.06,propane=0.03,i-butane=0.01,n-butane=0.01,h2s=0.01,nitrogen=0.03,co2=0.03,"
+      "n-pentane=0.01,n-hexane=0.01");
   auto m = model(f);
-  for (const float t : {250.0f, 280.0f, 290.0f, 300.0f}) hydratePoint(*m, t);
-  for (const float t : {285.0f, 275.0f, 295.0f}) {
+  for (const float t : {274.0f, 275.0f, 277.0f, 274.0f, 281.0f}) {
     SCOPED_TRACE(t);
     const Point p = hydratePoint(*m, t);
     const Direct d = directPrediction(f, 0.0f, 0.0f, t);
