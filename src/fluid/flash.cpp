@@ -1,1 +1,238 @@
 #include "fluid/flash.h"
+
+#include <cmath>
+#include <string>
+
+#include "fluid/eos.h"
+#include "fluid/fugacity.h"
+
+namespace meldon {
+
+namespace {
+
+// Cap on the passes of the two-phase iteration made in a row without a range
+// correction. Converging flashes need at most a few thousand such passes,
+// also near the critical region of the mixture; the flashes that meet the
+// cap are stuck for good (for example at L = 1 exactly, where a secant step
+// through Lprev = 1 returns 1 again while the K-values drift to 1).
+constexpr int kMaxPass = 100000;
+
+// Temperature and pressure lines shared by both printouts.
+void printTP(State& st, float t, float p) {
+  const Units& u = st.units;
+  line(st.scr);
+  line(st.scr, blanks(18) + "Temperature               Pressure");
+  line(st.scr, blanks(17) + fixed(u.tfact * t - u.toffs, 8, 2) + " " + std::string(u.tunit.view()) +
+                   blanks(12) + fixed(u.pfact * p, 10, 2) + " " + std::string(u.punit.view().substr(0, 4)));
+}
+
+void printTwoPhase(State& st, float t, float p, int n, const CompVec& k, const CompVec& f) {
+  clrscr(st.scr);
+  line(st.scr, blanks(25) + "FLASH CALCULATIONS");
+  printTP(st, t, p);
+  line(st.scr);
+  line(st.scr, blanks(24) + "Mole Fraction");
+  line(st.scr, std::string(" Component             Liquid   Vapor    K-values") + "     Fugacity");
+  for (int i = 1; i <= n; ++i) {
+    line(st.scr, blanks(2) + std::string(st.feed.cname(i).view().substr(0, 18)) + blanks(3) +
+                     fixed(st.phase.xph1(i), 5, 4) + blanks(4) + fixed(st.phase.xph2(i), 5, 4) + blanks(4) +
+                     fixed(k(i), 7, 3) + blanks(5) + fixed(st.units.pfact * f(i), 8, 3));
+  }
+}
+
+void printOnePhase(State& st, float t, float p, const CompVec& z, int n, const CompVec& f) {
+  blank(st.scr, 2);
+  line(st.scr,
+       blanks(18) + (st.phase.iphase == 0 ? "Single Phase Region : LIQUID" : "Single Phase Region : VAPOR"));
+  printTP(st, t, p);
+  blank(st.scr, 2);
+  line(st.scr, blanks(18) + "Feed Mole");
+  line(st.scr, " Component        Fraction    Fugacity");
+  for (int i = 1; i <= n; ++i) {
+    line(st.scr, blanks(2) + std::string(st.feed.cname(i).view().substr(0, 15)) + blanks(3) +
+                     fixed(z(i), 6, 4) + blanks(3) + fixed(st.units.pfact * f(i), 8, 2));
+  }
+}
+
+// The feed taken as one phase, liquid or vapour: its fugacities and iphase.
+void onePhase(State& st, float t, float p, const CompVec& z, int n, bool liquid, CompVec& f) {
+  float v = 0.0f;
+  if (liquid) {
+    fugcty(st, z, n, t, p, kLiquidRoot, st.eos.ieos, f, st.fluid.phil, v);
+    st.phase.iphase = 0;
+  } else {
+    fugcty(st, z, n, t, p, kVapourRoot, st.eos.ieos, f, st.fluid.phiv, v);
+    st.phase.iphase = 1;
+  }
+}
+
+}  // namespace
+
+void flash(State& st, float t, float p, const CompVec& z, int n, int iprint, CompVec& f) {
+  st.phase.iphase = 1;
+  float c = 0.0f;  // nudges of an exact two-cycle
+  int k = 0;       // range corrections
+  float v = 0.0f;
+
+  if (n == 1) {
+    // A pure component: liquid above the quadruple point, else liquid above
+    // its vapour pressure and vapour at or below it.
+    bool liquid = true;
+    if (t < st.pure.tmd(1)) {
+      CompVec psat;
+      pvap(st, 1, t, psat);
+      liquid = p > psat(1);
+    }
+    onePhase(st, t, p, z, n, liquid, f);
+    return;
+  }
+
+  // Wilson's correlation for the first K-values.
+  CompVec kv;
+  for (int i = 1; i <= n; ++i) {
+    kv(i) = st.pure.pc(i) / p * std::exp(5.3727f * (1.0f + st.pure.omega(i)) * (1.0f - st.pure.tc(i) / t));
+  }
+  CompVec& x = st.phase.xph1;
+  CompVec& y = st.phase.xph2;
+  float s1 = 0.0f;
+  float s2 = 0.0f;
+  for (int i = 1; i <= n; ++i) {
+    x(i) = z(i);
+    y(i) = z(i);
+    s1 = s1 + z(i) * kv(i);
+    s2 = s2 + z(i) / kv(i);
+  }
+
+  if (!(s1 >= 1.0f && s2 >= 1.0f)) {
+    // Single phase: the feed is below its bubble point (liquid) or above its
+    // dew point (vapour); a feed that sits on both within 0.001 is vapour.
+    const bool liquid =
+        s2 > 1.0f && s1 < 1.0f && !(std::fabs(s2 - 1.0f) <= 0.001f && std::fabs(s2 - s1) < 0.001f);
+    onePhase(st, t, p, z, n, liquid, f);
+    if (iprint == 1) printOnePhase(st, t, p, z, n, f);
+    return;
+  }
+
+  // Two phases: Rachford-Rice in the liquid fraction L, Newton steps with a
+  // secant fallback, K-values from the fugacity coefficients after each pass.
+  // Stops when |g| < 1e-6 with 0 < L < 1; after 1001 range corrections; or
+  // after kMaxPass passes in a row without a range correction.
+  st.phase.iphase = 2;
+  float l = 0.5f;
+  CompVec fw;
+  float lambda = 0.0f;  // liquid fraction that decides a single-phase end
+  bool twophase = false;
+  int npass = 0;  // passes since the start or the last range correction
+  for (;;) {
+    npass = npass + 1;
+    float sx = 0.0f;
+    float sy = 0.0f;
+    float g = 0.0f;
+    for (int i = 1; i <= n; ++i) {
+      x(i) = z(i) / (l + (1.0f - l) * kv(i));
+      if (x(i) < 0.0f) x(i) = 0.0f;
+      y(i) = kv(i) * x(i);
+      sx = sx + x(i);
+      sy = sy + y(i);
+      g = g + (kv(i) - 1.0f) * z(i) / (kv(i) + (1.0f - kv(i)) * l);
+    }
+    const bool inside = l > 0.0f && l < 1.0f;
+    if (std::fabs(g) < 1.0e-6f && inside) {
+      twophase = true;
+      break;
+    }
+    if (npass >= kMaxPass) {
+      // No convergence: keep the last estimate when it splits the feed,
+      // else the single phase on the side where L lies.
+      twophase = inside;
+      lambda = l;
+      if (!inside) {
+        for (int i = 1; i <= n; ++i) {
+          x(i) = x(i) / sx;
+          y(i) = y(i) / sy;
+        }
+      }
+      break;
+    }
+
+    for (int i = 1; i <= n; ++i) {
+      x(i) = x(i) / sx;
+      y(i) = y(i) / sy;
+    }
+
+    float h = 0.0f;
+    float d = 0.0f;
+    for (int i = 1; i <= n; ++i) {
+      const float omk = 1.0f - kv(i);
+      const float den = kv(i) + omk * l;
+      h = h + omk * z(i) / den;
+      d = d + omk * omk * z(i) / (den * den);
+    }
+    float lnew = l + h / d;
+
+    FluidWork& fl = st.fluid;
+    if (lnew > 0.0f && lnew < 1.0f) {
+      // An exact two-cycle is broken by a growing nudge.
+      if (lnew == fl.lprev) {
+        c = c + 1.0f;
+        lnew = fl.lprev + c / 10000.0f;
+      }
+      fl.lprev = l;
+      fl.gprev = g;
+      l = lnew;
+    } else {
+      if (g == fl.gprev) {
+        lambda = lnew;
+        break;
+      }
+      // Secant step through the previous pass (possibly of the previous flash).
+      lnew = l - g * (fl.lprev - l) / (fl.gprev - g);
+      fl.lprev = l;
+      fl.gprev = g;
+      l = lnew;
+    }
+
+    if (l < 0.0f || l > 1.0f) {
+      if (k > 1000) {
+        lambda = l;
+        break;
+      }
+      // The first correction gives L = 1 exactly, later ones approach 0.
+      l = 1.0f / std::fabs(1.0f + static_cast<float>(k) * p);
+      k = k + 1;
+      npass = 0;
+    }
+
+    fugcty(st, x, n, t, p, kLiquidRoot, st.eos.ieos, fw, fl.phil, v);
+    fugcty(st, y, n, t, p, kVapourRoot, st.eos.ieos, fw, fl.phiv, v);
+    for (int i = 1; i <= n; ++i) kv(i) = fl.phil(i) / fl.phiv(i);
+  }
+
+  if (twophase) {
+    fugcty(st, y, n, t, p, kVapourRoot, st.eos.ieos, f, st.fluid.phiv, v);
+    if (iprint == 1) printTwoPhase(st, t, p, n, kv, f);
+    return;
+  }
+  // Single-phase end: liquid when L has left the range at 1 or above,
+  // vapour otherwise.
+  onePhase(st, t, p, z, n, lambda >= 1.0f, f);
+  if (iprint == 1) printOnePhase(st, t, p, z, n, f);
+}
+
+void pvap(const State& st, int n, float t, CompVec& psat) {
+  for (int i = 1; i <= n; ++i) {
+    // Riedel's vapour-pressure correlation.
+    const float tr = t / st.pure.tc(i);
+    const float tr2 = tr * tr;
+    const float tr3 = tr2 * tr;
+    const float tr6 = tr3 * tr3;
+    const float psi = 36.0f / tr - 35.0f - tr6 + 42.0f * std::log(tr);
+    const float lgtr = std::log10(tr);
+    const float e = 7.0f * lgtr - 0.118f * psi - (4.93f * st.pure.omega(i) - 1.192f) * (0.0364f * psi - lgtr);
+    psat(i) = st.pure.pc(i) * std::pow(10.0f, e);
+    if (psat(i) > 50.0f) psat(i) = 50.0f;
+    if (psat(i) < 1.0e-8f) psat(i) = 1.0e-4f;
+  }
+}
+
+}  // namespace meldon
