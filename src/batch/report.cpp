@@ -367,12 +367,24 @@ std::string curveSvg(const Plot& plot) {
               "font-size=\"15\" text-anchor=\"middle\" fill=\"#b2182b\"");
   }
 
-  // Curves: one path each.
+  // Curves: one path each; a converged point between two failed ones has no
+  // line to show it, so it gets a dot.
+  const auto dots = [&](const std::vector<std::vector<Pt>>& runs, const std::string& colour) {
+    for (const auto& run : runs) {
+      if (run.size() == 1) {
+        s += "<circle cx=\"" + coord(run[0].x) + "\" cy=\"" + coord(run[0].y) + "\" r=\"2.5\" fill=\"" +
+             colour + "\"/>\n";
+      }
+    }
+  };
   if (!plot.reference.empty()) {
-    s += "<path d=\"" + pathData(segments(f, plot.reference, pf)) +
+    const auto ref = segments(f, plot.reference, pf);
+    s += "<path d=\"" + pathData(ref) +
          "\" fill=\"none\" stroke=\"#636363\" stroke-width=\"2\" stroke-dasharray=\"6 4\"/>\n";
+    dots(ref, "#636363");
   }
   s += "<path d=\"" + pathData(segs) + "\" fill=\"none\" stroke=\"#08519c\" stroke-width=\"2.5\"/>\n";
+  dots(segs, "#08519c");
 
   // Frame and axis titles.
   s += "<rect x=\"" + coord(f.left) + "\" y=\"" + coord(f.top) + "\" width=\"" + coord(f.right - f.left) +

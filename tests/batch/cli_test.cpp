@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/report.h"
 #include "batch/screening.h"
 #include "batch/text.h"
 #include "data/screen.h"
@@ -423,6 +424,37 @@ TEST(Curve, SvgWellFormedWithOnePathPerCurve) {
     EXPECT_EQ(std::system(cmd.c_str()), 0);
 #endif
   }
+}
+
+TEST(Curve, SvgGapsSplitTheCurveAndLonePointsGetADot) {
+  // Synthetic rows: converged, failed, two converged, failed, converged.
+  Plot plot;
+  plot.title = "Test & <curve>";
+  plot.subtitle = "Feed: Methane 1.0000";
+  plot.curveLabel = "without inhibitor";
+  const bool ok[] = {true, false, true, true, false, true};
+  for (int i = 0; i < 6; ++i) {
+    CurveRow r;
+    r.tuser = static_cast<float>(i);
+    r.p.tempk = 273.15f + r.tuser;
+    r.p.peq = 10.0f + static_cast<float>(i);
+    r.p.istruc = 1;
+    r.p.converged = ok[i];
+    plot.curve.push_back(r);
+  }
+  const std::string doc = curveSvg(plot);
+  std::string why;
+  EXPECT_TRUE(wellFormed(doc, why)) << why;
+  EXPECT_EQ(count(doc, "<path "), 1);
+  // Three runs: three moves in the path, one shaded polygon each, and a
+  // dot for each of the two lone points.
+  const std::size_t d = doc.find("<path d=\"");
+  const std::string data = doc.substr(d, doc.find('"', d + 9) - d);
+  EXPECT_EQ(count(data, "M"), 3);
+  EXPECT_EQ(count(data, "L"), 1);
+  EXPECT_EQ(count(doc, "<polygon "), 3);
+  EXPECT_EQ(count(doc, "<circle "), 2);
+  EXPECT_NE(doc.find("Test &amp; &lt;curve&gt;"), std::string::npos);
 }
 
 TEST(Curve, XmlCheckerCatchesFaults) {
