@@ -50,7 +50,8 @@ struct Mixture {
 
 // Reads the composition and inhibitor columns of a point into a mixture.
 // Gases are named by formula (CH4, C2H6, C3H8, i-C4H10, n-C4H10, H2S, N2,
-// CO2); the inhibitor is "none", a salt name (NaCl, Na2SO4, NaF, KBr, KCl,
+// CO2), all of them hydrate formers of the small or large cages, so their
+// order in the feed needs no care; the inhibitor is "none", a salt name (NaCl, Na2SO4, NaF, KBr, KCl,
 // CaCl2, MgCl2, SrCl2) or "MeOH", optionally followed by ':' and a label.
 bool parseMixture(const Measurement& m, Mixture& mix, std::string& err);
 
