@@ -7,7 +7,7 @@
 BUILD ?= build
 SAN ?= build-san
 FUZZ_TIME ?= 180
-FUZZ_RUNS ?= 2000
+FUZZ_RUNS ?= 20000
 
 .PHONY: all deps configure build run test test-unit san test-san test-fuzz bench fuzz validate clean
 
@@ -43,13 +43,15 @@ test-fuzz: san
 	@scripts/fuzz_seeds.sh tests/transcripts $(SAN)/fuzz-seeds
 	@rm -rf $(SAN)/fuzz-new && mkdir -p $(SAN)/fuzz-new
 	@$(SAN)/fuzz/meldon_fuzz -runs=$(FUZZ_RUNS) -seed=1 -timeout=60 -rss_limit_mb=2048 \
-	  -print_final_stats=1 $(SAN)/fuzz-new $(SAN)/fuzz-seeds 2>&1 | tail -n 12
+	  -print_final_stats=1 $(CURDIR)/$(SAN)/fuzz-new $(CURDIR)/$(SAN)/fuzz-seeds >$(SAN)/fuzz.log 2>&1 \
+	  || { tail -n 60 $(SAN)/fuzz.log; echo "fuzz: a run failed; see $(SAN)/fuzz.log"; exit 1; }
+	@grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added)' $(SAN)/fuzz.log
 
 fuzz: san
 	@scripts/fuzz_seeds.sh tests/transcripts $(SAN)/fuzz-seeds
 	@mkdir -p fuzz/corpus
 	@$(SAN)/fuzz/meldon_fuzz -max_total_time=$(FUZZ_TIME) -timeout=60 -rss_limit_mb=2048 \
-	  -print_final_stats=1 fuzz/corpus $(SAN)/fuzz-seeds
+	  -print_final_stats=1 $(CURDIR)/fuzz/corpus $(CURDIR)/$(SAN)/fuzz-seeds
 
 bench: deps
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMELDON_BENCH=ON -DMELDON_TESTS=OFF >/dev/null

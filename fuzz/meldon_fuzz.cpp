@@ -1,4 +1,5 @@
-// libFuzzer target: drives the whole dialogue from arbitrary bytes.
+// libFuzzer target: drives the whole dialogue from arbitrary bytes. It runs
+// in a temporary directory of its own, so corpus paths must be absolute.
 //
 // Input layout: the first byte chooses whether a FEED.DAT exists. When it is
 // odd, the bytes up to the first record separator (0x1E) are the content of
