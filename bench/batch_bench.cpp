@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "batch/cli.h"
-#include "batch/feedspec.h"
+#include "batch/feedinput.h"
 #include "batch/screening.h"
 
 namespace {
@@ -22,7 +22,7 @@ const char* const kNaturalGas =
     "n-pentane=0.01,n-hexane=0.01";
 
 std::unique_ptr<Model> naturalGas(std::ostringstream& sink) {
-  meldon::batch::FeedSpec f;
+  meldon::batch::FeedInput f;
   meldon::batch::parseFeedList(kNaturalGas, f);
   meldon::batch::normaliseFeed(f);
   meldon::batch::orderFormersFirst(f);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/feedspec.h"
+#include "batch/feedinput.h"
 #include "batch/report.h"
 #include "batch/screening.h"
 #include "batch/text.h"
@@ -47,7 +47,7 @@ struct Common {
 
 // What the shared options describe once read.
 struct Problem {
-  FeedSpec feed;
+  FeedInput feed;
   InhibitorSpec inh;
   UserUnits u;
   std::vector<std::string> notes;  // shown on standard error before the results

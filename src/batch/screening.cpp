@@ -97,7 +97,7 @@ std::string_view presLabel(PresUnit u) {
   return "?";
 }
 
-int loadModel(Model& m, const FeedSpec& feed, const InhibitorSpec& inh, std::ostream& msg) {
+int loadModel(Model& m, const FeedInput& feed, const InhibitorSpec& inh, std::ostream& msg) {
   m.fresh = State{};
   State& st = m.fresh;
   st.scr.os = &msg;

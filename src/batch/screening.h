@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "batch/feedspec.h"
+#include "batch/feedinput.h"
 #include "data/state.h"
 
 namespace meldon::batch {
@@ -67,7 +67,7 @@ struct Model {
 // data, amounts as the inhibitor entry stores them: wmeoh = wt%/100 at most
 // 0.5, wsalt as given) and computes the ice point. The library's fixed
 // failure messages go to msg. Returns the property loader's flag (0 good).
-int loadModel(Model& m, const FeedSpec& feed, const InhibitorSpec& inh, std::ostream& msg);
+int loadModel(Model& m, const FeedInput& feed, const InhibitorSpec& inh, std::ostream& msg);
 // Ice point of the water phase, K, as the result screen takes it: 273.15 K
 // without inhibitor, tfmeoh with methanol, tfsalt with salt (273.15 K for a
 // brine without salt), the two depressions added with both.

@@ -238,7 +238,7 @@ TEST(Curve, TableCsvAndGrid) {
   const std::vector<std::string> rows = lines(slurp(csv));
   ASSERT_EQ(rows.size(), 10u);
   EXPECT_EQ(rows[0], "T_C,P_bar,structure,phase,converged");
-  FeedSpec f;
+  FeedInput f;
   ASSERT_EQ(parseFeedList(kGas, f), "");
   auto m = std::make_unique<Model>();
   std::ostringstream sink;
@@ -473,7 +473,7 @@ TEST(Curve, XmlCheckerCatchesFaults) {
 TEST(Temperature, ReportsTheTemperatureAndStructure) {
   const Outcome r = run({"temperature", "--feed", kGas, "--pressure", "70"});
   ASSERT_EQ(r.status, kExitOk) << r.err;
-  FeedSpec f;
+  FeedInput f;
   ASSERT_EQ(parseFeedList(kGas, f), "");
   auto m = std::make_unique<Model>();
   std::ostringstream sink;
@@ -500,7 +500,7 @@ TEST(Temperature, OutsideTheRangeIsSaidClearly) {
 
 TEST(Margin, SignAndVerdictOnBothSides) {
   // The formation temperature at 80 bar, then points 3 C colder and warmer.
-  FeedSpec f;
+  FeedInput f;
   ASSERT_EQ(parseFeedList(kGas, f), "");
   auto m = std::make_unique<Model>();
   std::ostringstream sink;
@@ -552,7 +552,7 @@ TEST(Margin, SignAndVerdictOnBothSides) {
 TEST(Inhibitor, DoseLineAndRange) {
   const Outcome r = run({"inhibitor", "--feed", kGas, "--temperature", "5", "--pressure", "70"});
   ASSERT_EQ(r.status, kExitOk) << r.err;
-  FeedSpec f;
+  FeedInput f;
   ASSERT_EQ(parseFeedList(kGas, f), "");
   auto m = std::make_unique<Model>();
   std::ostringstream sink;

@@ -17,8 +17,8 @@
 namespace meldon::batch {
 namespace {
 
-FeedSpec feedOf(const char* text) {
-  FeedSpec f;
+FeedInput feedOf(const char* text) {
+  FeedInput f;
   EXPECT_EQ(parseFeedList(text, f), "");
   EXPECT_EQ(normaliseFeed(f), "");
   orderFormersFirst(f);
@@ -39,7 +39,7 @@ struct Direct {
   int istruc;
   int noconv;
 };
-Direct directPrediction(const FeedSpec& f, float wmeoh, float wsalt, float tempk) {
+Direct directPrediction(const FeedInput& f, float wmeoh, float wsalt, float tempk) {
   auto st = std::make_unique<State>();
   std::ostringstream sink;
   st->scr.os = &sink;
@@ -62,7 +62,7 @@ Direct directPrediction(const FeedSpec& f, float wmeoh, float wsalt, float tempk
   return {st->pred.peq(st->pred.istruc), st->pred.istruc, st->pred.noconv(st->pred.istruc)};
 }
 
-std::unique_ptr<Model> model(const FeedSpec& f, const InhibitorSpec& inh = {}) {
+std::unique_ptr<Model> model(const FeedInput& f, const InhibitorSpec& inh = {}) {
   auto m = std::make_unique<Model>();
   static std::ostringstream sink;
   EXPECT_EQ(loadModel(*m, f, inh, sink), 0);
@@ -117,7 +117,7 @@ TEST(PhaseLabel, TableOfFluidPhasesAndIcePoint) {
 }
 
 TEST(IcePoint, ByInhibitor) {
-  const FeedSpec f = feedOf("methane=1");
+  const FeedInput f = feedOf("methane=1");
   EXPECT_EQ(model(f)->tice, 273.15f);
   // Methanol: the freezing correlation at wmeoh = 20/100.
   EXPECT_EQ(model(f, methanol(20.0f))->tice, tfmeoh(20.0f / 100.0f));
@@ -147,7 +147,7 @@ TEST(HydratePoint, SameAsFreshPredictionWhateverCameBefore) {
   // A natural gas whose flash keeps a memory of its previous call: right
   // after a prediction at 274 K, a prediction at 275 K in the same state
   // differs from a fresh one in the fourth digit.
-  const FeedSpec f = feedOf(
+  const FeedInput f = feedOf(
       "methane=0.80,ethane=0.06,propane=0.03,i-butane=0.01,n-butane=0.01,h2s=0.01,nitrogen=0.03,co2=0.03,"
       "n-pentane=0.01,n-hexane=0.01");
   auto m = model(f);
@@ -162,7 +162,7 @@ TEST(HydratePoint, SameAsFreshPredictionWhateverCameBefore) {
 }
 
 TEST(HydratePoint, PressureGrowsWithTemperature) {
-  const FeedSpec f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
+  const FeedInput f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
   auto m = model(f);
   float last = 0.0f;
   for (float t = 250.0f; t <= 300.0f; t += 5.0f) {
@@ -207,7 +207,7 @@ TEST(FormationTemperature, InvertsThePressureSolver) {
   };
   for (const InverseCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const FeedSpec f = feedOf(c.feed);
+    const FeedInput f = feedOf(c.feed);
     auto m = model(f);
     const Formation r = formationTemperature(*m, c.patm);
     ASSERT_EQ(r.status, Search::found);
@@ -232,7 +232,7 @@ TEST(FormationTemperature, InvertsThePressureSolver) {
 }
 
 TEST(FormationTemperature, PressureOutsideTheRange) {
-  const FeedSpec f = feedOf("methane=1");
+  const FeedInput f = feedOf("methane=1");
   auto m = model(f);
   // Methane needs about 0.02 atm at 140 K and thousands of atm at 330 K.
   const Formation low = formationTemperature(*m, 0.001f);
@@ -245,7 +245,7 @@ TEST(FormationTemperature, PressureOutsideTheRange) {
 }
 
 TEST(FormationTemperature, WithMethanolIsColder) {
-  const FeedSpec f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
+  const FeedInput f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
   const Formation free = formationTemperature(*model(f), 70.0f);
   const Formation inhibited = formationTemperature(*model(f, methanol(20.0f)), 70.0f);
   ASSERT_EQ(free.status, Search::found);
@@ -269,7 +269,7 @@ TEST(MethanolDose, LeastDoseOnTheGrid) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const FeedSpec f = feedOf(c.feed);
+    const FeedInput f = feedOf(c.feed);
     auto m = model(f);
     const Dose d = methanolDose(*m, c.tempk, c.patm);
     ASSERT_EQ(d.status, DoseStatus::found);
@@ -291,7 +291,7 @@ TEST(MethanolDose, LeastDoseOnTheGrid) {
 }
 
 TEST(MethanolDose, NoneNeededBelowMinimumAndNotEnough) {
-  const FeedSpec f = feedOf("methane=1");
+  const FeedInput f = feedOf("methane=1");
   auto m = model(f);
   const Direct none = directPrediction(f, 0.0f, 0.0f, 280.0f);
   const Direct two = directPrediction(f, 0.02f, 0.0f, 280.0f);
@@ -312,7 +312,7 @@ TEST(MethanolDose, NoneNeededBelowMinimumAndNotEnough) {
 
 TEST(MethanolDose, ModelMethanolIsReplacedNotAdded) {
   // A model loaded with 30 wt% methanol searches the dose from scratch.
-  const FeedSpec f = feedOf("methane=1");
+  const FeedInput f = feedOf("methane=1");
   const Dose a = methanolDose(*model(f), 275.0f, 100.0f);
   const Dose b = methanolDose(*model(f, methanol(30.0f)), 275.0f, 100.0f);
   EXPECT_EQ(a.tenths, b.tenths);

@@ -1,4 +1,4 @@
-#include "batch/feedspec.h"
+#include "batch/feedinput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -134,8 +134,8 @@ std::string_view componentName(int code) {
   return kSubstances[code - 1].name;
 }
 
-std::string parseFeedList(std::string_view text, FeedSpec& spec) {
-  spec = FeedSpec{};
+std::string parseFeedList(std::string_view text, FeedInput& feed) {
+  feed = FeedInput{};
   if (trim(text).empty()) return "no components given";
   for (std::string_view item : split(text, ',')) {
     item = trim(item);
@@ -152,21 +152,21 @@ std::string parseFeedList(std::string_view text, FeedSpec& spec) {
       return "'" + std::string(frac) + "' is not a mole fraction (component " + std::string(name) + ")";
     if (z < 0.0f || z > 1.0f)
       return "the mole fraction of " + std::string(name) + " must lie between 0 and 1";
-    for (int i = 1; i <= spec.ncomp; ++i) {
-      if (spec.icode(i) == code) return std::string(componentName(code)) + " is listed twice";
+    for (int i = 1; i <= feed.ncomp; ++i) {
+      if (feed.icode(i) == code) return std::string(componentName(code)) + " is listed twice";
     }
     if (z == 0.0f) continue;  // a component with no amount is no component
-    if (spec.ncomp == kMaxComp) return "more than 20 components";
-    ++spec.ncomp;
-    spec.icode(spec.ncomp) = code;
-    spec.zfeed(spec.ncomp) = z;
+    if (feed.ncomp == kMaxComp) return "more than 20 components";
+    ++feed.ncomp;
+    feed.icode(feed.ncomp) = code;
+    feed.zfeed(feed.ncomp) = z;
   }
-  if (spec.ncomp == 0) return "every mole fraction is 0";
+  if (feed.ncomp == 0) return "every mole fraction is 0";
   return {};
 }
 
-std::string readFeedFile(const std::string& path, FeedSpec& spec) {
-  spec = FeedSpec{};
+std::string readFeedFile(const std::string& path, FeedInput& feed) {
+  feed = FeedInput{};
   std::ifstream in(path);
   if (!in) return "cannot open " + path;
   std::string rec;
@@ -188,48 +188,48 @@ std::string readFeedFile(const std::string& path, FeedSpec& spec) {
     if (code < 1 || code > kNumSubstances)
       return where + ": substance code " + std::to_string(code) + " is not 1 to 16";
     if (z < 0.0f || z > 1.0f) return where + ": the mole fraction must lie between 0 and 1";
-    for (int i = 1; i <= spec.ncomp; ++i) {
-      if (spec.icode(i) == code)
+    for (int i = 1; i <= feed.ncomp; ++i) {
+      if (feed.icode(i) == code)
         return where + ": substance code " + std::to_string(code) + " is listed twice";
     }
-    ++spec.ncomp;
-    spec.icode(spec.ncomp) = code;
-    spec.zfeed(spec.ncomp) = z;
+    ++feed.ncomp;
+    feed.icode(feed.ncomp) = code;
+    feed.zfeed(feed.ncomp) = z;
   }
-  if (spec.ncomp == 0) return path + ": every mole fraction is 0";
+  if (feed.ncomp == 0) return path + ": every mole fraction is 0";
   return {};
 }
 
-std::string normaliseFeed(FeedSpec& spec) {
+std::string normaliseFeed(FeedInput& feed) {
   float s = 0.0f;
-  for (int i = 1; i <= spec.ncomp; ++i) s += spec.zfeed(i);
-  spec.sum = s;
-  spec.normalised = false;
+  for (int i = 1; i <= feed.ncomp; ++i) s += feed.zfeed(i);
+  feed.sum = s;
+  feed.normalised = false;
   if (!(s > 0.0f)) return "the mole fractions sum to 0";
   if (std::fabs(s - 1.0f) < kSumTolerance) return {};
-  for (int i = 1; i <= spec.ncomp; ++i) spec.zfeed(i) = spec.zfeed(i) / s;
-  spec.normalised = true;
+  for (int i = 1; i <= feed.ncomp; ++i) feed.zfeed(i) = feed.zfeed(i) / s;
+  feed.normalised = true;
   return {};
 }
 
-void orderFormersFirst(FeedSpec& spec) {
+void orderFormersFirst(FeedInput& feed) {
   // Rank 0: guests of structures I and II; 1: guests of the large cage of
   // structure H alone (isopentane); 2: substances that enter no cage.
   const auto rank = [](int code) {
     const GuestRow& g = kGuests[code - 1];
     return !g.former ? 2 : (g.countsnsh ? 1 : 0);
   };
-  FeedSpec out = spec;
+  FeedInput out = feed;
   int k = 0;
   for (int r = 0; r <= 2; ++r) {
-    for (int i = 1; i <= spec.ncomp; ++i) {
-      if (rank(spec.icode(i)) != r) continue;
+    for (int i = 1; i <= feed.ncomp; ++i) {
+      if (rank(feed.icode(i)) != r) continue;
       ++k;
-      out.icode(k) = spec.icode(i);
-      out.zfeed(k) = spec.zfeed(i);
+      out.icode(k) = feed.icode(i);
+      out.zfeed(k) = feed.zfeed(i);
     }
   }
-  spec = out;
+  feed = out;
 }
 
 }  // namespace meldon::batch

@@ -1,6 +1,6 @@
 // The feed of the batch tool: names and codes, the fixed-column feed file,
 // the sum check and the order the hydrate solver needs.
-#include "batch/feedspec.h"
+#include "batch/feedinput.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ TEST(ComponentCode, NamesAliasesAndCodes) {
 }
 
 TEST(FeedList, ReadsNamesAndFractionsInOrder) {
-  FeedSpec f;
+  FeedInput f;
   ASSERT_EQ(parseFeedList("methane=0.9, ethane=0.07,propane = 0.03", f), "");
   ASSERT_EQ(f.ncomp, 3);
   EXPECT_EQ(f.icode(1), 1);
@@ -72,7 +72,7 @@ TEST(FeedList, ReadsNamesAndFractionsInOrder) {
 }
 
 TEST(FeedList, ZeroFractionLeavesComponentOut) {
-  FeedSpec f;
+  FeedInput f;
   ASSERT_EQ(parseFeedList("methane=1,ethane=0", f), "");
   EXPECT_EQ(f.ncomp, 1);
 }
@@ -99,14 +99,14 @@ TEST(FeedList, Refusals) {
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.name);
-    FeedSpec f;
+    FeedInput f;
     const std::string why = parseFeedList(c.text, f);
     EXPECT_NE(why.find(c.fragment), std::string::npos) << why;
   }
 }
 
 TEST(Normalise, KeepsSumsWithinOneThousandth) {
-  FeedSpec f;
+  FeedInput f;
   ASSERT_EQ(parseFeedList("methane=0.5,ethane=0.5005", f), "");
   ASSERT_EQ(normaliseFeed(f), "");
   EXPECT_FALSE(f.normalised);
@@ -115,7 +115,7 @@ TEST(Normalise, KeepsSumsWithinOneThousandth) {
 }
 
 TEST(Normalise, DividesOtherSumsBySum) {
-  FeedSpec f;
+  FeedInput f;
   ASSERT_EQ(parseFeedList("methane=0.9,ethane=0.2", f), "");
   ASSERT_EQ(normaliseFeed(f), "");
   EXPECT_TRUE(f.normalised);
@@ -127,7 +127,7 @@ TEST(Normalise, DividesOtherSumsBySum) {
 }
 
 TEST(Order, FormersFirstIsopentaneLastAmongThem) {
-  FeedSpec f;
+  FeedInput f;
   ASSERT_EQ(parseFeedList("n-hexane=0.1,isopentane=0.1,methane=0.5,n-pentane=0.1,ethane=0.1,co2=0.1", f), "");
   orderFormersFirst(f);
   const int expected[] = {1, 2, 8, 10, 11, 9};
@@ -173,7 +173,7 @@ TEST_F(FeedFileTest, ImpliedDecimalsAndExplicitPoint) {
   // Without a point the last 7 digits are decimals: 5000000 is 0.5 and
   // 0500000 is 0.05; with a point the value is read as written.
   const std::string path = write(feedFile({"  5000000", "  0500000", "     0.45"}));
-  FeedSpec f;
+  FeedInput f;
   ASSERT_EQ(readFeedFile(path, f), "");
   ASSERT_EQ(f.ncomp, 3);
   EXPECT_EQ(f.icode(1), 1);
@@ -188,7 +188,7 @@ TEST_F(FeedFileTest, ShortLineReadsAsZeroAndExtraLinesIgnored) {
   const std::size_t l3 = body.find("\n", body.find("\n") + 1) + 1;
   body.replace(l3, body.find("\n", l3) - l3, " 3  Propane");
   const std::string path = write(body);
-  FeedSpec f;
+  FeedInput f;
   ASSERT_EQ(readFeedFile(path, f), "");
   EXPECT_EQ(f.ncomp, 2);
 }
@@ -210,11 +210,11 @@ TEST_F(FeedFileTest, Refusals) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FeedSpec f;
+    FeedInput f;
     const std::string why = readFeedFile(write(c.body), f);
     EXPECT_NE(why.find(c.fragment), std::string::npos) << why;
   }
-  FeedSpec f;
+  FeedInput f;
   EXPECT_NE(readFeedFile("/nonexistent/FEED.DAT", f).find("cannot open"), std::string::npos);
 }
 

@@ -10,7 +10,7 @@
 
 namespace meldon::batch {
 
-struct FeedSpec {
+struct FeedInput {
   int ncomp = 0;            // components with a non-zero fraction
   CompIVec icode;           // substance codes, 1..16
   CompVec zfeed;            // water-free mole fractions
@@ -27,24 +27,24 @@ int componentCode(std::string_view name);
 // Name of substance code c as the component table spells it.
 std::string_view componentName(int code);
 
-// Parses "methane=0.9,ethane=0.07,..." into spec (without ordering or
+// Parses "methane=0.9,ethane=0.07,..." into feed (without ordering or
 // normalising). Returns an empty string or the reason the text is refused.
-std::string parseFeedList(std::string_view text, FeedSpec& spec);
+std::string parseFeedList(std::string_view text, FeedInput& feed);
 
 // Reads a 16-line fixed-column feed file: code in columns 1-2, name in
 // 5-32, mole fraction in 40-48 (last 7 digits decimals when no point).
 // Components with a non-zero fraction are taken, in file order.
 // Returns an empty string or the reason the file is refused.
-std::string readFeedFile(const std::string& path, FeedSpec& spec);
+std::string readFeedFile(const std::string& path, FeedInput& feed);
 
 // Sum check: fractions that sum to 1 within 0.001 are kept as given (like the
 // interactive entry), others are divided by their sum. Returns an empty
 // string or the reason the feed is refused (a sum of 0).
-std::string normaliseFeed(FeedSpec& spec);
+std::string normaliseFeed(FeedInput& feed);
 
 // Stable reorder: hydrate formers of structures I and II first, then
 // isopentane (it enters only the large cage of structure H), then the
 // non-formers, each group in the order given.
-void orderFormersFirst(FeedSpec& spec);
+void orderFormersFirst(FeedInput& feed);
 
 }  // namespace meldon::batch
