@@ -42,7 +42,7 @@ test-san: san
 test-fuzz: san
 	@scripts/fuzz_seeds.sh tests/transcripts $(SAN)/fuzz-seeds
 	@rm -rf $(SAN)/fuzz-new && mkdir -p $(SAN)/fuzz-new
-	@$(SAN)/fuzz/meldon_fuzz -runs=$(FUZZ_RUNS) -seed=1 -timeout=60 -rss_limit_mb=2048 \
+	@$(SAN)/fuzz/meldon_fuzz -runs=$(FUZZ_RUNS) -seed=1 -timeout=60 -rss_limit_mb=2048 -artifact_prefix=$(CURDIR)/$(SAN)/ \
 	  -print_final_stats=1 $(CURDIR)/$(SAN)/fuzz-new $(CURDIR)/$(SAN)/fuzz-seeds >$(SAN)/fuzz.log 2>&1 \
 	  || { tail -n 60 $(SAN)/fuzz.log; echo "fuzz: a run failed; see $(SAN)/fuzz.log"; exit 1; }
 	@grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added)' $(SAN)/fuzz.log
@@ -50,7 +50,7 @@ test-fuzz: san
 fuzz: san
 	@scripts/fuzz_seeds.sh tests/transcripts $(SAN)/fuzz-seeds
 	@mkdir -p fuzz/corpus
-	@$(SAN)/fuzz/meldon_fuzz -max_total_time=$(FUZZ_TIME) -timeout=60 -rss_limit_mb=2048 \
+	@$(SAN)/fuzz/meldon_fuzz -max_total_time=$(FUZZ_TIME) -timeout=60 -rss_limit_mb=2048 -artifact_prefix=$(CURDIR)/$(SAN)/ \
 	  -print_final_stats=1 $(CURDIR)/fuzz/corpus $(CURDIR)/$(SAN)/fuzz-seeds
 
 bench: deps

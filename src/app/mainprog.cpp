@@ -67,23 +67,6 @@ Flow feedSource(State& st, Console& con) {
   }
 }
 
-// Exit confirmation: back to the menu on n (go), end of the run on y (stop).
-Flow confirmExit(Console& con) {
-  for (;;) {
-    clrscr(con);
-    blank(con, 2);
-    line(con, "  Are you sure you want to exit TARVIK?  (Y or N)");
-    char answer = ' ';
-    const Got got = readChar(con, answer);
-    if (got == Got::end) return fail(con, "the answer to the exit question");
-    if (got == Got::bad) continue;
-    if (answer == 'n' || answer == 'N') return Flow::go;
-    if (answer == 'y' || answer == 'Y') {
-      line(con, " End of run : TARVIK");
-      return finish(con);
-    }
-  }
-}
 
 // The property loader on the current feed, with its flag cleared first.
 int loadProperties(State& st) {
@@ -139,7 +122,7 @@ Menu mainMenu(State& st, Console& con) {
         if (flow == Flow::go) (void)loadProperties(st);
         break;
       case 6:
-        flow = confirmExit(con);
+        flow = quitask(con);
         break;
       default:
         break;

@@ -20,6 +20,26 @@ float tfmeoh(float w) {
   return 273.14f - w * (54.25f + w * (119.96f + w * (150.67f * w - 96.18f)));
 }
 
+float icepnt(State& st, bool methanol, bool salt) {
+  float tm = kTice0;
+  float ts = kTice0;
+  if (methanol) tm = tfmeoh(st.inh.wmeoh);
+  if (salt) {
+    ts = tfsalt(st);
+    if (std::isnan(ts)) ts = kTice0;
+  }
+  float tice = kTice0;
+  if (methanol && salt) {
+    tice = kTice0 - ((kTice0 - tm) + (kTice0 - ts));
+  } else if (methanol) {
+    tice = tm;
+  } else if (salt) {
+    tice = ts;
+  }
+  if (std::isnan(tice)) tice = kTice0;
+  return tice;
+}
+
 // ln a_w of the water phase: ice (ln a_w = 0) below the freezing temperature
 // of the inhibited water, otherwise liquid water that holds the dissolved
 // gases and the inhibitor.

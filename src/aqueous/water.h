@@ -11,5 +11,10 @@ namespace meldon {
 float awater(State& st, int n, float t, float p, const CompVec& f);
 // Freezing temperature (K) of water with methanol weight fraction w.
 float tfmeoh(float w);
+// Ice point (K) against which the phase condition is named: 273.15 K without
+// inhibitor, tfmeoh(wmeoh) with methanol, tfsalt with salt (273.15 K for a
+// brine without salt, whose tfsalt is not a number), and with both the two
+// depressions added. Leaves the brine quantities of tfsalt in st.brine.
+float icepnt(State& st, bool methanol, bool salt);
 
 }  // namespace meldon

@@ -129,19 +129,7 @@ int loadModel(Model& m, const FeedInput& feed, const InhibitorSpec& inh, std::os
   return 0;
 }
 
-float icePoint(State& st, const InhibitorSpec& inh) {
-  float tm = kTice;
-  float ts = kTice;
-  if (inh.methanol) tm = tfmeoh(st.inh.wmeoh);
-  if (inh.salt) {
-    ts = tfsalt(st);
-    if (std::isnan(ts)) ts = kTice;  // a brine without salt freezes as water
-  }
-  if (inh.methanol && inh.salt) return kTice - ((kTice - tm) + (kTice - ts));
-  if (inh.methanol) return tm;
-  if (inh.salt) return ts;
-  return kTice;
-}
+float icePoint(State& st, const InhibitorSpec& inh) { return icepnt(st, inh.methanol, inh.salt); }
 
 namespace {
 

@@ -21,24 +21,6 @@ constexpr float kTice = 273.15f;
 constexpr float kTlow = 140.0f;
 constexpr float kThigh = 330.0f;
 
-// Asks whether the run is to end. Returns go to show the menu again, stop
-// when the run has ended (after the end-of-run line).
-Flow quitask(Console& con) {
-  for (;;) {
-    clrscr(con);
-    blank(con, 2);
-    line(con, "  Are you sure you want to exit TARVIK?  (Y or N)");
-    char answer = ' ';
-    const Got got = readChar(con, answer);
-    if (got == Got::end) return fail(con, "the answer to the exit question");
-    if (got != Got::ok) continue;
-    if (answer == 'n' || answer == 'N') return Flow::go;
-    if (answer == 'y' || answer == 'Y') {
-      line(con, " End of run : TARVIK");
-      return finish(con);
-    }
-  }
-}
 
 // Reads the temperature in the user's unit, warns outside the data range
 // and leaves the temperature in kelvin in tempk.
@@ -87,22 +69,7 @@ Flow tempin(State& st, Console& con) {
 // temperature is not a number): the salt then lowers nothing.
 float icepoint(State& st, const InhChoice& ch) {
   if (ch.inhon != 1) return kTice;
-  float tice = kTice;
-  if (ch.inhsel == 1) {
-    tice = tfmeoh(st.inh.wmeoh);
-  } else if (ch.inhsel == 2 || ch.inhsel == 3) {
-    float ts = tfsalt(st);
-    if (std::isnan(ts)) ts = kTice;
-    if (ch.inhsel == 2) {
-      tice = ts;
-    } else {
-      // Methanol and salt: the two depressions of the ice point are added.
-      const float tm = tfmeoh(st.inh.wmeoh);
-      tice = kTice - ((kTice - tm) + (kTice - ts));
-    }
-  }
-  if (std::isnan(tice)) tice = kTice;
-  return tice;
+  return icepnt(st, ch.inhsel == 1 || ch.inhsel == 3, ch.inhsel == 2 || ch.inhsel == 3);
 }
 
 // The result screen: phase condition, inhibitor, temperature, pressure and
@@ -172,6 +139,23 @@ Flow sameask(Console& con, bool& again) {
 }
 
 }  // namespace
+
+Flow quitask(Console& con) {
+  for (;;) {
+    clrscr(con);
+    blank(con, 2);
+    line(con, "  Are you sure you want to exit TARVIK?  (Y or N)");
+    char answer = ' ';
+    const Got got = readChar(con, answer);
+    if (got == Got::end) return fail(con, "the answer to the exit question");
+    if (got != Got::ok) continue;
+    if (answer == 'n' || answer == 'N') return Flow::go;
+    if (answer == 'y' || answer == 'Y') {
+      line(con, " End of run : TARVIK");
+      return finish(con);
+    }
+  }
+}
 
 Flow predmenu(State& st, Console& con) {
   // Every visit starts with sodium chloride as the current salt.
