@@ -22,7 +22,8 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j 2
 
-run: build
+run: configure
+	@cmake --build $(BUILD) -j 2 --target meldon >/dev/null
 	@$(BUILD)/src/app/meldon
 
 test: test-unit test-san test-fuzz
