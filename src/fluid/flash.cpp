@@ -11,11 +11,15 @@ namespace meldon {
 namespace {
 
 // Cap on the passes of the two-phase iteration made in a row without a range
-// correction. Converging flashes need at most a few thousand such passes,
-// also near the critical region of the mixture; the flashes that meet the
-// cap are stuck for good (for example at L = 1 exactly, where a secant step
-// through Lprev = 1 returns 1 again while the K-values drift to 1).
-constexpr int kMaxPass = 100000;
+// correction. Converging flashes need at most a few thousand such passes
+// (7625 the longest seen on whole temperature-pressure grids of natural
+// gases and condensates, also near their critical regions); the flashes that
+// meet the cap never converge: held at L = 1 exactly, where a secant step
+// through Lprev = 1 returns 1 again, or cycling a few passes long with a
+// Rachford-Rice residual at the single-precision noise floor just above
+// 1e-6. The cap is a multiple of 4 so that such a cycle is always left at
+// the same point.
+constexpr int kMaxPass = 10000;
 
 // Temperature and pressure lines shared by both printouts.
 void printTP(State& st, float t, float p) {
