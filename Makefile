@@ -46,7 +46,8 @@ test-fuzz: san
 	@$(SAN)/fuzz/meldon_fuzz -runs=$(FUZZ_RUNS) -seed=1 -timeout=60 -rss_limit_mb=2048 -artifact_prefix=$(CURDIR)/$(SAN)/ \
 	  -print_final_stats=1 $(CURDIR)/$(SAN)/fuzz-new $(CURDIR)/$(SAN)/fuzz-seeds >$(SAN)/fuzz.log 2>&1 \
 	  || { tail -n 60 $(SAN)/fuzz.log; echo "fuzz: a run failed; see $(SAN)/fuzz.log"; exit 1; }
-	@grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added)' $(SAN)/fuzz.log
+	@grep -E '^(stat::number_of_executed_units|stat::new_units_added)' $(SAN)/fuzz.log
+	@echo "fuzz: $$(sed -n 's/^stat::number_of_executed_units: *//p' $(SAN)/fuzz.log) passed, 0 failed"
 
 fuzz: san
 	@scripts/fuzz_seeds.sh tests/transcripts $(SAN)/fuzz-seeds
