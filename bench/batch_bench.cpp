@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "batch/cli.h"
-#include "batch/feedinput.h"
-#include "batch/screening.h"
+#include "problem/study.h"
 
 namespace {
 
-using meldon::batch::Model;
+using meldon::Model;
 
 // The natural gas of the prediction benchmark, formers first.
 const char* const kNaturalGas =
@@ -22,12 +21,12 @@ const char* const kNaturalGas =
     "n-pentane=0.01,n-hexane=0.01";
 
 std::unique_ptr<Model> naturalGas(std::ostringstream& sink) {
-  meldon::batch::FeedInput f;
-  meldon::batch::parseFeedList(kNaturalGas, f);
-  meldon::batch::normaliseFeed(f);
-  meldon::batch::orderFormersFirst(f);
+  meldon::FeedInput f;
+  meldon::parseComponentList(kNaturalGas, ',', f);
+  meldon::normaliseFeed(f);
+  meldon::orderFormersFirst(f);
   auto m = std::make_unique<Model>();
-  meldon::batch::loadModel(*m, f, meldon::batch::InhibitorSpec{}, sink);
+  meldon::loadModel(*m, f, meldon::InhibitorInput{}, sink);
   return m;
 }
 
@@ -39,7 +38,7 @@ void BM_CurvePoints(benchmark::State& state) {
   for (auto _ : state) {
     converged = 0;
     for (int t = 140; t <= 330; ++t) {
-      const meldon::batch::Point p = meldon::batch::hydratePoint(*m, static_cast<float>(t));
+      const meldon::Point p = meldon::hydratePoint(*m, static_cast<float>(t));
       benchmark::DoNotOptimize(p.peq);
       converged += p.converged ? 1 : 0;
     }
@@ -69,10 +68,10 @@ void BM_FormationTemperature(benchmark::State& state) {
   auto m = naturalGas(sink);
   const float patm = static_cast<float>(state.range(0));
   for (auto _ : state) {
-    const meldon::batch::Formation f = meldon::batch::formationTemperature(*m, patm);
+    const meldon::Formation f = meldon::formationTemperature(*m, patm);
     benchmark::DoNotOptimize(f.nEval);
   }
-  const meldon::batch::Formation f = meldon::batch::formationTemperature(*m, patm);
+  const meldon::Formation f = meldon::formationTemperature(*m, patm);
   state.counters["T_K"] = static_cast<double>(f.at.tempk);
   state.counters["evaluations"] = f.nEval;
 }

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "data/loaders.h"
 #include "data/state.h"
 #include "hydrate/predict.h"
+#include "problem/problem.h"
 
 namespace {
 
@@ -18,18 +18,15 @@ using meldon::State;
 // A state with the feed (code, mole fraction) loaded, no inhibitor, SRK.
 std::unique_ptr<State> loaded(const std::vector<std::pair<int, float>>& feed, float tempk,
                               std::ostringstream& screen) {
+  meldon::FeedInput f;
+  for (const auto& [code, z] : feed) {
+    ++f.ncomp;
+    f.icode(f.ncomp) = code;
+    f.zfeed(f.ncomp) = z;
+  }
   auto st = std::make_unique<State>();
   st->scr.os = &screen;
-  st->eos.ieos = 1;
-  st->feed.ncomp = static_cast<int>(feed.size());
-  int i = 0;
-  for (const auto& [code, z] : feed) {
-    ++i;
-    st->feed.icode(i) = code;
-    st->feed.zfeed(i) = z;
-  }
-  int ierr = 0;
-  meldon::propld(*st, st->feed.ncomp, st->feed.zfeed, ierr);
+  meldon::loadProblem(*st, f, {});
   st->pred.tempk = tempk;
   return st;
 }

@@ -5,11 +5,11 @@
 #include "aqueous/brine.h"
 #include "aqueous/methanol.h"
 #include "aqueous/solubility.h"
+#include "data/constants.h"
 
 namespace meldon {
 
 namespace {
-constexpr float kTice0 = 273.15f;      // ice point of pure water, K
 constexpr float kWmeohMin = 0.00001f;  // methanol weight fraction below which there is none
 constexpr float kWmeohAlone = 0.001f;  // methanol weight fraction of the methanol-only model
 constexpr float kWsaltMin = 0.1f;      // salt weight percent at and below which there is none
@@ -21,22 +21,22 @@ float tfmeoh(float w) {
 }
 
 float icepnt(State& st, bool methanol, bool salt) {
-  float tm = kTice0;
-  float ts = kTice0;
+  float tm = kTicePure;
+  float ts = kTicePure;
   if (methanol) tm = tfmeoh(st.inh.wmeoh);
   if (salt) {
     ts = tfsalt(st);
-    if (std::isnan(ts)) ts = kTice0;
+    if (std::isnan(ts)) ts = kTicePure;
   }
-  float tice = kTice0;
+  float tice = kTicePure;
   if (methanol && salt) {
-    tice = kTice0 - ((kTice0 - tm) + (kTice0 - ts));
+    tice = kTicePure - ((kTicePure - tm) + (kTicePure - ts));
   } else if (methanol) {
     tice = tm;
   } else if (salt) {
     tice = ts;
   }
-  if (std::isnan(tice)) tice = kTice0;
+  if (std::isnan(tice)) tice = kTicePure;
   return tice;
 }
 
@@ -67,11 +67,11 @@ float awater(State& st, int n, float t, float p, const CompVec& f) {
   }
   st.inh.inhcase = icase;
 
-  ph.tice0 = kTice0;
+  ph.tice0 = kTicePure;
   float xm = 0.0f;
   switch (icase) {
     case 0:
-      ph.tfrz = kTice0;
+      ph.tfrz = kTicePure;
       break;
     case 1:
       ph.tfrz = tfsalt(st);

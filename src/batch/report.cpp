@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "batch/text.h"
 #include "data/screen.h"
-#include "data/tables.h"
+#include "problem/phase.h"
+#include "problem/text.h"
+#include "toolkit/csv.h"
+#include "toolkit/svg.h"
 
 namespace meldon::batch {
 
@@ -16,20 +18,8 @@ std::string ljust(const std::string& s, int w) {
   return static_cast<int>(s.size()) >= w ? s : s + blanks(w - static_cast<int>(s.size()));
 }
 
-std::string saltName(int id) {
-  if (id < 1 || id > kNumSalts) return "?";
-  return std::string(trim(kSalts[id - 1].sname));
-}
-
 std::string structureName(int istruc) {
   return istruc == 1 ? "I" : (istruc == 2 ? "II" : "H");
-}
-
-// Shortest text of a number for the SVG (two decimals are enough on screen).
-std::string coord(double v) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
 }
 
 }  // namespace
@@ -62,18 +52,18 @@ std::string describeFeed(const State& st) {
   return s;
 }
 
-std::string describeSalt(const InhibitorSpec& inh) {
-  if (inh.nsalt <= 1) return saltName(inh.isalt(1));
+std::string describeSalt(const InhibitorInput& inh) {
+  if (inh.nsalt <= 1) return std::string(saltName(inh.isalt(1)));
   std::string s = "mixture ";
   for (int k = 1; k <= inh.nsalt; ++k) {
     if (k > 1) s += ", ";
     const std::string x = fixed(inh.smolp(k), 10, 4);
-    s += saltName(inh.isalt(k)) + " " + std::string(trim(x));
+    s += std::string(saltName(inh.isalt(k))) + " " + std::string(trim(x));
   }
   return s + " mole fractions";
 }
 
-std::string describeInhibitor(const InhibitorSpec& inh) {
+std::string describeInhibitor(const InhibitorInput& inh) {
   std::string s;
   if (inh.methanol) s = shortest(inh.wmeohPct) + " wt% methanol";
   if (inh.salt) {
@@ -101,42 +91,18 @@ std::string curveTable(const UserUnits& u, const std::vector<CurveRow>& rows, fl
 }
 
 std::string curveCsv(const UserUnits& u, const std::vector<CurveRow>& rows, float tice) {
-  std::string s = "T_" + std::string(tempLabel(u.t)) + ",P_" + std::string(presLabel(u.p)) +
-                  ",structure,phase,converged\n";
+  std::string s = csvRow({"T_" + std::string(tempLabel(u.t)), "P_" + std::string(presLabel(u.p)), "structure",
+                          "phase", "converged"});
   const float pf = presFactor(u.p);
   for (const CurveRow& r : rows) {
-    s += shortest(r.tuser) + ",";
     if (r.p.converged) {
-      s += shortest(pf * r.p.peq) + "," + structureName(r.p.istruc) + "," +
-           std::string(phaseLabel(r.p.iphase, r.p.tempk, tice)) + ",yes\n";
+      s += csvRow({shortest(r.tuser), shortest(pf * r.p.peq), structureName(r.p.istruc),
+                   std::string(phaseLabel(r.p.iphase, r.p.tempk, tice)), "yes"});
     } else {
-      s += ",,,no\n";
+      s += csvRow({shortest(r.tuser), "", "", "", "no"});
     }
   }
   return s;
-}
-
-std::string xmlEscape(const std::string& s) {
-  std::string out;
-  for (const char c : s) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out.push_back(c);
-    }
-  }
-  return out;
 }
 
 namespace {
@@ -150,25 +116,6 @@ struct Frame {
   double x(double t) const { return left + (t - tmin) / (tmax - tmin) * (right - left); }
   double y(double logp) const { return bottom - (logp - lmin) / (lmax - lmin) * (bottom - top); }
 };
-
-// Step of about n ticks on a linear axis: 1, 2 or 5 times a power of ten.
-double niceStep(double span, int n) {
-  const double raw = span / n;
-  const double mag = std::pow(10.0, std::floor(std::log10(raw)));
-  for (const double m : {1.0, 2.0, 5.0, 10.0}) {
-    if (m * mag >= raw) return m * mag;
-  }
-  return 10.0 * mag;
-}
-
-std::string decadeLabel(int k) {
-  if (k >= -4 && k <= 5) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.*f", k < 0 ? -k : 0, std::pow(10.0, k));
-    return buf;
-  }
-  return "1e" + std::to_string(k);
-}
 
 struct Pt {
   double x, y;
@@ -195,7 +142,7 @@ std::string pathData(const std::vector<std::vector<Pt>>& segs) {
   std::string d;
   for (const auto& seg : segs) {
     for (std::size_t i = 0; i < seg.size(); ++i) {
-      d += (i == 0 ? (d.empty() ? "M" : " M") : " L") + coord(seg[i].x) + " " + coord(seg[i].y);
+      d += (i == 0 ? (d.empty() ? "M" : " M") : " L") + svgNum(seg[i].x) + " " + svgNum(seg[i].y);
     }
   }
   return d;
@@ -215,15 +162,6 @@ std::vector<std::string> wrap(const std::string& s, std::size_t width) {
   }
   if (!cur.empty()) lines.push_back(cur);
   return lines;
-}
-
-std::string text(double x, double y, const std::string& body, const std::string& attrs) {
-  return "<text x=\"" + coord(x) + "\" y=\"" + coord(y) + "\" " + attrs + ">" + xmlEscape(body) + "</text>\n";
-}
-
-std::string lineEl(double x1, double y1, double x2, double y2, const std::string& attrs) {
-  return "<line x1=\"" + coord(x1) + "\" y1=\"" + coord(y1) + "\" x2=\"" + coord(x2) + "\" y2=\"" +
-         coord(y2) + "\" " + attrs + "/>\n";
 }
 
 }  // namespace
@@ -274,49 +212,43 @@ std::string curveSvg(const Plot& plot) {
   f.lmax = std::ceil(std::log10(pmax));
   if (f.lmax <= f.lmin) f.lmax = f.lmin + 1.0;
 
-  std::string s;
-  s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + coord(kWidth) + "\" height=\"" + coord(height) +
-       "\" viewBox=\"0 0 " + coord(kWidth) + " " + coord(height) + "\" font-family=\"sans-serif\">\n";
-  s += "<title>" + xmlEscape(plot.title) + "</title>\n";
-  s += "<rect x=\"0\" y=\"0\" width=\"" + coord(kWidth) + "\" height=\"" + coord(height) +
-       "\" fill=\"white\"/>\n";
+  std::string s = svgBegin(kWidth, height, plot.title);
 
   // Headings and legend.
-  s += text(kWidth / 2.0, 28.0, plot.title, "font-size=\"18\" font-weight=\"bold\" text-anchor=\"middle\"");
+  s += svgText(kWidth / 2.0, 28.0, plot.title, "font-size=\"18\" font-weight=\"bold\" text-anchor=\"middle\"");
   double ly = 48.0;
   for (const std::string& l : sub) {
-    s += text(kWidth / 2.0, ly, l, "font-size=\"12\" text-anchor=\"middle\" fill=\"#333333\"");
+    s += svgText(kWidth / 2.0, ly, l, "font-size=\"12\" text-anchor=\"middle\" fill=\"#333333\"");
     ly += 16.0;
   }
   ly += 8.0;
-  s += lineEl(f.left, ly - 4.0, f.left + 30.0, ly - 4.0, "stroke=\"#08519c\" stroke-width=\"2.5\"");
-  s += text(f.left + 36.0, ly, plot.curveLabel, "font-size=\"12\"");
+  s += svgLine(f.left, ly - 4.0, f.left + 30.0, ly - 4.0, "stroke=\"#08519c\" stroke-width=\"2.5\"");
+  s += svgText(f.left + 36.0, ly, plot.curveLabel, "font-size=\"12\"");
   if (!plot.reference.empty()) {
     ly += 16.0;
-    s += lineEl(f.left, ly - 4.0, f.left + 30.0, ly - 4.0,
+    s += svgLine(f.left, ly - 4.0, f.left + 30.0, ly - 4.0,
                 "stroke=\"#636363\" stroke-width=\"2\" stroke-dasharray=\"6 4\"");
-    s += text(f.left + 36.0, ly, plot.referenceLabel, "font-size=\"12\"");
+    s += svgText(f.left + 36.0, ly, plot.referenceLabel, "font-size=\"12\"");
   }
 
   // Hydrate region: above and to the left of the curve, up to the top.
   const auto segs = segments(f, plot.curve, pf);
   for (const auto& seg : segs) {
     std::string pts;
-    for (const Pt& p : seg) pts += coord(p.x) + "," + coord(p.y) + " ";
-    pts += coord(seg.back().x) + "," + coord(f.top) + " " + coord(seg.front().x) + "," + coord(f.top);
+    for (const Pt& p : seg) pts += svgNum(p.x) + "," + svgNum(p.y) + " ";
+    pts += svgNum(seg.back().x) + "," + svgNum(f.top) + " " + svgNum(seg.front().x) + "," + svgNum(f.top);
     s += "<polygon points=\"" + pts + "\" fill=\"#9ecae1\" fill-opacity=\"0.5\" stroke=\"none\"/>\n";
   }
 
   // Grid, ticks and tick labels.
   for (int k = static_cast<int>(f.lmin); k <= static_cast<int>(f.lmax); ++k) {
     const double y = f.y(k);
-    s += lineEl(f.left, y, f.right, y, "stroke=\"#cccccc\" stroke-width=\"1\"");
-    s += text(f.left - 8.0, y + 4.0, decadeLabel(k), "font-size=\"12\" text-anchor=\"end\"");
+    s += svgLine(f.left, y, f.right, y, "stroke=\"#cccccc\" stroke-width=\"1\"");
+    s += svgText(f.left - 8.0, y + 4.0, decadeLabel(k), "font-size=\"12\" text-anchor=\"end\"");
     if (k < static_cast<int>(f.lmax)) {
       for (int m = 2; m <= 9; ++m) {
         const double ym = f.y(k + std::log10(static_cast<double>(m)));
-        s += lineEl(f.left, ym, f.left + 5.0, ym, "stroke=\"#000000\" stroke-width=\"1\"");
+        s += svgLine(f.left, ym, f.left + 5.0, ym, "stroke=\"#000000\" stroke-width=\"1\"");
       }
     }
   }
@@ -326,9 +258,9 @@ std::string curveSvg(const Plot& plot) {
     const double shown = std::fabs(t) < 1e-9 * tstep ? 0.0 : t;
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.*f", tstep < 1.0 ? 1 : 0, shown);
-    s += lineEl(x, f.top, x, f.bottom, "stroke=\"#eeeeee\" stroke-width=\"1\"");
-    s += lineEl(x, f.bottom, x, f.bottom + 5.0, "stroke=\"#000000\" stroke-width=\"1\"");
-    s += text(x, f.bottom + 20.0, buf, "font-size=\"12\" text-anchor=\"middle\"");
+    s += svgLine(x, f.top, x, f.bottom, "stroke=\"#eeeeee\" stroke-width=\"1\"");
+    s += svgLine(x, f.bottom, x, f.bottom + 5.0, "stroke=\"#000000\" stroke-width=\"1\"");
+    s += svgText(x, f.bottom + 20.0, buf, "font-size=\"12\" text-anchor=\"middle\"");
   }
 
   // Ice points.
@@ -336,11 +268,11 @@ std::string curveSvg(const Plot& plot) {
     const double t = static_cast<double>(fromKelvin(plot.u.t, ticek));
     if (t < f.tmin || t > f.tmax) return;
     const double x = f.x(t);
-    s += lineEl(x, f.top, x, f.bottom,
+    s += svgLine(x, f.top, x, f.bottom,
                 "stroke=\"" + colour + "\" stroke-width=\"1.5\" stroke-dasharray=\"3 3\"");
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.2f", t);
-    s += text(x + 4.0, f.bottom - 8.0, label + " " + buf + " " + tl,
+    s += svgText(x + 4.0, f.bottom - 8.0, label + " " + buf + " " + tl,
               "font-size=\"11\" fill=\"" + colour + "\"");
   };
   if (!plot.reference.empty() && plot.ticeReference != plot.tice) {
@@ -357,13 +289,13 @@ std::string curveSvg(const Plot& plot) {
     const Pt& q1 = seg[seg.size() / 4];
     const Pt& q3 = seg[(3 * seg.size()) / 4];
     const double yh = q1.y - f.top > 40.0 ? (f.top + q1.y) / 2.0 : f.top + 20.0;
-    s += text(q1.x, yh, "HYDRATE REGION",
+    s += svgText(q1.x, yh, "HYDRATE REGION",
               "font-size=\"15\" font-weight=\"bold\" text-anchor=\"middle\" fill=\"#08306b\"");
     const double yn = f.bottom - q3.y > 40.0 ? (q3.y + f.bottom) / 2.0 : f.bottom - 24.0;
-    s += text(q3.x, yn, "NO HYDRATE",
+    s += svgText(q3.x, yn, "NO HYDRATE",
               "font-size=\"15\" font-weight=\"bold\" text-anchor=\"middle\" fill=\"#555555\"");
   } else {
-    s += text((f.left + f.right) / 2.0, (f.top + f.bottom) / 2.0, "no converged hydrate pressure",
+    s += svgText((f.left + f.right) / 2.0, (f.top + f.bottom) / 2.0, "no converged hydrate pressure",
               "font-size=\"15\" text-anchor=\"middle\" fill=\"#b2182b\"");
   }
 
@@ -372,8 +304,7 @@ std::string curveSvg(const Plot& plot) {
   const auto dots = [&](const std::vector<std::vector<Pt>>& runs, const std::string& colour) {
     for (const auto& run : runs) {
       if (run.size() == 1) {
-        s += "<circle cx=\"" + coord(run[0].x) + "\" cy=\"" + coord(run[0].y) + "\" r=\"2.5\" fill=\"" +
-             colour + "\"/>\n";
+        s += svgCircle(run[0].x, run[0].y, 2.5, "fill=\"" + colour + "\"");
       }
     }
   };
@@ -387,16 +318,13 @@ std::string curveSvg(const Plot& plot) {
   dots(segs, "#08519c");
 
   // Frame and axis titles.
-  s += "<rect x=\"" + coord(f.left) + "\" y=\"" + coord(f.top) + "\" width=\"" + coord(f.right - f.left) +
-       "\" height=\"" + coord(f.bottom - f.top) +
-       "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"1\"/>\n";
-  s += text((f.left + f.right) / 2.0, f.bottom + 44.0, "Temperature (" + tl + ")",
+  s += svgRect(f.left, f.top, f.right - f.left, f.bottom - f.top,
+               "fill=\"none\" stroke=\"#000000\" stroke-width=\"1\"");
+  s += svgText((f.left + f.right) / 2.0, f.bottom + 44.0, "Temperature (" + tl + ")",
             "font-size=\"14\" text-anchor=\"middle\"");
   const double ym = (f.top + f.bottom) / 2.0;
-  s += "<text x=\"24\" y=\"" + coord(ym) +
-       "\" font-size=\"14\" text-anchor=\"middle\" transform=\"rotate(-90 24 " + coord(ym) + ")\">" +
-       xmlEscape("Pressure (" + pl + ", log scale)") + "</text>\n";
-  s += "</svg>\n";
+  s += svgVerticalText(24.0, ym, "Pressure (" + pl + ", log scale)", "font-size=\"14\" text-anchor=\"middle\"");
+  s += svgEnd();
   return s;
 }
 

@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "batch/screening.h"
+#include "data/constants.h"
+
+#include "problem/inhibitor.h"
+#include "problem/study.h"
+#include "problem/units.h"
 
 namespace meldon::batch {
-
-struct UserUnits {
-  TempUnit t = TempUnit::C;
-  PresUnit p = PresUnit::bar;
-};
 
 // One temperature of a curve: the user's value and the result there.
 struct CurveRow {
@@ -30,8 +29,8 @@ std::string presField(const UserUnits& u, float patm, int w);
 std::string describeFeed(const State& st);
 // "none", "20 wt% methanol", "5 wt% salt (NaCl)", "10 wt% methanol and 5 wt%
 // salt (mixture NaCl 0.7000, CaCl2 0.3000 mole fractions)".
-std::string describeInhibitor(const InhibitorSpec& inh);
-std::string describeSalt(const InhibitorSpec& inh);
+std::string describeInhibitor(const InhibitorInput& inh);
+std::string describeSalt(const InhibitorInput& inh);
 
 // The curve table: a header line and one row per temperature.
 std::string curveTable(const UserUnits& u, const std::vector<CurveRow>& rows, float tice);
@@ -47,14 +46,11 @@ struct Plot {
   std::string subtitle;             // feed description
   std::vector<CurveRow> curve;      // the curve of the run
   std::string curveLabel;           // its legend entry
-  float tice = 273.15f;             // its ice point, K
+  float tice = kTicePure;           // its ice point, K
   std::vector<CurveRow> reference;  // inhibitor-free curve, or empty
   std::string referenceLabel;
-  float ticeReference = 273.15f;  // K
+  float ticeReference = kTicePure;  // K
 };
 std::string curveSvg(const Plot& plot);
-
-// Escapes &, <, >, " for XML text and attributes.
-std::string xmlEscape(const std::string& s);
 
 }  // namespace meldon::batch

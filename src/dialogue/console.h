@@ -8,13 +8,8 @@
 // items). A one-character answer is the first character of the next item. A
 // pause reads one line and ignores it.
 //
-// An integer item is an optional sign and decimal digits within the 32-bit
-// range. A real item is a finite decimal number: an optional sign, digits
-// with an optional point (at least one digit), and an optional exponent
-// introduced by e, E, d or D; it is rounded once, to the nearest float.
-// "nan", "inf", hexadecimal forms and values beyond the float range ("1e39")
-// are malformed; a value below the smallest float reads as zero or a
-// subnormal. A malformed item is handed back as Got::bad.
+// Integer and real items follow the number rule of problem/numbers.h; a
+// malformed item is handed back as Got::bad.
 //
 // Every dialogue routine returns a Flow: `go` to carry on, `stop` when the
 // run has ended (normally after the end-of-run line, or because the input
@@ -73,11 +68,6 @@ inline void blank(Console& con, int n) {
 inline void clrscr(Console& con) {
   clrscr(*con.scr);
 }
-
-// Item parsers of the reader, exposed for the FEED.DAT reader and the tests.
-// They take one item (no separators) and leave value untouched when false.
-bool parseIntItem(std::string_view item, int& value);
-bool parseRealItem(std::string_view item, float& value);
 
 // Implementation detail of readInts: reads count integers into out[0..count).
 Got readIntArray(Console& con, int* out, int count);

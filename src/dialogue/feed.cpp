@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "problem/feed.h"
+
 namespace meldon {
 namespace {
 
@@ -82,11 +84,7 @@ Flow selectOnce(State& st, Console& con, Pick& pick) {
   for (;;) {
     showList(con);
     if (readInts(con, feed.icode, n) != Got::ok) return fail(con, "the component codes");
-    int bad = 0;
-    for (int i = 1; i <= n && bad == 0; ++i) {
-      if (feed.icode(i) < 1 || feed.icode(i) > 16) bad = i;
-    }
-    if (bad == 0) break;
+    if (firstBadCode(feed.icode, n) == 0) break;
     blank(con, 2);
     line(con, blanks(20) + "SORRY, THERE IS AN INVALID SELECTION");
     line(con, blanks(16) + "Only Input Values from 1-16 Are Valid Choices");
@@ -98,18 +96,15 @@ Flow selectOnce(State& st, Console& con, Pick& pick) {
 
   for (int i = 1; i <= n; ++i) feed.cname(i).set(kSelectName[feed.icode(i) - 1]);
 
-  for (int i = 1; i <= n; ++i) {
-    for (int j = i + 1; j <= n; ++j) {
-      if (feed.icode(i) != feed.icode(j)) continue;
-      clrscr(con);
-      blank(con, 2);
-      line(con, "     You have inputted ");
-      line(con, blanks(10) + std::string(feed.cname(i).view()));
-      line(con, blanks(15) + "more than once.  Please reinput the components.");
-      line(con);
-      line(con, blanks(10) + "Press Return to continue . . .");
-      return waitReturn(con, "the RETURN after the repeated-component message");
-    }
+  if (const int i = firstRepeat(feed.icode, n); i != 0) {
+    clrscr(con);
+    blank(con, 2);
+    line(con, "     You have inputted ");
+    line(con, blanks(10) + std::string(feed.cname(i).view()));
+    line(con, blanks(15) + "more than once.  Please reinput the components.");
+    line(con);
+    line(con, blanks(10) + "Press Return to continue . . .");
+    return waitReturn(con, "the RETURN after the repeated-component message");
   }
 
   if (n == 1 && feed.icode(1) == 5) {
@@ -165,7 +160,7 @@ Flow fracin(State& st, Console& con, CompVec& z) {
       if (readReal(con, z(i)) != Got::ok) return fail(con, "the mole fractions");
       s += z(i);
     }
-    if (std::fabs(s - 1.0f) < 0.001f) return Flow::go;
+    if (sumAccepted(s)) return Flow::go;
 
     blank(con, 2);
     line(con, " The sum of the Mole Fractions is : " + fixed(s, 9, 5));
@@ -178,7 +173,7 @@ Flow fracin(State& st, Console& con, CompVec& z) {
     if (got == Got::end) return fail(con, "the answer to the re-input question");
     const bool divisible = s != 0.0f && std::isfinite(s);
     if (got == Got::ok && (answer == 'n' || answer == 'N') && divisible) {
-      for (int i = 1; i <= n; ++i) z(i) = z(i) / s;
+      normalise(z, n, s);
       return Flow::go;
     }
   }

@@ -4,13 +4,10 @@
 #include <string_view>
 
 #include "data/loaders.h"
+#include "problem/inhibitor.h"
 
 namespace meldon {
 namespace {
-
-// Names of the salts by salt id, as the salt list shows them.
-constexpr std::string_view kSaltNames[kMaxSalt] = {"NaCl", "Na2SO4", "NaF",   "KBr",
-                                                   "KCl",  "CaCl2",  "MgCl2", "SrCl2"};
 
 // Reads an amount that cannot be negative. A malformed or negative entry is
 // read again without repeating the prompt; a typed -0 is kept as 0.
@@ -33,8 +30,7 @@ Flow askMeoh(State& st, Console& con) {
   blank(con, 1);
   float pct = 0.0f;
   if (readAmount(con, pct, "the weight percent of methanol") == Flow::stop) return Flow::stop;
-  st.inh.wmeoh = pct / 100.0f;
-  if (st.inh.wmeoh > 0.5f) st.inh.wmeoh = 0.5f;
+  st.inh.wmeoh = methanolFraction(pct);
   return Flow::go;
 }
 
@@ -100,9 +96,6 @@ Flow saltfrac(State& st, Console& con) {
       line(con, weight ? " Enter the Weight Fraction of each Salt in the salt mixture"
                        : " Enter the Mole Fraction of each Salt in the salt mixture");
       blank(con, 1);
-      // The sum is kept in double: fractions such as 0.3, 0.3 and 0.4 are
-      // then seen not to add up to one exactly.
-      double sum = 0.0;
       for (int i = 1; i <= n && !retry; ++i) {
         blank(con, 1);
         put(con, std::string(weight ? " Weight Fraction of " : " Mole Fraction of ") +
@@ -115,10 +108,10 @@ Flow saltfrac(State& st, Console& con) {
           retry = true;
         } else {
           frac(i) = v;
-          sum += static_cast<double>(v);
         }
       }
-      if (!retry && sum == 0.0) retry = true;
+      const double sum = retry ? 0.0 : saltFractionSum(frac, n);
+      if (sum == 0.0) retry = true;
       if (retry) {
         clrscr(con);
         continue;
@@ -131,18 +124,9 @@ Flow saltfrac(State& st, Console& con) {
           reenter = true;
           break;
         }
-        for (int i = 1; i <= n; ++i) frac(i) = static_cast<float>(static_cast<double>(frac(i)) / sum);
+        normaliseSaltFractions(frac, n, sum);
       }
-
-      // The other basis: moles are mass over molar mass and the reverse,
-      // then brought to a sum of one.
-      SaltVec& other = weight ? st.inh.smolp : st.inh.swtp;
-      float total = 0.0f;
-      for (int i = 1; i <= n; ++i) {
-        other(i) = weight ? frac(i) / st.salt.smw(i) : frac(i) * st.salt.smw(i);
-        total += other(i);
-      }
-      for (int i = 1; i <= n; ++i) other(i) = other(i) / total;
+      otherSaltBasis(st.inh.isalt, n, frac, weight, weight ? st.inh.smolp : st.inh.swtp);
     }
     if (!reenter) return Flow::go;
   }
@@ -218,7 +202,7 @@ Flow saltmix(State& st, Console& con) {
     st.inh.nsalt = n;
     for (int i = 1; i <= n; ++i) {
       st.inh.isalt(i) = codes(i);
-      st.salt.sname(i).set(kSaltNames[codes(i) - 1]);
+      st.salt.sname(i).set(saltName(codes(i)));
     }
     if (n == 1) {
       st.inh.smolp(1) = 1.0f;

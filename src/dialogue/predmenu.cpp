@@ -3,32 +3,27 @@
 #include <cmath>
 #include <string>
 
-#include "aqueous/brine.h"
 #include "aqueous/water.h"
+#include "data/constants.h"
 #include "data/loaders.h"
 #include "dialogue/feed.h"
 #include "dialogue/inhibitor.h"
 #include "dialogue/results.h"
 #include "dialogue/units.h"
 #include "hydrate/predict.h"
+#include "problem/inhibitor.h"
+#include "problem/limits.h"
 
 namespace meldon {
 namespace {
-
-// Ice point of pure water, K.
-constexpr float kTice = 273.15f;
-// Range of the data behind the model, K; outside it the user is warned.
-constexpr float kTlow = 140.0f;
-constexpr float kThigh = 330.0f;
-
 
 // Reads the temperature in the user's unit, warns outside the data range
 // and leaves the temperature in kelvin in tempk.
 Flow tempin(State& st, Console& con) {
   const Units& u = st.units;
   const std::string tunit(u.tunit.view());
-  const float low = kTlow * u.tfact - u.toffs;
-  const float high = kThigh * u.tfact - u.toffs;
+  const float low = kTdataMin * u.tfact - u.toffs;
+  const float high = kTdataMax * u.tfact - u.toffs;
   for (;;) {
     clrscr(con);
     blank(con, 1);
@@ -68,7 +63,7 @@ Flow tempin(State& st, Console& con) {
 // brine has no freezing-point depression of its own (its freezing
 // temperature is not a number): the salt then lowers nothing.
 float icepoint(State& st, const InhChoice& ch) {
-  if (ch.inhon != 1) return kTice;
+  if (ch.inhon != 1) return kTicePure;
   return icepnt(st, ch.inhsel == 1 || ch.inhsel == 3, ch.inhsel == 2 || ch.inhsel == 3);
 }
 
@@ -160,11 +155,8 @@ Flow quitask(Console& con) {
 Flow predmenu(State& st, Console& con) {
   // Every visit starts with sodium chloride as the current salt.
   InhChoice ch;
-  st.inh.nsalt = 1;
-  st.inh.isalt(1) = 1;
-  st.inh.smolp(1) = 1.0f;
-  ch.saltlbl.set("NaCl");
-  saltld(st);
+  setDefaultBrine(st);
+  ch.saltlbl.set(saltName(1));
 
   for (;;) {
     clrscr(con);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "hydrate/solver.h"
+#include "problem/phase.h"
 
 namespace meldon {
 namespace {
@@ -28,27 +29,15 @@ constexpr std::string_view kStrnam[kMaxStruc] = {"STRUCTURE I ", "STRUCTURE II",
 }  // namespace
 
 void phasecnd(State& st, float t, float tice, int flag) {
-  // Pure methane and pure decane are reported as vapour, whatever the flash found.
-  if (st.feed.ncomp == 1 && (st.feed.icode(1) == 1 || st.feed.icode(1) == 15)) st.phase.iphase = 1;
-
-  // Columns: above the ice point, at it, below it.
-  static constexpr std::string_view kTitles[3][3] = {
-      {"THREE-PHASE (Lw-H-Lhc) EQUILIBRIUM CONDITION", "FOUR-PHASE (I-Lw-H-Lhc) EQUILIBRIUM CONDITION",
-       "THREE-PHASE (I-H-Lhc) EQUILIBRIUM CONDITION"},
-      {"THREE-PHASE (Lw-H-V) EQUILIBRIUM CONDITION", "FOUR-PHASE (I-Lw-H-V) EQUILIBRIUM CONDITION",
-       "THREE-PHASE (I-H-V) EQUILIBRIUM CONDITION"},
-      {"FOUR-PHASE (Lw-H-V-Lhc) EQUILIBRIUM CONDITION", "FIVE-PHASE (I-Lw-H-V-Lhc) EQUILIBRIUM CONDITION",
-       "FOUR-PHASE (I-H-V-Lhc) EQUILIBRIUM CONDITION"}};
-  int row = st.phase.iphase;
-  if (row < 0 || row > 2) row = 2;
-  // Only exact equality counts as the ice point itself.
-  const int col = t > tice ? 0 : (t == tice ? 1 : 2);
-
+  // Pure methane and pure decane are reported as vapour, whatever the flash
+  // found; the composition table follows.
+  st.phase.iphase = shownPhase(st);
+  const std::string title = phaseTitle(st.phase.iphase, t, tice);
   blank(st.scr, 2);
   if (flag == 0) {
-    line(st.scr, blanks(10) + std::string(kTitles[row][col]));
+    line(st.scr, blanks(10) + title);
   } else {
-    line(st.scr, blanks(5) + std::string(kTitles[row][col]) + " WITH INHIBITOR(S)");
+    line(st.scr, blanks(5) + title + " WITH INHIBITOR(S)");
   }
 }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "batch/cli.h"
-#include "batch/text.h"
+#include "problem/text.h"
 
 namespace meldon::batch {
 namespace {

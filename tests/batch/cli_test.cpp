@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "batch/report.h"
-#include "batch/screening.h"
-#include "batch/text.h"
 #include "data/screen.h"
+#include "problem/phase.h"
+#include "problem/study.h"
+#include "problem/text.h"
 
 namespace meldon::batch {
 namespace {
@@ -195,6 +196,48 @@ TEST(Refusals, PointsFileRows) {
   }
 }
 
+// A feed file the interactive program could not read, or a feed the tools
+// cannot take, is refused with its line or its reason.
+TEST(Refusals, FeedFiles) {
+  const auto feedFile = [](const std::vector<std::string>& fractions, int lines) {
+    std::string s;
+    for (int i = 0; i < lines; ++i) {
+      char code[3];
+      std::snprintf(code, sizeof code, "%2d", i % 16 + 1);
+      std::string rec = std::string(code) + "  Component";
+      rec.resize(39, ' ');
+      rec += i < static_cast<int>(fractions.size()) ? fractions[static_cast<std::size_t>(i)] : "0.0000000";
+      s += rec + "\n";
+    }
+    return s;
+  };
+  std::string badCode = feedFile({"0.9000000", "0.1000000"}, 16);
+  badCode.replace(0, 2, "17");
+  struct Case {
+    const char* name;
+    std::string body;
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {"fifteen lines", feedFile({"1.0000000"}, 15), "line 16: the file has 15 lines; 16 are needed"},
+      {"code outside 1-16", badCode, "substance code 17 is not 1 to 16"},
+      {"malformed fraction", feedFile({"0.9000000", "0.1x00000"}, 16),
+       "line 2: the mole fraction in columns 40-48 is not a number"},
+      // The interactive program reads fixed-point fractions only.
+      {"exponent", feedFile({"0.9000000", "  9.0E-1"}, 16), "line 2: the mole fraction"},
+      {"every fraction zero", feedFile({}, 16), "every mole fraction is 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = tempPath("refused.DAT");
+    std::ofstream(path) << c.body;
+    const Outcome r = run({"temperature", "--feed-file", path, "--pressure", "50"});
+    EXPECT_EQ(r.status, kExitUsage);
+    EXPECT_NE(r.err.find(c.fragment), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
 TEST(Help, EverySubcommandHasHelp) {
   for (const char* sub : {"curve", "temperature", "margin", "inhibitor"}) {
     SCOPED_TRACE(sub);
@@ -239,10 +282,10 @@ TEST(Curve, TableCsvAndGrid) {
   ASSERT_EQ(rows.size(), 10u);
   EXPECT_EQ(rows[0], "T_C,P_bar,structure,phase,converged");
   FeedInput f;
-  ASSERT_EQ(parseFeedList(kGas, f), "");
+  ASSERT_EQ(parseComponentList(kGas, ',', f).why, "");
   auto m = std::make_unique<Model>();
   std::ostringstream sink;
-  loadModel(*m, f, InhibitorSpec{}, sink);
+  loadModel(*m, f, InhibitorInput{}, sink);
   for (int i = 0; i < 9; ++i) {
     SCOPED_TRACE(temps[i]);
     const std::vector<std::string_view> cols = split(rows[static_cast<std::size_t>(i) + 1], ',');
@@ -474,10 +517,10 @@ TEST(Temperature, ReportsTheTemperatureAndStructure) {
   const Outcome r = run({"temperature", "--feed", kGas, "--pressure", "70"});
   ASSERT_EQ(r.status, kExitOk) << r.err;
   FeedInput f;
-  ASSERT_EQ(parseFeedList(kGas, f), "");
+  ASSERT_EQ(parseComponentList(kGas, ',', f).why, "");
   auto m = std::make_unique<Model>();
   std::ostringstream sink;
-  loadModel(*m, f, InhibitorSpec{}, sink);
+  loadModel(*m, f, InhibitorInput{}, sink);
   const Formation ft = formationTemperature(*m, 70.0f / 1.01325f);
   ASSERT_EQ(ft.status, Search::found);
   const std::string expected = "Hydrate formation temperature at 70.0000 bar: " +
@@ -501,10 +544,10 @@ TEST(Temperature, OutsideTheRangeIsSaidClearly) {
 TEST(Margin, SignAndVerdictOnBothSides) {
   // The formation temperature at 80 bar, then points 3 C colder and warmer.
   FeedInput f;
-  ASSERT_EQ(parseFeedList(kGas, f), "");
+  ASSERT_EQ(parseComponentList(kGas, ',', f).why, "");
   auto m = std::make_unique<Model>();
   std::ostringstream sink;
-  loadModel(*m, f, InhibitorSpec{}, sink);
+  loadModel(*m, f, InhibitorInput{}, sink);
   const Formation ft = formationTemperature(*m, 80.0f / 1.01325f);
   ASSERT_EQ(ft.status, Search::found);
   const float th = ft.at.tempk - 273.15f;
@@ -553,10 +596,10 @@ TEST(Inhibitor, DoseLineAndRange) {
   const Outcome r = run({"inhibitor", "--feed", kGas, "--temperature", "5", "--pressure", "70"});
   ASSERT_EQ(r.status, kExitOk) << r.err;
   FeedInput f;
-  ASSERT_EQ(parseFeedList(kGas, f), "");
+  ASSERT_EQ(parseComponentList(kGas, ',', f).why, "");
   auto m = std::make_unique<Model>();
   std::ostringstream sink;
-  loadModel(*m, f, InhibitorSpec{}, sink);
+  loadModel(*m, f, InhibitorInput{}, sink);
   const Dose d = methanolDose(*m, 5.0f + 273.15f, 70.0f / 1.01325f);
   ASSERT_EQ(d.status, DoseStatus::found);
   const std::string pct = std::string(trim(fixed(static_cast<float>(d.tenths) / 10.0f, 8, 1)));

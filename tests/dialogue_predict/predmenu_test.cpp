@@ -14,6 +14,8 @@
 #include "aqueous/brine.h"
 #include "aqueous/water.h"
 #include "data/loaders.h"
+#include "problem/feed.h"
+#include "problem/units.h"
 #include "rig.h"
 
 namespace meldon {
@@ -26,31 +28,19 @@ using test::Rig;
 
 // Kelvin with kPa, or Fahrenheit with psia, as the units dialogue stores them.
 void kelvin(State& st) {
-  st.units.tunit.set("K");
-  st.units.punit.set("kPa  ");
-  st.units.toffs = 0.0f;
-  st.units.tfact = 1.0f;
-  st.units.pfact = 101.325f;
+  unitset(st.units, 2);
 }
 void fahrenheit(State& st) {
-  st.units.tunit.set("F");
-  st.units.punit.set("psia ");
-  st.units.toffs = 459.67f;
-  st.units.tfact = 1.8f;
-  st.units.pfact = 14.696f;
+  unitset(st.units, 1);
 }
 
 // A feed of the given codes and fractions, with its constants loaded.
 void feed(State& st, std::initializer_list<int> codes, std::initializer_list<float> z) {
-  st.eos.ieos = 1;
+  FeedInput f;
+  for (int c : codes) f.icode(++f.ncomp) = c;
   int i = 0;
-  for (int c : codes) st.feed.icode(++i) = c;
-  st.feed.ncomp = i;
-  i = 0;
-  for (float f : z) st.feed.zfeed(++i) = f;
-  int ierr = 0;
-  propld(st, st.feed.ncomp, st.feed.zfeed, ierr);
-  ASSERT_EQ(ierr, 0);
+  for (float x : z) f.zfeed(++i) = x;
+  ASSERT_EQ(loadFeed(st, f), 0);
 }
 
 // A rig with pure methane in kelvin and kPa.

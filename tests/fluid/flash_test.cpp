@@ -14,6 +14,7 @@
 
 #include "fluid/eos.h"
 #include "fluid/fugacity.h"
+#include "problem/units.h"
 #include "reference.h"
 
 namespace meldon {
@@ -544,20 +545,13 @@ std::string fmt(const char* format, double value) {
   return buf;
 }
 
+// The unit sets as the units dialogue stores them.
 void fahrenheitPsia(State& st) {
-  st.units.tunit.set("F");
-  st.units.punit.set("psia");
-  st.units.tfact = 1.8f;
-  st.units.toffs = 459.67f;
-  st.units.pfact = 14.696f;
+  unitset(st.units, 1);
 }
 
 void kelvinKpa(State& st) {
-  st.units.tunit.set("K");
-  st.units.punit.set("kPa");
-  st.units.tfact = 1.0f;
-  st.units.toffs = 0.0f;
-  st.units.pfact = 101.325f;
+  unitset(st.units, 2);
 }
 
 TEST(FlashPrint, TwoPhaseScreen) {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "data/loaders.h"
 #include "data/state.h"
+#include "problem/feed.h"
 
 namespace meldon::test {
 
@@ -26,12 +26,10 @@ constexpr double kRelPhi = 1e-4;
 // loader; the screen writes into out.
 inline void loadCodes(State& st, std::ostringstream& out, const std::vector<int>& codes) {
   st.scr.os = &out;
-  st.eos.ieos = 1;
-  st.feed.ncomp = static_cast<int>(codes.size());
-  for (std::size_t i = 0; i < codes.size(); ++i) st.feed.icode(static_cast<int>(i) + 1) = codes[i];
-  int ierr = 0;
-  propld(st, st.feed.ncomp, st.feed.zfeed, ierr);
-  ASSERT_EQ(ierr, 0);
+  FeedInput feed;
+  feed.ncomp = static_cast<int>(codes.size());
+  for (std::size_t i = 0; i < codes.size(); ++i) feed.icode(static_cast<int>(i) + 1) = codes[i];
+  ASSERT_EQ(loadFeed(st, feed), 0);
 }
 
 inline CompVec compVec(std::initializer_list<float> values) {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "data/loaders.h"
+#include "problem_fixture.h"
 #include "hydrate/predict.h"
 
 namespace meldon {
@@ -13,17 +13,7 @@ namespace {
 // Hydrate pressure (atm) of pure methane at t (K) in a fresh state, with
 // methanol weight fraction wmeoh and NaCl weight percent wsalt.
 float methanePressure(float t, float wmeoh, float wsalt) {
-  auto st = std::make_unique<State>();
-  st->eos.ieos = 1;
-  st->feed.ncomp = 1;
-  st->feed.icode(1) = 1;
-  st->feed.zfeed(1) = 1.0f;
-  int ierr = 0;
-  propld(*st, 1, st->feed.zfeed, ierr);
-  st->inh.nsalt = 1;
-  st->inh.isalt(1) = 1;
-  st->inh.smolp(1) = 1.0f;
-  saltld(*st);
+  auto st = test::loadedState({{1, 1.0f}});
   st->inh.wmeoh = wmeoh;
   st->inh.wsalt = wsalt;
   st->pred.tempk = t;

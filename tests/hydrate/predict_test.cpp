@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/loaders.h"
+#include "problem_fixture.h"
 
 namespace meldon {
 namespace {
@@ -18,22 +18,18 @@ constexpr float kUntouchedP = -7.0f;
 constexpr int kUntouchedFlag = 5;
 
 struct Fixture {
-  std::unique_ptr<State> st = std::make_unique<State>();
+  std::unique_ptr<State> st;
   std::ostringstream screen;
 
   Fixture(const std::vector<std::pair<int, float>>& feed, float t) {
-    st->scr.os = &screen;
-    st->eos.ieos = 1;
-    st->feed.ncomp = static_cast<int>(feed.size());
-    int i = 0;
+    FeedInput f;
     for (const auto& [code, z] : feed) {
-      ++i;
-      st->feed.icode(i) = code;
-      st->feed.zfeed(i) = z;
+      ++f.ncomp;
+      f.icode(f.ncomp) = code;
+      f.zfeed(f.ncomp) = z;
     }
-    int ierr = 0;
-    propld(*st, st->feed.ncomp, st->feed.zfeed, ierr);
-    EXPECT_EQ(ierr, 0);
+    st = test::loadedState(f, {}, &screen);
+    EXPECT_NE(st, nullptr);
     st->pred.tempk = t;
     for (int s = 1; s <= 2; ++s) {
       st->pred.peq(s) = kUntouchedP;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/loaders.h"
+#include "problem_fixture.h"
 #include "hydrate/langmuir.h"
 
 namespace meldon {
@@ -31,24 +32,20 @@ void expectClose(double got, double ref) {
 }
 
 // A state with a feed of (code, mole fraction) pairs, no inhibitor, SRK, and
-// the constants loaded; the screen is captured.
+// the constants loaded (as the front ends load them); the screen is captured.
 struct Fixture {
-  std::unique_ptr<State> st = std::make_unique<State>();
+  std::unique_ptr<State> st;
   std::ostringstream screen;
 
   explicit Fixture(const std::vector<std::pair<int, float>>& feed) {
-    st->scr.os = &screen;
-    st->eos.ieos = 1;
-    st->feed.ncomp = static_cast<int>(feed.size());
-    int i = 0;
+    FeedInput f;
     for (const auto& [code, z] : feed) {
-      ++i;
-      st->feed.icode(i) = code;
-      st->feed.zfeed(i) = z;
+      ++f.ncomp;
+      f.icode(f.ncomp) = code;
+      f.zfeed(f.ncomp) = z;
     }
-    int ierr = 0;
-    propld(*st, st->feed.ncomp, st->feed.zfeed, ierr);
-    EXPECT_EQ(ierr, 0);
+    st = test::loadedState(f, {}, &screen);
+    EXPECT_NE(st, nullptr);
   }
   // Equilibrium pressure of structure s at T (K), atm.
   float solve(float t, int s) {

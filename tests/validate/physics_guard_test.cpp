@@ -15,6 +15,7 @@
 #include <ostream>
 #include <string>
 
+#include "problem_fixture.h"
 #include "validate.h"
 
 namespace mv = meldon::validate;
@@ -72,10 +73,7 @@ mv::Mixture mixtureOf(const GuardPoint& g) {
   m.inhWtPercent = g.wtPercent;
   m.T_K = g.T_K;
   m.P_MPa = g.P_MPa;
-  mv::Mixture mix;
-  std::string err;
-  EXPECT_TRUE(mv::parseMixture(m, mix, err)) << err;
-  return mix;
+  return mv::parseMixture(m);
 }
 
 class PhysicsGuard : public ::testing::TestWithParam<GuardPoint> {};
@@ -103,14 +101,11 @@ INSTANTIATE_TEST_SUITE_P(MeasuredPoints, PhysicsGuard, ::testing::ValuesIn(kGuar
 // at the same temperature; more salt, higher still.
 TEST(PhysicsGuardTrend, SaltRaisesTheEquilibriumPressure) {
   mv::Mixture pure;
-  pure.ncomp = 1;
-  pure.icode(1) = 8;
-  pure.zfeed(1) = 1.0f;
+  pure.feed = meldon::test::feedOf({{8, 1.0f}});
   mv::Mixture brine5 = pure;
-  brine5.isalt = 1;
-  brine5.wsalt = 5.0f;
-  mv::Mixture brine10 = brine5;
-  brine10.wsalt = 10.0f;
+  brine5.inh = meldon::test::inhibitorOf(0.0f, 5.0f);
+  mv::Mixture brine10 = pure;
+  brine10.inh = meldon::test::inhibitorOf(0.0f, 10.0f);
   const float t = 276.0f;
   const mv::Predicted p0 = mv::predict(pure, t);
   const mv::Predicted p5 = mv::predict(brine5, t);
@@ -133,9 +128,7 @@ TEST(PhysicsGuardTrend, PressureRisesWithTemperature) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     mv::Mixture mix;
-    mix.ncomp = 1;
-    mix.icode(1) = r.code;
-    mix.zfeed(1) = 1.0f;
+    mix.feed = meldon::test::feedOf({{r.code, 1.0f}});
     float last = 0.0f;
     for (float t = r.tLow; t <= r.tHigh; t += 1.0f) {
       const mv::Predicted p = mv::predict(mix, t);

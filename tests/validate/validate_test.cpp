@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "problem/inhibitor.h"
 #include "svgplot.h"
+#include "toolkit/error.h"
 
 namespace mv = meldon::validate;
 
@@ -19,35 +21,15 @@ namespace {
 // Relative tolerance for float results against double-precision references.
 constexpr float kRelTol = 1e-4f;
 
-// ---------------------------------------------------------------- CSV
-
-TEST(SplitCsv, Fields) {
-  struct Row {
-    const char* name;
-    const char* record;
-    std::vector<std::string> fields;
-  };
-  const Row rows[] = {
-      {"plain", "a,b,c", {"a", "b", "c"}},
-      {"quoted comma", "x,\"one, two\",y", {"x", "one, two", "y"}},
-      {"doubled quote", "\"say \"\"hi\"\"\",z", {"say \"hi\"", "z"}},
-      {"empty fields", ",,", {"", "", ""}},
-      {"quoted last field", "a,\"b,c\"", {"a", "b,c"}},
-      {"carriage return", "a,b\r", {"a", "b"}},
-      {"empty quoted", "\"\",q", {"", "q"}},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.name);
-    std::vector<std::string> f;
-    ASSERT_TRUE(mv::splitCsv(r.record, f));
-    EXPECT_EQ(f, r.fields);
+// The message of the ToolError that f throws; empty when it throws none.
+template <class F>
+std::string refusal(F f) {
+  try {
+    f();
+  } catch (const meldon::ToolError& e) {
+    return e.message;
   }
-}
-
-TEST(SplitCsv, MalformedQuotes) {
-  std::vector<std::string> f;
-  EXPECT_FALSE(mv::splitCsv("a,\"unterminated", f));
-  EXPECT_FALSE(mv::splitCsv("\"closed\"then,b", f));
+  return "";
 }
 
 TEST(ReadMeasurements, ReadsTheColumnsOfTheDataFile) {
@@ -57,8 +39,7 @@ TEST(ReadMeasurements, ReadsTheColumnsOfTheDataFile) {
       "\n"
       "CO2 Lw-H-V in brine,CO2=1,NaCl:5.00,5.0,277.97,3.004,\"A, B (1993), J. 38, 650\"\n");
   std::vector<mv::Measurement> m;
-  std::string err;
-  ASSERT_TRUE(mv::readMeasurements(in, m, err)) << err;
+  m = mv::readMeasurements(in);
   ASSERT_EQ(m.size(), 2u);
   EXPECT_EQ(m[0].system, "methane Lw-H-V");
   EXPECT_EQ(m[0].composition, "CH4=1");
@@ -91,15 +72,10 @@ TEST(ReadMeasurements, MalformedLinesAreNamed) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     std::istringstream in(head + r.line);
-    std::vector<mv::Measurement> m;
-    std::string err;
-    EXPECT_FALSE(mv::readMeasurements(in, m, err));
-    EXPECT_EQ(err, r.err);
+    EXPECT_EQ(refusal([&] { mv::readMeasurements(in); }), r.err);
   }
   std::istringstream empty("");
-  std::vector<mv::Measurement> m;
-  std::string err;
-  EXPECT_FALSE(mv::readMeasurements(empty, m, err));
+  EXPECT_EQ(refusal([&] { mv::readMeasurements(empty); }), "the file is empty");
 }
 
 // ---------------------------------------------------------------- mixtures
@@ -138,18 +114,16 @@ TEST(ParseMixture, GasesAndInhibitors) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    mv::Mixture mix;
-    std::string err;
-    ASSERT_TRUE(mv::parseMixture(point(r.composition, r.inhibitor, r.wt), mix, err)) << err;
-    EXPECT_EQ(mix.ncomp, r.ncomp);
-    EXPECT_EQ(mix.icode(1), r.code1);
+    const mv::Mixture mix = mv::parseMixture(point(r.composition, r.inhibitor, r.wt));
+    EXPECT_EQ(mix.feed.ncomp, r.ncomp);
+    EXPECT_EQ(mix.feed.icode(1), r.code1);
     if (r.ncomp > 1) {
-      EXPECT_EQ(mix.icode(2), r.code2);
+      EXPECT_EQ(mix.feed.icode(2), r.code2);
     }
-    EXPECT_FLOAT_EQ(mix.zfeed(1), r.z1);
-    EXPECT_EQ(mix.isalt, r.isalt);
-    EXPECT_FLOAT_EQ(mix.wsalt, r.wsalt);
-    EXPECT_FLOAT_EQ(mix.wmeoh, r.wmeoh);
+    EXPECT_FLOAT_EQ(mix.feed.zfeed(1), r.z1);
+    EXPECT_EQ(mix.inh.salt ? mix.inh.isalt(1) : 0, r.isalt);
+    EXPECT_FLOAT_EQ(mix.inh.salt ? mix.inh.wsalt : 0.0f, r.wsalt);
+    EXPECT_FLOAT_EQ(mix.inh.methanol ? meldon::methanolFraction(mix.inh.wmeohPct) : 0.0f, r.wmeoh);
   }
 }
 
@@ -162,8 +136,9 @@ TEST(ParseMixture, RefusesWhatItCannotPredict) {
     const char* err;
   };
   const Row rows[] = {
-      {"unknown gas", "Ar=1", "none", 0.0f, "line 7: unknown gas \"Ar\""},
-      {"no fraction", "CH4", "none", 0.0f, "line 7: composition item \"CH4\" is not formula=fraction"},
+      {"unknown gas", "Ar=1", "none", 0.0f, "line 7: composition: unknown component 'Ar'"},
+      {"no fraction", "CH4", "none", 0.0f, "line 7: composition: 'CH4' is not of the form name=fraction"},
+      {"no hydrate former", "C10H22=1", "none", 0.0f, "line 7: composition: unknown component 'C10H22'"},
       {"unknown inhibitor", "CH4=1", "glycol:10", 10.0f, "line 7: unknown inhibitor \"glycol\""},
       {"amount without inhibitor", "CH4=1", "none", 5.0f,
        "line 7: inhibitor_wt_percent given without an inhibitor"},
@@ -171,19 +146,17 @@ TEST(ParseMixture, RefusesWhatItCannotPredict) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    mv::Mixture mix;
-    std::string err;
-    EXPECT_FALSE(mv::parseMixture(point(r.composition, r.inhibitor, r.wt), mix, err));
-    EXPECT_EQ(err, r.err);
+    EXPECT_EQ(refusal([&] { mv::parseMixture(point(r.composition, r.inhibitor, r.wt)); }), r.err);
   }
 }
 
 TEST(SystemName, GasAndInhibitor) {
   mv::Mixture none;
   mv::Mixture salt;
-  salt.isalt = 1;
+  salt.inh.salt = true;
   mv::Mixture meoh;
-  meoh.wmeoh = 0.1f;
+  meoh.inh.methanol = true;
+  meoh.inh.wmeohPct = 10.0f;
   mv::Measurement m;
   m.system = "methane Q1 I-Lw-H-V";
   EXPECT_EQ(mv::systemName(m, none), "methane");

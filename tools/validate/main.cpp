@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "svgplot.h"
+#include "toolkit/error.h"
 #include "validate.h"
 
 namespace mv = meldon::validate;
@@ -21,16 +22,15 @@ namespace {
 constexpr int kCurveSteps = 240;
 
 std::string seriesLabel(const mv::Measurement& m, const mv::Mixture& mix) {
-  if (mix.isalt == 0 && mix.wmeoh == 0.0f) return "no inhibitor";
+  const bool methanol = mix.inh.methanol && mix.inh.wmeohPct > 0.0f;
+  if (!mix.inh.salt && !methanol) return "no inhibitor";
   const std::string name = m.inhibitor.substr(0, m.inhibitor.find(':'));
   std::string pct = meldon::fixed(m.inhWtPercent, 8, 2);
   pct.erase(0, pct.find_first_not_of(' '));
-  return pct + " wt% " + (mix.wmeoh > 0.0f ? std::string("methanol") : name);
+  return pct + " wt% " + (methanol ? std::string("methanol") : name);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   CLI::App app{"Predicts measured three-phase hydrate conditions and reports the deviations."};
   std::string csvPath;
   std::string svgPath = "docs/accuracy.svg";
@@ -42,23 +42,14 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
 
   std::ifstream in(csvPath);
-  if (!in) {
-    std::cerr << "meldon-validate: cannot open " << csvPath << "\n";
-    return 1;
-  }
+  if (!in) throw meldon::usageError("", "cannot open " + csvPath);
   std::vector<mv::Measurement> meas;
-  std::string err;
-  if (!mv::readMeasurements(in, meas, err)) {
-    std::cerr << "meldon-validate: " << csvPath << ": " << err << "\n";
-    return 1;
-  }
-
-  std::vector<mv::Mixture> mixes(meas.size());
-  for (std::size_t i = 0; i < meas.size(); ++i) {
-    if (!mv::parseMixture(meas[i], mixes[i], err)) {
-      std::cerr << "meldon-validate: " << csvPath << ": " << err << "\n";
-      return 1;
-    }
+  std::vector<mv::Mixture> mixes;
+  try {
+    meas = mv::readMeasurements(in);
+    for (const mv::Measurement& m : meas) mixes.push_back(mv::parseMixture(m));
+  } catch (const meldon::ToolError& e) {
+    throw meldon::ToolError{e.status, csvPath + ": " + e.message};
   }
 
   std::vector<mv::Evaluated> pts;
@@ -146,10 +137,18 @@ int main(int argc, char** argv) {
   std::ofstream svgOut(out);
   svgOut << svg;
   svgOut.close();
-  if (!svgOut) {
-    std::cerr << "meldon-validate: cannot write " << svgPath << "\n";
-    return 1;
-  }
+  if (!svgOut) throw meldon::ToolError{meldon::kExitUsage, "cannot write " + svgPath};
   os << "\nChart written to " << svgPath << ".\n";
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const meldon::ToolError& e) {
+    std::cerr << "meldon-validate: " << e.message << "\n";
+    return e.status;
+  }
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <iterator>
 
+#include "toolkit/svg.h"
+
 namespace meldon::validate {
 
 namespace {
@@ -27,8 +29,13 @@ std::string_view colour(int series) {
   return kColours[((series % n) + n) % n];
 }
 
-// A coordinate or label with d decimals.
-std::string fmt(float v, int d) {
+// A coordinate: two decimals (svgNum).
+std::string fmt(float v) {
+  return svgNum(static_cast<double>(v));
+}
+
+// A tick label with d decimals.
+std::string label(float v, int d) {
   char buf[48];
   auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, d);
   if (ec != std::errc()) return "0";
@@ -37,60 +44,40 @@ std::string fmt(float v, int d) {
   return s;
 }
 
-std::string escape(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
-// Label of the decade 10^k in MPa: 0.01, 0.1, 1, 10, 100.
-std::string decadeLabel(int k) {
-  if (k >= 0) return "1" + std::string(static_cast<std::size_t>(k), '0');
-  return "0." + std::string(static_cast<std::size_t>(-k - 1), '0') + "1";
-}
-
 float pow10(int k) {
   return std::pow(10.0f, static_cast<float>(k));
 }
 
+std::string anchored(std::string_view anchor, std::string_view extra) {
+  std::string attrs = "text-anchor=\"" + std::string(anchor) + "\"";
+  if (!extra.empty()) attrs += " " + std::string(extra);
+  return attrs;
+}
+
 void text(std::string& s, float x, float y, std::string_view anchor, std::string_view body,
           std::string_view extra = {}) {
-  s += "<text x=\"" + fmt(x, 1) + "\" y=\"" + fmt(y, 1) + "\" text-anchor=\"" + std::string(anchor) + "\"";
-  if (!extra.empty()) s += " " + std::string(extra);
-  s += ">" + escape(body) + "</text>\n";
+  s += svgText(static_cast<double>(x), static_cast<double>(y), body, anchored(anchor, extra));
 }
 
 void lineEl(std::string& s, float x1, float y1, float x2, float y2, std::string_view style) {
-  s += "<line x1=\"" + fmt(x1, 1) + "\" y1=\"" + fmt(y1, 1) + "\" x2=\"" + fmt(x2, 1) + "\" y2=\"" +
-       fmt(y2, 1) + "\" " + std::string(style) + "/>\n";
+  s += svgLine(static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2), static_cast<double>(y2),
+               style);
+}
+
+void rect(std::string& s, float x, float y, float w, float h, std::string_view style) {
+  s += svgRect(static_cast<double>(x), static_cast<double>(y), static_cast<double>(w), static_cast<double>(h),
+               style);
 }
 
 void marker(std::string& s, float x, float y, bool quadruple, std::string_view col) {
   if (quadruple) {
     const float r = 5.0f;
-    s += "<polygon points=\"" + fmt(x, 1) + "," + fmt(y - r, 1) + " " + fmt(x + r, 1) + "," + fmt(y, 1) +
-         " " + fmt(x, 1) + "," + fmt(y + r, 1) + " " + fmt(x - r, 1) + "," + fmt(y, 1) +
-         "\" fill=\"white\" stroke=\"" + std::string(col) + "\" stroke-width=\"1.6\"/>\n";
+    s += "<polygon points=\"" + fmt(x) + "," + fmt(y - r) + " " + fmt(x + r) + "," + fmt(y) + " " + fmt(x) + "," +
+         fmt(y + r) + " " + fmt(x - r) + "," + fmt(y) + "\" fill=\"white\" stroke=\"" + std::string(col) +
+         "\" stroke-width=\"1.6\"/>\n";
   } else {
-    s += "<circle cx=\"" + fmt(x, 1) + "\" cy=\"" + fmt(y, 1) + "\" r=\"3.5\" fill=\"" + std::string(col) +
-         "\" stroke=\"white\" stroke-width=\"0.6\"/>\n";
+    s += svgCircle(static_cast<double>(x), static_cast<double>(y), 3.5,
+                   "fill=\"" + std::string(col) + "\" stroke=\"white\" stroke-width=\"0.6\"");
   }
 }
 
@@ -122,8 +109,9 @@ void panel(std::string& s, const PlotPanel& p, int index, float ox, float oy) {
   auto Y = [&](float pr) { return axisMap(pr, pLo, pHi, y0, y1, true); };
 
   const std::string clip = "plot" + std::to_string(index);
-  s += "<g>\n<clipPath id=\"" + clip + "\"><rect x=\"" + fmt(x0, 1) + "\" y=\"" + fmt(y1, 1) + "\" width=\"" +
-       fmt(x1 - x0, 1) + "\" height=\"" + fmt(y0 - y1, 1) + "\"/></clipPath>\n";
+  s += "<g>\n<clipPath id=\"" + clip + "\">";
+  rect(s, x0, y1, x1 - x0, y0 - y1, "");
+  s += "</clipPath>\n";
   text(s, ox + static_cast<float>(kPanelW) / 2.0f, oy + 22.0f, "middle", p.title,
        "font-size=\"15\" font-weight=\"bold\"");
 
@@ -146,14 +134,13 @@ void panel(std::string& s, const PlotPanel& p, int index, float ox, float oy) {
     const float x = X(t);
     lineEl(s, x, y0, x, y1, "stroke=\"#e4e4e4\"");
     lineEl(s, x, y0, x, y0 + 6.0f, "stroke=\"black\"");
-    text(s, x, y0 + 20.0f, "middle", fmt(t, ta.step < 1.0f ? 1 : 0), "font-size=\"12\"");
+    text(s, x, y0 + 20.0f, "middle", label(t, ta.step < 1.0f ? 1 : 0), "font-size=\"12\"");
   }
-  s += "<rect x=\"" + fmt(x0, 1) + "\" y=\"" + fmt(y1, 1) + "\" width=\"" + fmt(x1 - x0, 1) + "\" height=\"" +
-       fmt(y0 - y1, 1) + "\" fill=\"none\" stroke=\"black\"/>\n";
+  rect(s, x0, y1, x1 - x0, y0 - y1, "fill=\"none\" stroke=\"black\"");
   text(s, (x0 + x1) / 2.0f, y0 + 40.0f, "middle", "Temperature (K)", "font-size=\"13\"");
   const float yl = (y0 + y1) / 2.0f;
-  text(s, ox + 18.0f, yl, "middle", "Pressure (MPa)",
-       "font-size=\"13\" transform=\"rotate(-90 " + fmt(ox + 18.0f, 1) + " " + fmt(yl, 1) + ")\"");
+  s += svgVerticalText(static_cast<double>(ox + 18.0f), static_cast<double>(yl), "Pressure (MPa)",
+                       anchored("middle", "font-size=\"13\""));
 
   // Predicted curves, broken where a prediction failed, clipped to the plot.
   for (const PlotCurve& c : p.curves) {
@@ -174,7 +161,7 @@ void panel(std::string& s, const PlotPanel& p, int index, float ox, float oy) {
       // Keep far-off values finite in the file; the clip hides them.
       const float y = std::clamp(Y(c.P_MPa[i]), y1 - 1000.0f, y0 + 1000.0f);
       if (!pts.empty()) pts += ' ';
-      pts += fmt(X(c.T_K[i]), 1) + "," + fmt(y, 1);
+      pts += fmt(X(c.T_K[i])) + "," + fmt(y);
     }
     flush();
   }
@@ -234,9 +221,8 @@ void panel(std::string& s, const PlotPanel& p, int index, float ox, float oy) {
   }
   const float lx = corners[best][0] + 8.0f;
   float ly = corners[best][1] + 17.0f;
-  s += "<rect x=\"" + fmt(corners[best][0], 1) + "\" y=\"" + fmt(corners[best][1], 1) + "\" width=\"" +
-       fmt(boxW, 1) + "\" height=\"" + fmt(boxH, 1) +
-       "\" fill=\"white\" fill-opacity=\"0.9\" stroke=\"#bbbbbb\"/>\n";
+  rect(s, corners[best][0], corners[best][1], boxW, boxH,
+       "fill=\"white\" fill-opacity=\"0.9\" stroke=\"#bbbbbb\"");
   const std::string_view lead = nser > 0 ? std::string_view("black") : colour(0);
   std::size_t e = 0;
   marker(s, lx + 12.0f, ly - 4.0f, false, lead);
@@ -293,12 +279,7 @@ float axisMap(float v, float a, float b, float pa, float pb, bool logScale) {
 std::string svgChart(std::string_view title, std::string_view note, const std::vector<PlotPanel>& panels) {
   const int rows = (static_cast<int>(panels.size()) + 1) / 2;
   const int height = kTop + rows * kPanelH + kBottom;
-  std::string s;
-  s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(kWidth) + "\" height=\"" +
-       std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(kWidth) + " " + std::to_string(height) +
-       "\" font-family=\"DejaVu Sans, Arial, Helvetica, sans-serif\">\n";
-  s += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+  std::string s = svgBegin(static_cast<double>(kWidth), static_cast<double>(height), title);
   text(s, static_cast<float>(kWidth) / 2.0f, 32.0f, "middle", title, "font-size=\"18\" font-weight=\"bold\"");
   for (std::size_t i = 0; i < panels.size(); ++i) {
     const float ox = static_cast<float>((i % 2) * kPanelW);
@@ -307,7 +288,7 @@ std::string svgChart(std::string_view title, std::string_view note, const std::v
   }
   text(s, static_cast<float>(kWidth) / 2.0f, static_cast<float>(height - 14), "middle", note,
        "font-size=\"12\" fill=\"#444444\"");
-  s += "</svg>\n";
+  s += svgEnd();
   return s;
 }
 

@@ -8,46 +8,21 @@
 #include <ostream>
 #include <streambuf>
 
-#include "data/loaders.h"
 #include "hydrate/predict.h"
+#include "problem/problem.h"
+#include "problem/text.h"
+#include "problem/units.h"
+#include "toolkit/csv.h"
+#include "toolkit/error.h"
 
 namespace meldon::validate {
 
 namespace {
 
-// Atmospheres to megapascals.
-constexpr float kMPaPerAtm = 0.101325f;
-
-// Gases by formula, with their substance codes.
-struct GasName {
-  std::string_view formula;
-  int code;
-};
-constexpr GasName kGases[] = {
-    {"CH4", 1}, {"C2H6", 2}, {"C3H8", 3}, {"i-C4H10", 4}, {"n-C4H10", 5}, {"H2S", 6}, {"N2", 7}, {"CO2", 8},
-};
-
-// Salts by name, with their salt ids.
-constexpr std::string_view kSalts[] = {"NaCl", "Na2SO4", "NaF", "KBr", "KCl", "CaCl2", "MgCl2", "SrCl2"};
-
 // Swallows the few fixed failure messages of the calculation.
 struct NullBuf : std::streambuf {
   int overflow(int c) override { return c; }
 };
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
-bool toFloat(std::string_view s, float& v) {
-  s = trim(s);
-  if (s.empty()) return false;
-  const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, v);
-  return ec == std::errc() && p == end && std::isfinite(v);
-}
 
 std::string lineRef(int lineNo) {
   return "line " + std::to_string(lineNo) + ": ";
@@ -115,43 +90,8 @@ void writeMarkdown(std::ostream& os, const std::vector<std::string>& head, std::
 
 }  // namespace
 
-bool splitCsv(std::string_view record, std::vector<std::string>& fields) {
-  fields.clear();
-  if (!record.empty() && record.back() == '\r') record.remove_suffix(1);
-  std::size_t i = 0;
-  const std::size_t n = record.size();
-  while (true) {
-    std::string field;
-    if (i < n && record[i] == '"') {
-      ++i;
-      bool closed = false;
-      while (i < n) {
-        if (record[i] == '"') {
-          if (i + 1 < n && record[i + 1] == '"') {
-            field += '"';
-            i += 2;
-          } else {
-            ++i;
-            closed = true;
-            break;
-          }
-        } else {
-          field += record[i++];
-        }
-      }
-      if (!closed) return false;
-      if (i < n && record[i] != ',') return false;
-    } else {
-      while (i < n && record[i] != ',') field += record[i++];
-    }
-    fields.push_back(std::move(field));
-    if (i >= n) return true;
-    ++i;  // the comma
-  }
-}
-
-bool readMeasurements(std::istream& in, std::vector<Measurement>& out, std::string& err) {
-  out.clear();
+std::vector<Measurement> readMeasurements(std::istream& in) {
+  std::vector<Measurement> out;
   std::string text;
   std::vector<std::string> f;
   int lineNo = 0;
@@ -164,12 +104,10 @@ bool readMeasurements(std::istream& in, std::vector<Measurement>& out, std::stri
       continue;
     }
     if (!splitCsv(text, f)) {
-      err = lineRef(lineNo) + "unbalanced quotes";
-      return false;
+      throw ToolError{kExitUsage, lineRef(lineNo) + "unbalanced quotes"};
     }
     if (f.size() != 7) {
-      err = lineRef(lineNo) + "expected 7 fields, found " + std::to_string(f.size());
-      return false;
+      throw ToolError{kExitUsage, lineRef(lineNo) + "expected 7 fields, found " + std::to_string(f.size())};
     }
     Measurement m;
     m.system = std::string(trim(f[0]));
@@ -177,94 +115,61 @@ bool readMeasurements(std::istream& in, std::vector<Measurement>& out, std::stri
     m.inhibitor = std::string(trim(f[2]));
     m.source = f[6];
     m.lineNo = lineNo;
-    if (!toFloat(f[3], m.inhWtPercent) || m.inhWtPercent < 0.0f) {
-      err = lineRef(lineNo) + "inhibitor_wt_percent is not a number >= 0";
-      return false;
+    if (!parseReal(f[3], m.inhWtPercent) || m.inhWtPercent < 0.0f) {
+      throw ToolError{kExitUsage, lineRef(lineNo) + "inhibitor_wt_percent is not a number >= 0"};
     }
-    if (!toFloat(f[4], m.T_K) || m.T_K <= 0.0f) {
-      err = lineRef(lineNo) + "T_K is not a positive number";
-      return false;
+    if (!parseReal(f[4], m.T_K) || m.T_K <= 0.0f) {
+      throw ToolError{kExitUsage, lineRef(lineNo) + "T_K is not a positive number"};
     }
-    if (!toFloat(f[5], m.P_MPa) || m.P_MPa <= 0.0f) {
-      err = lineRef(lineNo) + "P_MPa is not a positive number";
-      return false;
+    if (!parseReal(f[5], m.P_MPa) || m.P_MPa <= 0.0f) {
+      throw ToolError{kExitUsage, lineRef(lineNo) + "P_MPa is not a positive number"};
     }
     out.push_back(std::move(m));
   }
   if (header) {
-    err = "the file is empty";
-    return false;
+    throw ToolError{kExitUsage, "the file is empty"};
   }
-  return true;
+  return out;
 }
 
-bool parseMixture(const Measurement& m, Mixture& mix, std::string& err) {
-  mix = Mixture{};
+Mixture parseMixture(const Measurement& m) {
+  Mixture mix;
   const std::string ref = lineRef(m.lineNo);
 
-  // Composition: formula=fraction items joined by ';'.
-  std::string_view rest = m.composition;
-  float total = 0.0f;
-  while (!rest.empty()) {
-    const std::size_t semi = rest.find(';');
-    const std::string_view item = trim(rest.substr(0, semi));
-    rest = semi == std::string_view::npos ? std::string_view{} : rest.substr(semi + 1);
-    const std::size_t eq = item.find('=');
-    const std::string_view formula = trim(item.substr(0, eq));
-    float z = 0.0f;
-    if (eq == std::string_view::npos || !toFloat(item.substr(eq + 1), z) || z <= 0.0f) {
-      err = ref + "composition item \"" + std::string(item) + "\" is not formula=fraction";
-      return false;
-    }
-    int code = 0;
-    for (const GasName& g : kGases) {
-      if (g.formula == formula) code = g.code;
-    }
-    if (code == 0) {
-      err = ref + "unknown gas \"" + std::string(formula) + "\"";
-      return false;
-    }
-    if (mix.ncomp == kMaxComp) {
-      err = ref + "more than 20 components";
-      return false;
-    }
-    ++mix.ncomp;
-    mix.icode(mix.ncomp) = code;
-    mix.zfeed(mix.ncomp) = z;
-    total += z;
+  // Composition: name=fraction items joined by ';', brought to a sum of one.
+  if (Refusal r = parseComponentList(m.composition, ';', mix.feed)) {
+    throw ToolError{kExitUsage, ref + "composition: " + r.why};
   }
-  if (mix.ncomp == 0) {
-    err = ref + "empty composition";
-    return false;
+  if (!hasFormer(mix.feed)) {
+    throw ToolError{kExitUsage, ref + "composition: the gas holds no hydrate former of structure I or II"};
   }
-  for (int i = 1; i <= mix.ncomp; ++i) mix.zfeed(i) = mix.zfeed(i) / total;
+  const float total = fractionSum(mix.feed.zfeed, mix.feed.ncomp);
+  normalise(mix.feed.zfeed, mix.feed.ncomp, total);
+  orderFormersFirst(mix.feed);
 
   // Inhibitor: a name, optionally followed by ':' and a label.
   const std::string_view inh = trim(std::string_view(m.inhibitor).substr(0, m.inhibitor.find(':')));
   if (inh == "none" || inh.empty()) {
     if (m.inhWtPercent != 0.0f) {
-      err = ref + "inhibitor_wt_percent given without an inhibitor";
-      return false;
+      throw ToolError{kExitUsage, ref + "inhibitor_wt_percent given without an inhibitor"};
     }
-    return true;
+    return mix;
   }
   if (inh == "MeOH" || inh == "methanol") {
-    if (m.inhWtPercent > 50.0f) {
-      err = ref + "methanol above 50 wt%";
-      return false;
+    if (!methanolAmountOk(m.inhWtPercent)) {
+      throw ToolError{kExitUsage, ref + "methanol above 50 wt%"};
     }
-    mix.wmeoh = m.inhWtPercent / 100.0f;
-    return true;
+    mix.inh.methanol = true;
+    mix.inh.wmeohPct = m.inhWtPercent;
+    return mix;
   }
-  for (int k = 0; k < 8; ++k) {
-    if (kSalts[k] == inh) {
-      mix.isalt = k + 1;
-      mix.wsalt = m.inhWtPercent;
-      return true;
-    }
+  if (const int id = saltId(inh); id != 0) {
+    mix.inh.salt = true;
+    mix.inh.isalt(1) = id;
+    mix.inh.wsalt = m.inhWtPercent;
+    return mix;
   }
-  err = ref + "unknown inhibitor \"" + std::string(inh) + "\"";
-  return false;
+  throw ToolError{kExitUsage, ref + "unknown inhibitor \"" + std::string(inh) + "\""};
 }
 
 Predicted predict(const Mixture& mix, float T_K) {
@@ -273,30 +178,13 @@ Predicted predict(const Mixture& mix, float T_K) {
 
   State st;
   st.scr.os = &nullOut;
-  st.eos.ieos = 1;
-  st.feed.ncomp = mix.ncomp;
-  for (int i = 1; i <= mix.ncomp; ++i) {
-    st.feed.icode(i) = mix.icode(i);
-    st.feed.zfeed(i) = mix.zfeed(i);
-  }
-  int ierr = 0;
-  propld(st, st.feed.ncomp, st.feed.zfeed, ierr);
   Predicted out;
-  if (ierr != 0) return out;
-
-  // The brine as the prediction menu sets it: one salt, NaCl unless named.
-  st.inh.nsalt = 1;
-  st.inh.isalt(1) = mix.isalt != 0 ? mix.isalt : 1;
-  st.inh.smolp(1) = 1.0f;
-  saltld(st);
-  st.inh.wsalt = mix.isalt != 0 ? mix.wsalt : 0.0f;
-  st.inh.wmeoh = mix.wmeoh;
-
+  if (loadProblem(st, mix.feed, mix.inh) != 0) return out;
   st.pred.tempk = T_K;
   hydpred(st);
   out.istruc = st.pred.istruc;
   out.ok = st.pred.noconv(st.pred.istruc) == 0;
-  out.P_MPa = st.pred.peq(st.pred.istruc) * kMPaPerAtm;
+  out.P_MPa = st.pred.peq(st.pred.istruc) * kMpaPerAtm;
   if (!(out.P_MPa > 0.0f) || !std::isfinite(out.P_MPa)) out.ok = false;
   return out;
 }
@@ -389,8 +277,8 @@ GroupStats summarise(std::string_view name, const std::vector<Evaluated>& pts,
 std::string systemName(const Measurement& m, const Mixture& mix) {
   const std::string_view label = trim(m.system);
   std::string name(label.substr(0, label.find(' ')));
-  if (mix.isalt != 0) name += " in " + std::string(kSalts[mix.isalt - 1]) + " brine";
-  if (mix.wmeoh > 0.0f) name += " in methanol solution";
+  if (mix.inh.salt) name += " in " + std::string(saltName(mix.inh.isalt(1))) + " brine";
+  if (mix.inh.methanol && mix.inh.wmeohPct > 0.0f) name += " in methanol solution";
   return name;
 }
 

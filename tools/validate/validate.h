@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "data/state.h"
+#include "problem/feed.h"
+#include "problem/inhibitor.h"
 
 namespace meldon::validate {
 
@@ -29,31 +31,24 @@ struct Measurement {
   int lineNo = 0;  // line of the file, for messages
 };
 
-// Splits one CSV record into fields. A field in double quotes may hold
-// commas; a doubled quote inside it stands for one quote. Returns false on
-// an unterminated quote or text after a closing quote.
-bool splitCsv(std::string_view record, std::vector<std::string>& fields);
-
 // Reads the data file: a header line, then one point per line (empty lines
-// skipped). On a malformed line returns false with err naming the line.
-bool readMeasurements(std::istream& in, std::vector<Measurement>& out, std::string& err);
+// skipped). Throws ToolError (status 2) naming a malformed line.
+std::vector<Measurement> readMeasurements(std::istream& in);
 
-// The feed and inhibitor of a prediction, as the program state takes them.
+// The feed and inhibitor of a prediction.
 struct Mixture {
-  int ncomp = 0;
-  CompIVec icode;      // substance codes
-  CompVec zfeed;       // water-free mole fractions, normalised
-  int isalt = 0;       // salt id 1..8, 0 without salt
-  float wsalt = 0.0f;  // salt weight percent in the free water
-  float wmeoh = 0.0f;  // methanol weight fraction in the free water
+  FeedInput feed;      // normalised, formers first
+  InhibitorInput inh;  // none, one salt (NaCl brine otherwise) or methanol
 };
 
 // Reads the composition and inhibitor columns of a point into a mixture.
-// Gases are named by formula (CH4, C2H6, C3H8, i-C4H10, n-C4H10, H2S, N2,
-// CO2), all of them hydrate formers of the small or large cages, so their
-// order in the feed needs no care; the inhibitor is "none", a salt name (NaCl, Na2SO4, NaF, KBr, KCl,
-// CaCl2, MgCl2, SrCl2) or "MeOH", optionally followed by ':' and a label.
-bool parseMixture(const Measurement& m, Mixture& mix, std::string& err);
+// Gases are named as the tools name them, usually by formula (CH4, C2H6,
+// C3H8, i-C4H10, n-C4H10, H2S, N2, CO2), items separated by ';'; the
+// inhibitor is "none", a salt name (NaCl, Na2SO4, NaF, KBr, KCl, CaCl2,
+// MgCl2, SrCl2) or "MeOH", optionally followed by ':' and a label.
+// Throws ToolError (status 2) naming the line when the point cannot be
+// predicted.
+Mixture parseMixture(const Measurement& m);
 
 // One prediction at a temperature.
 struct Predicted {

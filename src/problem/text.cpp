@@ -1,10 +1,10 @@
-#include "batch/text.h"
+#include "problem/text.h"
 
 #include <charconv>
-#include <cmath>
-#include <cstdlib>
 
-namespace meldon::batch {
+#include "problem/numbers.h"
+
+namespace meldon {
 
 std::string_view trim(std::string_view s) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -36,19 +36,7 @@ std::vector<std::string_view> split(std::string_view s, char sep) {
 }
 
 bool parseReal(std::string_view s, float& value) {
-  s = trim(s);
-  if (s.empty()) return false;
-  // Plain decimal notation only: digits, one point, a sign and an exponent.
-  for (const char c : s) {
-    const bool ok = (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E';
-    if (!ok) return false;
-  }
-  const std::string text(s);
-  char* end = nullptr;
-  const float v = std::strtof(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || !std::isfinite(v)) return false;
-  value = v;
-  return true;
+  return parseRealItem(trim(s), value);
 }
 
 std::string shortest(float value) {
@@ -57,4 +45,4 @@ std::string shortest(float value) {
   return std::string(buf, res.ptr);
 }
 
-}  // namespace meldon::batch
+}  // namespace meldon

@@ -1,16 +1,22 @@
-// The feed of the batch tool: names and codes, the fixed-column feed file,
-// the sum check and the order the hydrate solver needs.
-#include "batch/feedinput.h"
+// The feed as the front ends describe it: names and codes, the list syntax,
+// the checks, the sum rule and the order the hydrate solver needs.
+#include "problem/feed.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-namespace meldon::batch {
+namespace meldon {
 namespace {
+
+// The reason a "name=fraction,..." list is refused by the tools: its syntax
+// first, then the checks of the feed; empty when it is taken.
+std::string listed(const char* text, FeedInput& f) {
+  if (Refusal r = parseComponentList(text, ',', f)) return r.why;
+  return checkFeed(f).why;
+}
 
 struct NameCase {
   const char* name;
@@ -49,6 +55,8 @@ TEST(ComponentCode, NamesAliasesAndCodes) {
       {"code 17", "17", 0},
       {"unknown", "metane", 0},
       {"butane is ambiguous", "butane", 0},
+      {"formula of i-butane", "i-C4H10", 4},
+      {"formula of n-butane", "n-C4H10", 5},
       {"empty", "", 0},
       {"long digits", "001", 0},
   };
@@ -60,7 +68,7 @@ TEST(ComponentCode, NamesAliasesAndCodes) {
 
 TEST(FeedList, ReadsNamesAndFractionsInOrder) {
   FeedInput f;
-  ASSERT_EQ(parseFeedList("methane=0.9, ethane=0.07,propane = 0.03", f), "");
+  ASSERT_EQ(listed("methane=0.9, ethane=0.07,propane = 0.03", f), "");
   ASSERT_EQ(f.ncomp, 3);
   EXPECT_EQ(f.icode(1), 1);
   EXPECT_EQ(f.icode(2), 2);
@@ -73,7 +81,7 @@ TEST(FeedList, ReadsNamesAndFractionsInOrder) {
 
 TEST(FeedList, ZeroFractionLeavesComponentOut) {
   FeedInput f;
-  ASSERT_EQ(parseFeedList("methane=1,ethane=0", f), "");
+  ASSERT_EQ(listed("methane=1,ethane=0", f), "");
   EXPECT_EQ(f.ncomp, 1);
 }
 
@@ -100,35 +108,32 @@ TEST(FeedList, Refusals) {
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.name);
     FeedInput f;
-    const std::string why = parseFeedList(c.text, f);
+    const std::string why = listed(c.text, f);
     EXPECT_NE(why.find(c.fragment), std::string::npos) << why;
   }
 }
 
 TEST(Normalise, KeepsSumsWithinOneThousandth) {
   FeedInput f;
-  ASSERT_EQ(parseFeedList("methane=0.5,ethane=0.5005", f), "");
-  ASSERT_EQ(normaliseFeed(f), "");
-  EXPECT_FALSE(f.normalised);
+  ASSERT_EQ(listed("methane=0.5,ethane=0.5005", f), "");
+  EXPECT_FALSE(normaliseFeed(f));
   EXPECT_EQ(f.zfeed(1), 0.5f);
   EXPECT_EQ(f.zfeed(2), 0.5005f);
 }
 
 TEST(Normalise, DividesOtherSumsBySum) {
   FeedInput f;
-  ASSERT_EQ(parseFeedList("methane=0.9,ethane=0.2", f), "");
-  ASSERT_EQ(normaliseFeed(f), "");
-  EXPECT_TRUE(f.normalised);
+  ASSERT_EQ(listed("methane=0.9,ethane=0.2", f), "");
+  EXPECT_TRUE(normaliseFeed(f));
   // 0.9f + 0.2f in float, then each fraction divided by it.
   const float s = 0.9f + 0.2f;
-  EXPECT_EQ(f.sum, s);
   EXPECT_EQ(f.zfeed(1), 0.9f / s);
   EXPECT_EQ(f.zfeed(2), 0.2f / s);
 }
 
 TEST(Order, FormersFirstIsopentaneLastAmongThem) {
   FeedInput f;
-  ASSERT_EQ(parseFeedList("n-hexane=0.1,isopentane=0.1,methane=0.5,n-pentane=0.1,ethane=0.1,co2=0.1", f), "");
+  ASSERT_EQ(listed("n-hexane=0.1,isopentane=0.1,methane=0.5,n-pentane=0.1,ethane=0.1,co2=0.1", f), "");
   orderFormersFirst(f);
   const int expected[] = {1, 2, 8, 10, 11, 9};
   const float zexp[] = {0.5f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f};
@@ -140,83 +145,65 @@ TEST(Order, FormersFirstIsopentaneLastAmongThem) {
   }
 }
 
-// A feed file of 16 lines in the fixed columns: code in 1-2, name in 5-32,
-// fraction in 40-48. `fractions` holds the 9-column fraction field per code.
-std::string feedFile(const std::vector<std::string>& fractions, int lines = 16) {
-  static const char* names[] = {"Methane",   "Ethane",           "Propane",  "i-Butane",
-                                "n-Butane",  "Hydrogen Sulfide", "Nitrogen", "Carbon Dioxide",
-                                "n-Pentane", "i-Pentane",        "Hexane",   "Heptane",
-                                "Octane",    "Nonane",           "Decane",   "Toluene"};
-  std::string s;
-  for (int i = 0; i < lines; ++i) {
-    char code[3];
-    std::snprintf(code, sizeof code, "%2d", i % 16 + 1);
-    std::string rec = std::string(code) + "  " + names[i % 16];
-    rec.resize(39, ' ');
-    rec += i < static_cast<int>(fractions.size()) ? fractions[static_cast<std::size_t>(i)] : "0.0000000";
-    s += rec + "\n";
-  }
-  return s;
-}
-
-class FeedFileTest : public ::testing::Test {
- protected:
-  std::string write(const std::string& body) {
-    const std::string path = ::testing::TempDir() + "batch_feed_" +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".DAT";
-    std::ofstream(path) << body;
-    return path;
-  }
-};
-
-TEST_F(FeedFileTest, ImpliedDecimalsAndExplicitPoint) {
-  // Without a point the last 7 digits are decimals: 5000000 is 0.5 and
-  // 0500000 is 0.05; with a point the value is read as written.
-  const std::string path = write(feedFile({"  5000000", "  0500000", "     0.45"}));
-  FeedInput f;
-  ASSERT_EQ(readFeedFile(path, f), "");
-  ASSERT_EQ(f.ncomp, 3);
-  EXPECT_EQ(f.icode(1), 1);
-  EXPECT_EQ(f.zfeed(1), 0.5f);
-  EXPECT_EQ(f.zfeed(2), 0.05f);
-  EXPECT_EQ(f.zfeed(3), 0.45f);
-}
-
-TEST_F(FeedFileTest, ShortLineReadsAsZeroAndExtraLinesIgnored) {
-  std::string body = feedFile({"0.9000000", "0.1000000"}, 20);
-  // Cut line 3 to its name: a missing fraction reads as 0.
-  const std::size_t l3 = body.find("\n", body.find("\n") + 1) + 1;
-  body.replace(l3, body.find("\n", l3) - l3, " 3  Propane");
-  const std::string path = write(body);
-  FeedInput f;
-  ASSERT_EQ(readFeedFile(path, f), "");
-  EXPECT_EQ(f.ncomp, 2);
-}
-
-TEST_F(FeedFileTest, Refusals) {
+TEST(CheckFeed, CodesRepeatsFractionsAndFormers) {
   struct Case {
     const char* name;
-    std::string body;
-    const char* fragment;
+    std::vector<std::pair<int, float>> feed;
+    const char* fragment;  // empty: taken
   };
-  std::string badCode = feedFile({"0.9000000", "0.1000000"});
-  badCode.replace(0, 2, "17");
-  std::string badNumber = feedFile({"0.9000000", "0.1x00000"});
   const Case cases[] = {
-      {"fifteen lines", feedFile({"1.0000000"}, 15), "has 15 lines; 16 are needed"},
-      {"code outside 1-16", badCode, "substance code 17 is not 1 to 16"},
-      {"malformed fraction", badNumber, "line 2: the mole fraction in columns 40-48 is not a number"},
-      {"every fraction zero", feedFile({}), "every mole fraction is 0"},
+      {"a natural gas", {{1, 0.9f}, {2, 0.1f}}, ""},
+      {"code 17", {{1, 0.9f}, {17, 0.1f}}, "substance code 17 is not 1 to 16"},
+      {"code 0", {{0, 0.9f}, {1, 0.1f}}, "substance code 0 is not 1 to 16"},
+      {"repeated", {{1, 0.5f}, {2, 0.2f}, {1, 0.3f}}, "Methane is listed twice"},
+      {"negative", {{1, 1.1f}, {2, -0.1f}}, "between 0 and 1"},
+      {"no former", {{9, 0.5f}, {10, 0.5f}}, "no hydrate former of structure I or II"},
+      {"none", {}, "no components"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FeedInput f;
-    const std::string why = readFeedFile(write(c.body), f);
-    EXPECT_NE(why.find(c.fragment), std::string::npos) << why;
+    for (const auto& [code, z] : c.feed) {
+      ++f.ncomp;
+      f.icode(f.ncomp) = code;
+      f.zfeed(f.ncomp) = z;
+    }
+    const std::string why = checkFeed(f).why;
+    if (std::string(c.fragment).empty()) {
+      EXPECT_EQ(why, "");
+    } else {
+      EXPECT_NE(why.find(c.fragment), std::string::npos) << why;
+    }
   }
+}
+
+TEST(CheckFeed, FirstBadCodeAndFirstRepeatArePositions) {
+  CompIVec icode;
+  icode(1) = 1;
+  icode(2) = 2;
+  icode(3) = 17;
+  icode(4) = 2;
+  EXPECT_EQ(firstBadCode(icode, 2), 0);
+  EXPECT_EQ(firstBadCode(icode, 4), 3);
+  // Codes 2 at positions 2 and 4: the earlier position of the pair.
+  EXPECT_EQ(firstRepeat(icode, 3), 0);
+  EXPECT_EQ(firstRepeat(icode, 4), 2);
+}
+
+TEST(LoadFeed, SelectsSrkAndLoadsTheConstants) {
   FeedInput f;
-  EXPECT_NE(readFeedFile("/nonexistent/FEED.DAT", f).find("cannot open"), std::string::npos);
+  ASSERT_EQ(listed("methane=0.9,ethane=0.1", f), "");
+  State st;
+  ASSERT_EQ(loadFeed(st, f), 0);
+  EXPECT_EQ(st.eos.ieos, 1);
+  EXPECT_EQ(st.feed.ncomp, 2);
+  // The property loader has named the components and copied their constants.
+  EXPECT_EQ(st.feed.cname(1).view().substr(0, 7), "Methane");
+  EXPECT_EQ(st.pure.tc(2), 305.88f);
+  f.icode(2) = 17;
+  State bad;
+  EXPECT_EQ(loadFeed(bad, f), 1);
 }
 
 }  // namespace
-}  // namespace meldon::batch
+}  // namespace meldon

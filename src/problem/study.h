@@ -1,54 +1,20 @@
-// Hydrate screening on the calculation library: the hydrate pressure at one
+// Hydrate studies on the calculation library: the hydrate pressure at one
 // temperature exactly as the interactive prediction makes it, the formation
 // temperature at a pressure (an inverse search on that pressure), and the
 // least methanol dose that keeps an operating point out of the hydrate
-// region. Internal units: K and atm; user units only through the converters.
+// region. Units: K and atm.
 #pragma once
 
 #include <ostream>
-#include <string_view>
 
-#include "batch/feedinput.h"
+#include "data/constants.h"
 #include "data/state.h"
+#include "problem/feed.h"
+#include "problem/inhibitor.h"
 
-namespace meldon::batch {
+namespace meldon {
 
-// ---------------------------------------------------------------------------
-// Units of the command line.
-
-enum class TempUnit { K, C, F };
-enum class PresUnit { kPa, MPa, bar, psia, atm };
-
-// Kelvin from a user temperature: K as is, C + 273.15, F as (t + 459.67)/1.8
-// (the interactive program's own conversion, so equal inputs give equal K).
-float toKelvin(TempUnit u, float t);
-// User temperature from kelvin.
-float fromKelvin(TempUnit u, float tk);
-// Degrees of the user scale per kelvin (1.8 for F, else 1).
-float tempFactor(TempUnit u);
-// User pressure units per standard atmosphere (101.325 kPa, 1.01325 bar,
-// 14.696 psia as in the interactive program, 0.101325 MPa, 1 atm).
-float presFactor(PresUnit u);
-std::string_view tempLabel(TempUnit u);  // "K", "C", "F"
-std::string_view presLabel(PresUnit u);  // "kPa", "MPa", "bar", "psia", "atm"
-
-// ---------------------------------------------------------------------------
-// Inhibitors of a run.
-
-struct InhibitorSpec {
-  bool methanol = false;
-  float wmeohPct = 0.0f;  // methanol, wt% in the free water (0..50)
-  bool salt = false;
-  float wsalt = 0.0f;  // salt or salt mixture, wt% in the free water
-  int nsalt = 1;       // salts of the mixture (NaCl alone by default)
-  Vec<int, kMaxSalt> isalt{{1}};
-  SaltVec smolp{{1.0f}};  // mole fraction of each salt in the mixture
-  SaltVec swtp{{1.0f}};   // weight fraction of each salt in the mixture
-};
-
-// Temperature range of the underlying data, K, and the search tolerance.
-constexpr float kTminK = 140.0f;
-constexpr float kTmaxK = 330.0f;
+// Tolerance of the formation-temperature search, K.
 constexpr float kTtolK = 0.01f;
 
 // A loaded problem. The solver keeps a little history from call to call
@@ -59,19 +25,14 @@ constexpr float kTtolK = 0.01f;
 struct Model {
   State fresh;  // feed and inhibitor loaded, nothing computed
   State work;   // the state of the last evaluation (phase results etc.)
-  InhibitorSpec inh;
-  float tice = 273.15f;  // ice point of the water phase, K
+  InhibitorInput inh;
+  float tice = kTicePure;  // ice point of the water phase, K
 };
 
-// Loads feed and inhibitor into m.fresh (ieos = 1, property loader, salt
-// data, amounts as the inhibitor entry stores them: wmeoh = wt%/100 at most
-// 0.5, wsalt as given) and computes the ice point. The library's fixed
-// failure messages go to msg. Returns the property loader's flag (0 good).
-int loadModel(Model& m, const FeedInput& feed, const InhibitorSpec& inh, std::ostream& msg);
-// Ice point of the water phase, K, as the result screen takes it: 273.15 K
-// without inhibitor, tfmeoh with methanol, tfsalt with salt (273.15 K for a
-// brine without salt), the two depressions added with both.
-float icePoint(State& st, const InhibitorSpec& inh);
+// Loads feed and inhibitor into m.fresh (loadProblem) and computes the ice
+// point. The library's fixed failure messages go to msg. Returns the
+// property loader's flag (0 good).
+int loadModel(Model& m, const FeedInput& feed, const InhibitorInput& inh, std::ostream& msg);
 
 // ---------------------------------------------------------------------------
 // One temperature.
@@ -88,10 +49,6 @@ struct Point {
 // lower converged pressure reported. A single-component methane or decane
 // feed counts as vapour, as on the result screen.
 Point hydratePoint(Model& m, float tempk);
-
-// Phase condition such as "Lw-H-V" or "I-H-V-Lhc" from the fluid phases
-// and the temperature against the ice point (equal: ice and liquid water).
-std::string_view phaseLabel(int iphase, float tempk, float tice);
 
 // ---------------------------------------------------------------------------
 // Formation temperature at a pressure.
@@ -150,4 +107,4 @@ Point hydratePointWithMethanol(Model& m, float tempk, float wmeoh);
 // interactive entry rounds the typed percentage.
 float doseFraction(int tenths);
 
-}  // namespace meldon::batch
+}  // namespace meldon

@@ -1,6 +1,6 @@
-// Units, the hydrate point, the formation-temperature search and the
-// methanol-dose search of the batch tool.
-#include "batch/screening.h"
+// The hydrate point from a fresh state, the formation-temperature search and
+// the methanol-dose search.
+#include "problem/study.h"
 
 #include <gtest/gtest.h>
 
@@ -11,22 +11,24 @@
 
 #include "aqueous/brine.h"
 #include "aqueous/water.h"
-#include "data/loaders.h"
 #include "hydrate/predict.h"
+#include "problem/limits.h"
+#include "problem_fixture.h"
 
-namespace meldon::batch {
+namespace meldon {
 namespace {
 
 FeedInput feedOf(const char* text) {
   FeedInput f;
-  EXPECT_EQ(parseFeedList(text, f), "");
-  EXPECT_EQ(normaliseFeed(f), "");
+  EXPECT_EQ(parseComponentList(text, ',', f).why, "");
+  EXPECT_EQ(checkFeed(f).why, "");
+  normaliseFeed(f);
   orderFormersFirst(f);
   return f;
 }
 
-InhibitorSpec methanol(float pct) {
-  InhibitorSpec inh;
+InhibitorInput methanol(float pct) {
+  InhibitorInput inh;
   inh.methanol = true;
   inh.wmeohPct = pct;
   return inh;
@@ -40,21 +42,7 @@ struct Direct {
   int noconv;
 };
 Direct directPrediction(const FeedInput& f, float wmeoh, float wsalt, float tempk) {
-  auto st = std::make_unique<State>();
-  std::ostringstream sink;
-  st->scr.os = &sink;
-  st->eos.ieos = 1;
-  st->feed.ncomp = f.ncomp;
-  for (int i = 1; i <= f.ncomp; ++i) {
-    st->feed.icode(i) = f.icode(i);
-    st->feed.zfeed(i) = f.zfeed(i);
-  }
-  int ierr = 0;
-  propld(*st, st->feed.ncomp, st->feed.zfeed, ierr);
-  st->inh.nsalt = 1;
-  st->inh.isalt(1) = 1;
-  st->inh.smolp(1) = 1.0f;
-  saltld(*st);
+  auto st = test::loadedState(f);
   st->inh.wmeoh = wmeoh;
   st->inh.wsalt = wsalt;
   st->pred.tempk = tempk;
@@ -62,7 +50,7 @@ Direct directPrediction(const FeedInput& f, float wmeoh, float wsalt, float temp
   return {st->pred.peq(st->pred.istruc), st->pred.istruc, st->pred.noconv(st->pred.istruc)};
 }
 
-std::unique_ptr<Model> model(const FeedInput& f, const InhibitorSpec& inh = {}) {
+std::unique_ptr<Model> model(const FeedInput& f, const InhibitorInput& inh = {}) {
   auto m = std::make_unique<Model>();
   static std::ostringstream sink;
   EXPECT_EQ(loadModel(*m, f, inh, sink), 0);
@@ -72,70 +60,26 @@ std::unique_ptr<Model> model(const FeedInput& f, const InhibitorSpec& inh = {}) 
 // ---------------------------------------------------------------------------
 // Units.
 
-TEST(Units, TemperatureConversions) {
-  // The interactive conversions: kelvin as typed; Fahrenheit (t + 459.67)/1.8.
-  EXPECT_EQ(toKelvin(TempUnit::K, 273.15f), 273.15f);
-  EXPECT_EQ(toKelvin(TempUnit::F, 32.0f), (32.0f + 459.67f) / 1.8f);
-  // Celsius: 0 C is 273.15 K exactly as a float (0 + 273.15f).
-  EXPECT_EQ(toKelvin(TempUnit::C, 0.0f), 273.15f);
-  EXPECT_EQ(toKelvin(TempUnit::C, 25.0f), 25.0f + 273.15f);
-  // The data range bounds in user units, as the interactive check forms them.
-  EXPECT_EQ(fromKelvin(TempUnit::F, 140.0f), 140.0f * 1.8f - 459.67f);
-  EXPECT_EQ(fromKelvin(TempUnit::C, 330.0f), 330.0f - 273.15f);
-  EXPECT_EQ(tempFactor(TempUnit::F), 1.8f);
-  EXPECT_EQ(tempFactor(TempUnit::C), 1.0f);
-}
-
-TEST(Units, PressureFactors) {
-  // 1 atm = 101.325 kPa = 1.01325 bar = 0.101325 MPa (definition of the
-  // standard atmosphere); 14.696 psia as the interactive program rounds it.
-  EXPECT_EQ(presFactor(PresUnit::kPa), 101.325f);
-  EXPECT_EQ(presFactor(PresUnit::bar), 1.01325f);
-  EXPECT_EQ(presFactor(PresUnit::MPa), 0.101325f);
-  EXPECT_EQ(presFactor(PresUnit::psia), 14.696f);
-  EXPECT_EQ(presFactor(PresUnit::atm), 1.0f);
-}
-
-TEST(PhaseLabel, TableOfFluidPhasesAndIcePoint) {
-  struct Case {
-    const char* name;
-    int iphase;
-    float t, tice;
-    const char* label;
-  };
-  const Case cases[] = {
-      {"vapour above", 1, 273.16f, 273.15f, "Lw-H-V"},  {"vapour at", 1, 273.15f, 273.15f, "I-Lw-H-V"},
-      {"vapour below", 1, 273.14f, 273.15f, "I-H-V"},   {"liquid above", 0, 280.0f, 273.15f, "Lw-H-Lhc"},
-      {"liquid at", 0, 260.0f, 260.0f, "I-Lw-H-Lhc"},   {"liquid below", 0, 250.0f, 273.15f, "I-H-Lhc"},
-      {"both above", 2, 280.0f, 273.15f, "Lw-H-V-Lhc"}, {"both at", 2, 273.15f, 273.15f, "I-Lw-H-V-Lhc"},
-      {"both below", 2, 250.0f, 273.15f, "I-H-V-Lhc"},  {"depressed ice point", 1, 265.0f, 260.0f, "Lw-H-V"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(phaseLabel(c.iphase, c.t, c.tice), c.label);
-  }
-}
-
 TEST(IcePoint, ByInhibitor) {
   const FeedInput f = feedOf("methane=1");
   EXPECT_EQ(model(f)->tice, 273.15f);
   // Methanol: the freezing correlation at wmeoh = 20/100.
   EXPECT_EQ(model(f, methanol(20.0f))->tice, tfmeoh(20.0f / 100.0f));
   // Salt: the brine freezing temperature; both: the depressions added.
-  InhibitorSpec salt;
+  InhibitorInput salt;
   salt.salt = true;
   salt.wsalt = 10.0f;
   auto ms = model(f, salt);
   const float ts = tfsalt(ms->work);
   EXPECT_EQ(ms->tice, ts);
   EXPECT_LT(ts, 273.15f);
-  InhibitorSpec both = salt;
+  InhibitorInput both = salt;
   both.methanol = true;
   both.wmeohPct = 20.0f;
   const float tm = tfmeoh(0.2f);
   EXPECT_EQ(model(f, both)->tice, 273.15f - ((273.15f - tm) + (273.15f - ts)));
   // A salt-free brine freezes as water.
-  InhibitorSpec none = salt;
+  InhibitorInput none = salt;
   none.wsalt = 0.0f;
   EXPECT_EQ(model(f, none)->tice, 273.15f);
 }
@@ -240,7 +184,7 @@ TEST(FormationTemperature, PressureOutsideTheRange) {
   EXPECT_GE(low.at.peq, 0.001f);
   const Formation high = formationTemperature(*m, 50000.0f);
   EXPECT_EQ(high.status, Search::aboveRange);
-  EXPECT_EQ(high.at.tempk, kTmaxK);
+  EXPECT_EQ(high.at.tempk, kTdataMax);
   EXPECT_LT(high.at.peq, 50000.0f);
 }
 
@@ -327,4 +271,4 @@ TEST(MethanolDose, DoseFractionAsTypedPercent) {
 }
 
 }  // namespace
-}  // namespace meldon::batch
+}  // namespace meldon

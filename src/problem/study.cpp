@@ -1,135 +1,25 @@
-#include "batch/screening.h"
+#include "problem/study.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "aqueous/brine.h"
-#include "aqueous/water.h"
-#include "data/loaders.h"
 #include "hydrate/predict.h"
+#include "problem/limits.h"
+#include "problem/phase.h"
+#include "problem/problem.h"
 
-namespace meldon::batch {
+namespace meldon {
 
-namespace {
-
-// Ice point of pure water, K.
-constexpr float kTice = 273.15f;
-// Celsius and Fahrenheit scales, and the interactive program's pressure
-// factors (user units per standard atmosphere).
-constexpr float kCelsiusOffset = 273.15f;
-constexpr float kRankineOffset = 459.67f;
-constexpr float kFahrenheitFactor = 1.8f;
-// Methanol weight-fraction limit of the methanol model.
-constexpr float kWmeohMax = 0.5f;
-
-}  // namespace
-
-float toKelvin(TempUnit u, float t) {
-  switch (u) {
-    case TempUnit::K:
-      return t;
-    case TempUnit::C:
-      return t + kCelsiusOffset;
-    case TempUnit::F:
-      return (t + kRankineOffset) / kFahrenheitFactor;
-  }
-  return t;
-}
-
-float fromKelvin(TempUnit u, float tk) {
-  switch (u) {
-    case TempUnit::K:
-      return tk;
-    case TempUnit::C:
-      return tk - kCelsiusOffset;
-    case TempUnit::F:
-      return kFahrenheitFactor * tk - kRankineOffset;
-  }
-  return tk;
-}
-
-float tempFactor(TempUnit u) {
-  return u == TempUnit::F ? kFahrenheitFactor : 1.0f;
-}
-
-float presFactor(PresUnit u) {
-  switch (u) {
-    case PresUnit::kPa:
-      return 101.325f;
-    case PresUnit::MPa:
-      return 0.101325f;
-    case PresUnit::bar:
-      return 1.01325f;
-    case PresUnit::psia:
-      return 14.696f;
-    case PresUnit::atm:
-      return 1.0f;
-  }
-  return 1.0f;
-}
-
-std::string_view tempLabel(TempUnit u) {
-  switch (u) {
-    case TempUnit::K:
-      return "K";
-    case TempUnit::C:
-      return "C";
-    case TempUnit::F:
-      return "F";
-  }
-  return "?";
-}
-
-std::string_view presLabel(PresUnit u) {
-  switch (u) {
-    case PresUnit::kPa:
-      return "kPa";
-    case PresUnit::MPa:
-      return "MPa";
-    case PresUnit::bar:
-      return "bar";
-    case PresUnit::psia:
-      return "psia";
-    case PresUnit::atm:
-      return "atm";
-  }
-  return "?";
-}
-
-int loadModel(Model& m, const FeedInput& feed, const InhibitorSpec& inh, std::ostream& msg) {
+int loadModel(Model& m, const FeedInput& feed, const InhibitorInput& inh, std::ostream& msg) {
   m.fresh = State{};
-  State& st = m.fresh;
-  st.scr.os = &msg;
-  st.eos.ieos = 1;
-  st.feed.ncomp = feed.ncomp;
-  for (int i = 1; i <= feed.ncomp; ++i) {
-    st.feed.icode(i) = feed.icode(i);
-    st.feed.zfeed(i) = feed.zfeed(i);
-  }
-  int ierr = 0;
-  propld(st, st.feed.ncomp, st.feed.zfeed, ierr);
-  if (ierr != 0) return ierr;
-
+  m.fresh.scr.os = &msg;
   m.inh = inh;
-  st.inh.nsalt = inh.nsalt;
-  for (int k = 1; k <= inh.nsalt; ++k) {
-    st.inh.isalt(k) = inh.isalt(k);
-    st.inh.smolp(k) = inh.smolp(k);
-    st.inh.swtp(k) = inh.swtp(k);
-  }
-  saltld(st);
-  st.inh.wmeoh = 0.0f;
-  st.inh.wsalt = 0.0f;
-  if (inh.methanol) st.inh.wmeoh = std::min(inh.wmeohPct / 100.0f, kWmeohMax);
-  if (inh.salt) st.inh.wsalt = inh.wsalt;
-
-  m.work = st;
+  const int ierr = loadProblem(m.fresh, feed, inh);
+  m.work = m.fresh;
   m.tice = icePoint(m.work, inh);
-  return 0;
+  return ierr;
 }
-
-float icePoint(State& st, const InhibitorSpec& inh) { return icepnt(st, inh.methanol, inh.salt); }
 
 namespace {
 
@@ -144,9 +34,7 @@ Point evaluate(Model& m, float tempk, float wmeoh, bool replaceMethanol) {
   p.istruc = st.pred.istruc;
   p.peq = st.pred.peq(p.istruc);
   p.converged = st.pred.noconv(p.istruc) == 0 && std::isfinite(p.peq) && p.peq > 0.0f;
-  p.iphase = st.phase.iphase;
-  // A single methane or decane feed is shown as vapour on the result screen.
-  if (st.feed.ncomp == 1 && (st.feed.icode(1) == 1 || st.feed.icode(1) == 15)) p.iphase = 1;
+  p.iphase = shownPhase(st);
   return p;
 }
 
@@ -158,18 +46,6 @@ Point hydratePoint(Model& m, float tempk) {
 
 Point hydratePointWithMethanol(Model& m, float tempk, float wmeoh) {
   return evaluate(m, tempk, wmeoh, true);
-}
-
-std::string_view phaseLabel(int iphase, float tempk, float tice) {
-  // Rows: iphase 0 (Lhc), 1 (V), 2 (V-Lhc); columns: above, at, below the ice point.
-  static constexpr std::string_view kLabels[3][3] = {
-      {"Lw-H-Lhc", "I-Lw-H-Lhc", "I-H-Lhc"},
-      {"Lw-H-V", "I-Lw-H-V", "I-H-V"},
-      {"Lw-H-V-Lhc", "I-Lw-H-V-Lhc", "I-H-V-Lhc"},
-  };
-  if (iphase < 0 || iphase > 2) return "?";
-  const int col = tempk > tice ? 0 : (tempk == tice ? 1 : 2);
-  return kLabels[iphase][col];
 }
 
 namespace {
@@ -312,7 +188,7 @@ Formation formationTemperature(Model& m, float patm) {
   int nUpper = 0;
   Point prev;  // previous evaluation of the descent
   bool havePrev = false;
-  float t = kTmaxK;
+  float t = kTdataMax;
   for (;;) {
     const Point p = hydratePoint(m, t);
     ++res.nEval;
@@ -351,7 +227,7 @@ Formation formationTemperature(Model& m, float patm) {
     }
     prev = p;
     havePrev = true;
-    if (t <= kTminK) break;
+    if (t <= kTdataMin) break;
 
     float next = t - kDescentStep;
     if (p.converged && nUpper >= 2) {
@@ -361,7 +237,7 @@ Formation formationTemperature(Model& m, float patm) {
         next = std::clamp(guess, t - kDescentMax, t - kDescentMin);
       }
     }
-    t = std::max(next, kTminK);
+    t = std::max(next, kTdataMin);
   }
 
   // Down to 140 K without a pressure below P.
@@ -378,8 +254,7 @@ Formation formationTemperature(Model& m, float patm) {
 float doseFraction(int tenths) {
   // The percentage a user would type (tenths/10, rounded once to the nearest
   // float, as reading "12.3" gives), then divided by 100 as the entry does.
-  const float pct = static_cast<float>(tenths) / 10.0f;
-  return std::min(pct / 100.0f, kWmeohMax);
+  return methanolFraction(static_cast<float>(tenths) / 10.0f);
 }
 
 Dose methanolDose(Model& m, float tempk, float patm) {
@@ -449,4 +324,4 @@ Dose methanolDose(Model& m, float tempk, float patm) {
   return res;
 }
 
-}  // namespace meldon::batch
+}  // namespace meldon

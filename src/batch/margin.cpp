@@ -1,0 +1,142 @@
+// meldon-batch margin: how far operating points lie from the hydrate
+// region: the hydrate pressure at their temperature, the formation
+// temperature at their pressure, the subcooling and the verdict.
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "batch/report.h"
+#include "batch/runners.h"
+#include "data/screen.h"
+#include "problem/limits.h"
+#include "problem/text.h"
+#include "toolkit/csv.h"
+#include "toolkit/error.h"
+
+namespace meldon::batch {
+
+namespace {
+
+struct OperatingPoint {
+  float t = 0.0f;  // user units
+  float p = 0.0f;  // user units
+};
+
+// Operating points of a CSV file, one "temperature,pressure" line each in the
+// user's units; a header line and lines starting with # are skipped.
+std::vector<OperatingPoint> readPoints(const std::string& path, const UserUnits& u) {
+  std::ifstream in(path);
+  if (!in) throw usageError("--points", "cannot open " + path);
+  std::vector<OperatingPoint> pts;
+  std::string rec;
+  int n = 0;
+  bool first = true;
+  while (std::getline(in, rec)) {
+    ++n;
+    const std::string_view body = trim(rec);
+    if (body.empty() || body.front() == '#') continue;
+    const std::vector<std::string_view> f = split(body, ',');
+    float t = 0.0f, p = 0.0f;
+    const bool numeric = f.size() == 2 && parseReal(f[0], t) && parseReal(f[1], p);
+    const std::string where = path + " line " + std::to_string(n);
+    if (!numeric && first && f.size() == 2 && !parseReal(f[0], t)) {
+      first = false;  // a header line such as T_C,P_bar
+      continue;
+    }
+    first = false;
+    if (f.size() != 2) throw usageError("--points", where + ": expected two columns, temperature and pressure");
+    if (!parseReal(f[0], t)) {
+      throw usageError("--points", where + ": '" + std::string(trim(f[0])) + "' is not a temperature");
+    }
+    if (!parseReal(f[1], p)) {
+      throw usageError("--points", where + ": '" + std::string(trim(f[1])) + "' is not a pressure");
+    }
+    const float lo = fromKelvin(u.t, kTdataMin);
+    const float hi = fromKelvin(u.t, kTdataMax);
+    if (t < lo || t > hi) {
+      throw usageError("--points", where + ": temperature " + std::string(trim(f[0])) +
+                                       " is outside the data range (140 K to 330 K)");
+    }
+    if (!(p > 0.0f)) throw usageError("--points", where + ": the pressure must be greater than 0");
+    pts.push_back({t, p});
+  }
+  if (pts.empty()) throw usageError("--points", path + " holds no operating point");
+  return pts;
+}
+
+}  // namespace
+
+int runMargin(const Problem& pb, const MarginArgs& a, std::ostream& out, std::ostream& err) {
+  std::vector<OperatingPoint> pts;
+  if (a.hasPoints) {
+    pts = readPoints(a.points, pb.u);
+  } else {
+    if (!a.hasTemperature) throw usageError("", "--temperature is required (or --points)");
+    if (!a.hasPressure) throw usageError("", "--pressure is required (or --points)");
+    OperatingPoint op;
+    op.t = temperatureOption("--temperature", a.temperature, pb.u);
+    op.p = pressureOption("--pressure", a.pressure);
+    pts.push_back(op);
+  }
+  std::ofstream csv;
+  if (!a.csv.empty()) {
+    csv.open(a.csv, std::ios::out | std::ios::trunc);
+    if (!csv) throw usageError("--csv", "cannot write " + a.csv);
+  }
+
+  const std::unique_ptr<Model> m = startModel(pb, err);
+  header(out, *m);
+  out << "\n";
+  const std::string tl(tempLabel(pb.u.t));
+  const std::string pl(presLabel(pb.u.p));
+  const float pf = presFactor(pb.u.p);
+  out << rjust("T_" + tl, 10) << rjust("P_" + pl, 14) << rjust("P_hyd_" + pl, 16) << rjust("T_hyd_" + tl, 12)
+      << rjust("Subcooling_" + tl, 15) << "  Verdict\n";
+  if (csv.is_open()) {
+    csv << csvRow({"T_" + tl, "P_" + pl, "P_hyd_" + pl, "T_hyd_" + tl, "subcooling_" + tl, "verdict", "note"});
+  }
+  bool complete = true;
+  for (const OperatingPoint& op : pts) {
+    const float tk = toKelvin(pb.u.t, op.t);
+    const float patm = op.p / pf;
+    const Point here = hydratePoint(*m, tk);
+    const Formation f = formationTemperature(*m, patm);
+    std::string verdict = "NO CONVERGENCE";
+    if (here.converged) verdict = patm > here.peq ? "HYDRATE RISK" : "OUTSIDE HYDRATE REGION";
+    // Subcooling in the user's degrees, in agreement with the verdict (the
+    // two can differ in sign only within the search tolerance).
+    std::string thyd, dt, csvThyd, csvDt, note;
+    if (f.status == Search::found) {
+      const float th = fromKelvin(pb.u.t, f.at.tempk);
+      float d = th - op.t;
+      if (here.converged && ((patm > here.peq) != (d > 0.0f))) d = 0.0f;
+      thyd = fixed(th, 12, 2);
+      dt = fixed(d, 15, 2);
+      csvThyd = shortest(th);
+      csvDt = shortest(d);
+    } else if (f.status == Search::belowRange || f.status == Search::aboveRange) {
+      const bool below = f.status == Search::belowRange;
+      const float bound = fromKelvin(pb.u.t, below ? kTdataMin : kTdataMax);
+      const std::string sign = below ? "<" : ">";
+      thyd = rjust(sign + std::string(trim(fixed(bound, 12, 2))), 12);
+      dt = rjust(sign + std::string(trim(fixed(bound - op.t, 15, 2))), 15);
+      note = below ? "formation temperature below 140 K" : "formation temperature above 330 K";
+    } else {
+      thyd = rjust("-", 12);
+      dt = rjust("-", 15);
+      note = "formation temperature search did not converge";
+      complete = false;
+    }
+    if (!here.converged) complete = false;
+    const std::string phyd = here.converged ? presField(pb.u, here.peq, 16) : rjust("-", 16);
+    out << fixed(op.t, 10, 2) << fixed(op.p, 14, presDecimals(pb.u.p)) << phyd << thyd << dt << "  " << verdict
+        << "\n";
+    if (csv.is_open()) {
+      csv << csvRow({shortest(op.t), shortest(op.p), here.converged ? shortest(pf * here.peq) : "", csvThyd, csvDt,
+                     verdict, note});
+    }
+  }
+  return complete ? kExitOk : kExitNoResult;
+}
+
+}  // namespace meldon::batch

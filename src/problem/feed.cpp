@@ -1,0 +1,194 @@
+#include "problem/feed.h"
+
+#include <cmath>
+#include <string>
+
+#include "data/loaders.h"
+#include "data/tables.h"
+#include "problem/limits.h"
+#include "problem/text.h"
+
+namespace meldon {
+namespace {
+
+// A name with letter case, blanks, hyphens and underscores taken out.
+std::string squeeze(std::string_view s) {
+  std::string out;
+  for (const char c : lower(s)) {
+    if (c != ' ' && c != '-' && c != '_' && c != '\t') out.push_back(c);
+  }
+  return out;
+}
+
+struct Alias {
+  const char* key;  // squeezed spelling
+  int code;
+};
+
+// Further spellings besides the component table's own names: the names of
+// the selection screen, common alternatives and the molecular formulas of
+// the hydrate formers.
+constexpr Alias kAliases[] = {
+    {"isobutane", 4}, {"ibutane", 4},    {"hydrogensulfide", 6}, {"hydrogensulphide", 6}, {"ipentane", 10},
+    {"isopentane", 10}, {"hexane", 11},  {"nheptane", 12},       {"noctane", 13},         {"nnonane", 14},
+    {"ndecane", 15},  {"ch4", 1},        {"c2h6", 2},            {"c3h8", 3},             {"ic4h10", 4},
+    {"nc4h10", 5},    {"h2s", 6},        {"n2", 7},              {"co2", 8},
+};
+
+}  // namespace
+
+int componentCode(std::string_view name) {
+  const std::string key = squeeze(trim(name));
+  if (key.empty()) return 0;
+  if (key.find_first_not_of("0123456789") == std::string::npos) {
+    if (key.size() > 2) return 0;
+    const int code = std::stoi(key);
+    return code >= 1 && code <= kNumSubstances ? code : 0;
+  }
+  for (int c = 1; c <= kNumSubstances; ++c) {
+    if (squeeze(kSubstances[c - 1].name) == key) return c;
+  }
+  for (const Alias& a : kAliases) {
+    if (key == a.key) return a.code;
+  }
+  return 0;
+}
+
+std::string_view componentName(int code) {
+  if (code < 1 || code > kNumSubstances) return "?";
+  return kSubstances[code - 1].name;
+}
+
+Refusal parseComponentList(std::string_view text, char sep, FeedInput& feed) {
+  feed = FeedInput{};
+  if (trim(text).empty()) return {"no components given"};
+  for (std::string_view item : split(text, sep)) {
+    item = trim(item);
+    const std::size_t eq = item.find('=');
+    if (eq == std::string_view::npos) {
+      return {"'" + std::string(item) + "' is not of the form name=fraction"};
+    }
+    const std::string name(trim(item.substr(0, eq)));
+    const std::string frac(trim(item.substr(eq + 1)));
+    const int code = componentCode(name);
+    if (code == 0) return {"unknown component '" + name + "'"};
+    float z = 0.0f;
+    if (!parseReal(frac, z)) return {"'" + frac + "' is not a mole fraction (component " + name + ")"};
+    if (z < 0.0f) return {"the mole fraction of " + name + " must lie between 0 and 1"};
+    for (int i = 1; i <= feed.ncomp; ++i) {
+      if (feed.icode(i) == code) return {std::string(componentName(code)) + " is listed twice"};
+    }
+    if (z == 0.0f) continue;  // a component with no amount is no component
+    if (feed.ncomp == kMaxComp) return {"more than 20 components"};
+    ++feed.ncomp;
+    feed.icode(feed.ncomp) = code;
+    feed.cname(feed.ncomp).set(componentName(code));
+    feed.zfeed(feed.ncomp) = z;
+  }
+  if (feed.ncomp == 0) return {"every mole fraction is 0"};
+  return {};
+}
+
+int firstBadCode(const CompIVec& icode, int n) {
+  for (int i = 1; i <= n; ++i) {
+    if (icode(i) < 1 || icode(i) > kNumSubstances) return i;
+  }
+  return 0;
+}
+
+int firstRepeat(const CompIVec& icode, int n) {
+  for (int i = 1; i <= n; ++i) {
+    for (int j = i + 1; j <= n; ++j) {
+      if (icode(i) == icode(j)) return i;
+    }
+  }
+  return 0;
+}
+
+float fractionSum(const CompVec& z, int n) {
+  float s = 0.0f;
+  for (int i = 1; i <= n; ++i) s += z(i);
+  return s;
+}
+
+bool sumAccepted(float s) {
+  return std::fabs(s - 1.0f) < kFeedSumTolerance;
+}
+
+void normalise(CompVec& z, int n, float s) {
+  for (int i = 1; i <= n; ++i) z(i) = z(i) / s;
+}
+
+bool hasFormer(const FeedInput& feed) {
+  for (int i = 1; i <= feed.ncomp; ++i) {
+    const int c = feed.icode(i);
+    if (c < 1 || c > kNumSubstances) continue;
+    const GuestRow& g = kGuests[c - 1];
+    if (g.former && !g.countsnsh) return true;
+  }
+  return false;
+}
+
+Refusal checkFeed(const FeedInput& feed) {
+  if (feed.ncomp < 1) return {"no components given"};
+  if (feed.ncomp > kMaxComp) return {"more than 20 components"};
+  if (const int i = firstBadCode(feed.icode, feed.ncomp); i != 0) {
+    return {"substance code " + std::to_string(feed.icode(i)) + " is not 1 to 16"};
+  }
+  if (const int i = firstRepeat(feed.icode, feed.ncomp); i != 0) {
+    return {std::string(componentName(feed.icode(i))) + " is listed twice"};
+  }
+  for (int i = 1; i <= feed.ncomp; ++i) {
+    if (!(feed.zfeed(i) >= 0.0f && feed.zfeed(i) <= 1.0f)) {
+      return {"the mole fraction of " + std::string(componentName(feed.icode(i))) +
+              " must lie between 0 and 1"};
+    }
+  }
+  if (!(fractionSum(feed.zfeed, feed.ncomp) > 0.0f)) return {"the mole fractions sum to 0"};
+  if (!hasFormer(feed)) return {"the feed holds no hydrate former of structure I or II"};
+  return {};
+}
+
+bool normaliseFeed(FeedInput& feed) {
+  const float s = fractionSum(feed.zfeed, feed.ncomp);
+  if (sumAccepted(s) || !(s > 0.0f)) return false;
+  normalise(feed.zfeed, feed.ncomp, s);
+  return true;
+}
+
+void orderFormersFirst(FeedInput& feed) {
+  // Rank 0: guests of structures I and II; 1: guests of the large cage of
+  // structure H alone (isopentane); 2: substances that enter no cage.
+  const auto rank = [](int code) {
+    if (code < 1 || code > kNumSubstances) return 2;
+    const GuestRow& g = kGuests[code - 1];
+    return !g.former ? 2 : (g.countsnsh ? 1 : 0);
+  };
+  FeedInput out = feed;
+  int k = 0;
+  for (int r = 0; r <= 2; ++r) {
+    for (int i = 1; i <= feed.ncomp; ++i) {
+      if (rank(feed.icode(i)) != r) continue;
+      ++k;
+      out.icode(k) = feed.icode(i);
+      out.cname(k) = feed.cname(i);
+      out.zfeed(k) = feed.zfeed(i);
+    }
+  }
+  feed = out;
+}
+
+int loadFeed(State& st, const FeedInput& feed) {
+  st.eos.ieos = 1;  // Soave-Redlich-Kwong
+  st.feed.ncomp = feed.ncomp;
+  for (int i = 1; i <= feed.ncomp; ++i) {
+    st.feed.icode(i) = feed.icode(i);
+    st.feed.cname(i) = feed.cname(i);
+    st.feed.zfeed(i) = feed.zfeed(i);
+  }
+  int ierr = 0;
+  propld(st, st.feed.ncomp, st.feed.zfeed, ierr);
+  return ierr;
+}
+
+}  // namespace meldon

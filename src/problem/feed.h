@@ -1,0 +1,63 @@
+// The water-free feed as a front end describes it: substance codes and mole
+// fractions, with the checks every front end applies and the loading of a
+// program state.
+#pragma once
+
+#include <string_view>
+
+#include "data/state.h"
+#include "problem/refusal.h"
+
+namespace meldon {
+
+struct FeedInput {
+  int ncomp = 0;                  // components
+  CompIVec icode;                 // substance codes, 1..16 when valid
+  Vec<Text<28>, kMaxComp> cname;  // names as given (a file's); the property loader renames
+  CompVec zfeed;                  // water-free mole fractions
+};
+
+// Substance code (1..16) of a component name or code as typed: a name of the
+// component table in any letter case, with blanks, hyphens and underscores
+// ignored ("Carbon Dioxide", "carbon-dioxide"), a common alternative name or
+// formula ("isobutane", "CO2", "i-C4H10"), or the code itself. 0 when
+// nothing matches.
+int componentCode(std::string_view name);
+// Name of substance code c as the component table spells it.
+std::string_view componentName(int code);
+
+// Parses "methane=0.9,ethane=0.07,..." (items separated by sep) into feed,
+// in the order given, without normalising. A component with fraction 0 is
+// left out; unknown names, fractions outside 0..1, repeated components and
+// more than 20 components are refused.
+Refusal parseComponentList(std::string_view text, char sep, FeedInput& feed);
+
+// First position (1-based) whose code lies outside 1..16; 0 when none.
+int firstBadCode(const CompIVec& icode, int n);
+// First position i that has the code of a later position; 0 when none.
+int firstRepeat(const CompIVec& icode, int n);
+// Sum of the mole fractions of positions 1..n, added in order.
+float fractionSum(const CompVec& z, int n);
+// A sum within 0.001 of 1: the fractions are used as given.
+bool sumAccepted(float s);
+// Divides the fractions of positions 1..n by their sum s.
+void normalise(CompVec& z, int n, float s);
+// Whether the feed holds a hydrate former of structure I or II.
+bool hasFormer(const FeedInput& feed);
+// The checks of a feed the tools take: codes 1..16, no code twice, every
+// fraction within 0..1, a sum that is not 0, a former of structure I or II.
+Refusal checkFeed(const FeedInput& feed);
+// Fractions that do not sum to 1 within 0.001 are divided by their sum;
+// true when they were.
+bool normaliseFeed(FeedInput& feed);
+// Stable reorder: hydrate formers of structures I and II first, then
+// isopentane (it enters only the large cage of structure H), then the
+// non-formers, each group in the order given, as the hydrate solver needs.
+void orderFormersFirst(FeedInput& feed);
+
+// A fresh program state for the feed: the feed copied in, the Soave-Redlich-
+// Kwong equation selected, the property loader run. Returns its flag (0
+// good, 1 a code outside 1..16).
+int loadFeed(State& st, const FeedInput& feed);
+
+}  // namespace meldon

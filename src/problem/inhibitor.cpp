@@ -1,0 +1,127 @@
+#include "problem/inhibitor.h"
+
+#include <algorithm>
+#include <string>
+
+#include "aqueous/water.h"
+#include "data/loaders.h"
+#include "data/tables.h"
+#include "problem/limits.h"
+#include "problem/text.h"
+
+namespace meldon {
+namespace {
+
+// A brine must hold some water: salt below this weight percent.
+constexpr float kSaltMaxPct = 100.0f;
+
+}  // namespace
+
+int saltId(std::string_view name) {
+  const std::string key = lower(trim(name));
+  for (int id = 1; id <= kNumSalts; ++id) {
+    if (lower(trim(kSalts[id - 1].sname)) == key) return id;
+  }
+  return 0;
+}
+
+std::string_view saltName(int id) {
+  if (id < 1 || id > kNumSalts) return "?";
+  return trim(kSalts[id - 1].sname);
+}
+
+float methanolFraction(float pct) {
+  float w = pct / 100.0f;
+  if (w > kWmeohMax) w = kWmeohMax;
+  return w;
+}
+
+double saltFractionSum(const SaltVec& frac, int n) {
+  double sum = 0.0;
+  for (int i = 1; i <= n; ++i) sum += static_cast<double>(frac(i));
+  return sum;
+}
+
+void normaliseSaltFractions(SaltVec& frac, int n, double sum) {
+  for (int i = 1; i <= n; ++i) frac(i) = static_cast<float>(static_cast<double>(frac(i)) / sum);
+}
+
+void otherSaltBasis(const Vec<int, kMaxSalt>& isalt, int n, const SaltVec& frac, bool weightGiven,
+                    SaltVec& other) {
+  float total = 0.0f;
+  for (int i = 1; i <= n; ++i) {
+    const float smw = kSalts[isalt(i) - 1].smw;
+    other(i) = weightGiven ? frac(i) / smw : frac(i) * smw;
+    total += other(i);
+  }
+  for (int i = 1; i <= n; ++i) other(i) = other(i) / total;
+}
+
+Refusal parseSaltList(std::string_view text, bool weightBasis, InhibitorInput& inh) {
+  inh.nsalt = 0;
+  SaltVec& given = weightBasis ? inh.swtp : inh.smolp;
+  for (std::string_view item : split(text, ',')) {
+    item = trim(item);
+    const std::size_t eq = item.find('=');
+    if (eq == std::string_view::npos) return {"'" + std::string(item) + "' is not of the form salt=fraction"};
+    const std::string name(trim(item.substr(0, eq)));
+    const std::string frac(trim(item.substr(eq + 1)));
+    const int id = saltId(name);
+    if (id == 0) return {"unknown salt '" + name + "'"};
+    float x = 0.0f;
+    if (!parseReal(frac, x) || x <= 0.0f) return {"'" + frac + "' is not a positive fraction (salt " + name + ")"};
+    for (int k = 1; k <= inh.nsalt; ++k) {
+      if (inh.isalt(k) == id) return {name + " is listed twice"};
+    }
+    if (inh.nsalt == kMaxSalt) return {"more than 8 salts"};
+    ++inh.nsalt;
+    inh.isalt(inh.nsalt) = id;
+    given(inh.nsalt) = x;
+  }
+  return {};
+}
+
+bool methanolAmountOk(float pct) {
+  return pct >= 0.0f && pct <= kMethanolMaxPct;
+}
+
+bool saltAmountOk(float pct) {
+  return pct >= 0.0f && pct < kSaltMaxPct;
+}
+
+Refusal checkInhibitor(const InhibitorInput& inh) {
+  if (inh.methanol && !methanolAmountOk(inh.wmeohPct)) return {"the methanol must lie between 0 and 50 wt%"};
+  if (inh.salt && !saltAmountOk(inh.wsalt)) {
+    return {"the salt must lie between 0 and 100 wt%"};
+  }
+  if (inh.nsalt < 1 || inh.nsalt > kMaxSalt) return {"a brine holds 1 to 8 salts"};
+  for (int k = 1; k <= inh.nsalt; ++k) {
+    if (inh.isalt(k) < 1 || inh.isalt(k) > kNumSalts) return {"a salt id lies outside 1 to 8"};
+  }
+  return {};
+}
+
+void setDefaultBrine(State& st) {
+  st.inh.nsalt = 1;
+  st.inh.isalt(1) = 1;
+  st.inh.smolp(1) = 1.0f;
+  saltld(st);
+}
+
+void loadInhibitor(State& st, const InhibitorInput& inh) {
+  st.inh.nsalt = inh.nsalt;
+  for (int k = 1; k <= inh.nsalt; ++k) {
+    st.inh.isalt(k) = inh.isalt(k);
+    st.inh.smolp(k) = inh.smolp(k);
+    st.inh.swtp(k) = inh.swtp(k);
+  }
+  saltld(st);
+  st.inh.wmeoh = inh.methanol ? methanolFraction(inh.wmeohPct) : 0.0f;
+  st.inh.wsalt = inh.salt ? inh.wsalt : 0.0f;
+}
+
+float icePoint(State& st, const InhibitorInput& inh) {
+  return icepnt(st, inh.methanol, inh.salt);
+}
+
+}  // namespace meldon

@@ -1,0 +1,64 @@
+// Thermodynamic inhibitors as a front end describes them: methanol and/or a
+// salt or salt mixture in the free water, with the rules that turn them into
+// the amounts and brine constants of the program state.
+#pragma once
+
+#include <string_view>
+
+#include "data/state.h"
+#include "problem/refusal.h"
+
+namespace meldon {
+
+struct InhibitorInput {
+  bool methanol = false;
+  float wmeohPct = 0.0f;  // methanol, wt% in the free water (0..50)
+  bool salt = false;
+  float wsalt = 0.0f;  // salt or salt mixture, wt% in the free water
+  int nsalt = 1;       // salts of the mixture (NaCl alone by default)
+  Vec<int, kMaxSalt> isalt{{1}};
+  SaltVec smolp{{1.0f}};  // mole fraction of each salt in the mixture
+  SaltVec swtp{{1.0f}};   // weight fraction of each salt in the mixture
+};
+
+// Salt id (1..8) of a salt name in any letter case ("NaCl", "cacl2"); 0 when
+// none matches.
+int saltId(std::string_view name);
+// Name of salt id 1..8 without its padding ("NaCl"); "?" for another id.
+std::string_view saltName(int id);
+
+// Methanol weight fraction of a weight percent, at most 0.5 (the limit of
+// the methanol model; a larger amount is taken as 0.5 without comment).
+float methanolFraction(float pct);
+
+// Sum of the fractions of salts 1..n, in double precision so that fractions
+// such as 0.3, 0.3 and 0.4 are seen not to add up to one exactly.
+double saltFractionSum(const SaltVec& frac, int n);
+// Divides the fractions of salts 1..n by their sum (in double, rounded once).
+void normaliseSaltFractions(SaltVec& frac, int n, double sum);
+// The fractions on the other basis, from the molar masses of the salts isalt:
+// moles are mass over molar mass and the reverse, brought to a sum of one.
+// weightGiven: frac are weight fractions (other becomes mole fractions).
+void otherSaltBasis(const Vec<int, kMaxSalt>& isalt, int n, const SaltVec& frac, bool weightGiven,
+                    SaltVec& other);
+// Parses a salt mixture "NaCl=0.7,CaCl2=0.3" into inh (nsalt, isalt and the
+// fractions of the basis named: weight when weightBasis, else mole). The
+// fractions are not yet normalised nor converted.
+Refusal parseSaltList(std::string_view text, bool weightBasis, InhibitorInput& inh);
+// The amounts the tools take: methanol 0 to 50 wt% (the model's limit),
+// salt 0 to below 100 wt% (a brine holds some water).
+bool methanolAmountOk(float pct);
+bool saltAmountOk(float pct);
+// Those limits, and 1 to 8 salts of ids 1..8.
+Refusal checkInhibitor(const InhibitorInput& inh);
+
+// Sodium chloride alone as the salt of the brine, with its constants loaded.
+void setDefaultBrine(State& st);
+// The brine and the amounts of inh into the state (wmeoh as a weight
+// fraction of at most 0.5, wsalt as given), with the salt constants loaded.
+void loadInhibitor(State& st, const InhibitorInput& inh);
+// Ice point of the water phase (K) against which the phase condition is
+// named, for the inhibitors of inh already loaded into st.
+float icePoint(State& st, const InhibitorInput& inh);
+
+}  // namespace meldon

@@ -1,0 +1,17 @@
+// Limits of the problems the program takes, named once for every front end.
+#pragma once
+
+namespace meldon {
+
+// Temperature range of the data behind the model, K. The interactive
+// program warns outside it; the tools refuse.
+inline constexpr float kTdataMin = 140.0f;
+inline constexpr float kTdataMax = 330.0f;
+// Methanol in the free water: the model's limit, as a weight percent and
+// as the weight fraction that the calculation reads.
+inline constexpr float kMethanolMaxPct = 50.0f;
+inline constexpr float kWmeohMax = 0.5f;
+// Feed mole fractions whose sum lies this close to 1 are used as given.
+inline constexpr float kFeedSumTolerance = 0.001f;
+
+}  // namespace meldon

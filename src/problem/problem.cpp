@@ -1,0 +1,11 @@
+#include "problem/problem.h"
+
+namespace meldon {
+
+int loadProblem(State& st, const FeedInput& feed, const InhibitorInput& inh) {
+  const int ierr = loadFeed(st, feed);
+  loadInhibitor(st, inh);
+  return ierr;
+}
+
+}  // namespace meldon

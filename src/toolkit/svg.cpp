@@ -1,0 +1,100 @@
+#include "toolkit/svg.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace meldon {
+
+std::string svgNum(double v) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  std::string s(buf);
+  // Trailing zeros and a bare point say nothing.
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  if (s == "-0") s = "0";
+  return s;
+}
+
+std::string svgEscape(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::string svgBegin(double width, double height, std::string_view title) {
+  const std::string w = svgNum(width);
+  const std::string h = svgNum(height);
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+         w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h +
+         "\" font-family=\"DejaVu Sans, Arial, Helvetica, sans-serif\">\n"
+         "<title>" +
+         svgEscape(title) + "</title>\n" + svgRect(0.0, 0.0, width, height, "fill=\"white\"");
+}
+
+std::string svgEnd() {
+  return "</svg>\n";
+}
+
+std::string svgText(double x, double y, std::string_view body, std::string_view attrs) {
+  return "<text x=\"" + svgNum(x) + "\" y=\"" + svgNum(y) + "\" " + std::string(attrs) + ">" + svgEscape(body) +
+         "</text>\n";
+}
+
+std::string svgVerticalText(double x, double y, std::string_view body, std::string_view attrs) {
+  return "<text x=\"" + svgNum(x) + "\" y=\"" + svgNum(y) + "\" " + std::string(attrs) + " transform=\"rotate(-90 " +
+         svgNum(x) + " " + svgNum(y) + ")\">" + svgEscape(body) + "</text>\n";
+}
+
+std::string svgLine(double x1, double y1, double x2, double y2, std::string_view attrs) {
+  return "<line x1=\"" + svgNum(x1) + "\" y1=\"" + svgNum(y1) + "\" x2=\"" + svgNum(x2) + "\" y2=\"" + svgNum(y2) +
+         "\" " + std::string(attrs) + "/>\n";
+}
+
+std::string svgRect(double x, double y, double w, double h, std::string_view attrs) {
+  return "<rect x=\"" + svgNum(x) + "\" y=\"" + svgNum(y) + "\" width=\"" + svgNum(w) + "\" height=\"" + svgNum(h) +
+         "\" " + std::string(attrs) + "/>\n";
+}
+
+std::string svgCircle(double cx, double cy, double r, std::string_view attrs) {
+  return "<circle cx=\"" + svgNum(cx) + "\" cy=\"" + svgNum(cy) + "\" r=\"" + svgNum(r) + "\" " +
+         std::string(attrs) + "/>\n";
+}
+
+std::string decadeLabel(int k) {
+  if (k >= -4 && k <= 5) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.*f", k < 0 ? -k : 0, std::pow(10.0, k));
+    return buf;
+  }
+  return "1e" + std::to_string(k);
+}
+
+double niceStep(double span, int n) {
+  const double raw = span / n;
+  const double mag = std::pow(10.0, std::floor(std::log10(raw)));
+  for (const double m : {1.0, 2.0, 5.0, 10.0}) {
+    if (m * mag >= raw) return m * mag;
+  }
+  return 10.0 * mag;
+}
+
+}  // namespace meldon

@@ -1,0 +1,35 @@
+// Pieces of hand-written SVG shared by the tools' charts. Coordinates are in
+// pixels, written to two decimals at most.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace meldon {
+
+// A coordinate or length to two decimals, without trailing zeros: "796",
+// "12.5", "-3.25"; never "-0".
+std::string svgNum(double v);
+// Text with &, <, > and " escaped for XML text and attributes.
+std::string svgEscape(std::string_view text);
+// The document's start (XML declaration, svg element with size and viewBox,
+// the title, a white background) and its end.
+std::string svgBegin(double width, double height, std::string_view title);
+std::string svgEnd();
+// <text> at (x, y) with the attributes attrs (font size, anchor, ...).
+std::string svgText(double x, double y, std::string_view body, std::string_view attrs);
+// Text turned a quarter anticlockwise about its anchor (x, y), for the
+// title of a vertical axis.
+std::string svgVerticalText(double x, double y, std::string_view body, std::string_view attrs);
+std::string svgLine(double x1, double y1, double x2, double y2, std::string_view attrs);
+std::string svgRect(double x, double y, double w, double h, std::string_view attrs);
+std::string svgCircle(double cx, double cy, double r, std::string_view attrs);
+
+// Label of the decade 10^k on a logarithmic axis: plain decimals from 0.0001
+// to 100000 ("0.01", "100"), "1e6" beyond.
+std::string decadeLabel(int k);
+// Step for about n ticks over span on a linear axis: 1, 2 or 5 times a power
+// of ten.
+double niceStep(double span, int n);
+
+}  // namespace meldon

@@ -1,0 +1,152 @@
+// Inhibitors as the front ends describe them: salt names, the methanol cap,
+// the salt-mixture fractions on either basis, and the loading of the brine.
+#include "problem/inhibitor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace meldon {
+namespace {
+
+TEST(SaltNames, IdsAndNamesBothWays) {
+  const char* names[] = {"NaCl", "Na2SO4", "NaF", "KBr", "KCl", "CaCl2", "MgCl2", "SrCl2"};
+  for (int id = 1; id <= 8; ++id) {
+    SCOPED_TRACE(names[id - 1]);
+    EXPECT_EQ(saltName(id), names[id - 1]);
+    EXPECT_EQ(saltId(names[id - 1]), id);
+  }
+  EXPECT_EQ(saltId(" cacl2 "), 6);
+  EXPECT_EQ(saltId("NaBr"), 0);
+  EXPECT_EQ(saltName(9), "?");
+}
+
+TEST(Methanol, WeightFractionCappedAtHalf) {
+  // The percentage divided by 100, as the inhibitor entry stores it.
+  EXPECT_EQ(methanolFraction(12.3f), 12.3f / 100.0f);
+  EXPECT_EQ(methanolFraction(50.0f), 0.5f);
+  EXPECT_EQ(methanolFraction(60.0f), 0.5f);
+  EXPECT_EQ(methanolFraction(0.0f), 0.0f);
+  EXPECT_TRUE(methanolAmountOk(50.0f));
+  EXPECT_FALSE(methanolAmountOk(50.01f));
+  EXPECT_FALSE(methanolAmountOk(-1.0f));
+  EXPECT_TRUE(saltAmountOk(99.9f));
+  EXPECT_FALSE(saltAmountOk(100.0f));
+}
+
+TEST(SaltFractions, SumInDoubleSeesThatPointThreeTimesTwoPlusPointFourIsNotOne) {
+  SaltVec f;
+  f(1) = 0.3f;
+  f(2) = 0.3f;
+  f(3) = 0.4f;
+  // The float values 0.3f and 0.4f summed in double: not exactly 1.
+  const double sum = static_cast<double>(0.3f) * 2.0 + static_cast<double>(0.4f);
+  EXPECT_EQ(saltFractionSum(f, 3), sum);
+  EXPECT_NE(saltFractionSum(f, 3), 1.0);
+  normaliseSaltFractions(f, 3, sum);
+  EXPECT_EQ(f(1), static_cast<float>(static_cast<double>(0.3f) / sum));
+}
+
+TEST(SaltFractions, OtherBasisFromTheMolarMasses) {
+  // Half and half by weight of NaCl (58.4428 g/mol) and KCl (74.555 g/mol):
+  // moles in proportion 0.5/58.4428 : 0.5/74.555.
+  Vec<int, kMaxSalt> isalt;
+  isalt(1) = 1;
+  isalt(2) = 5;
+  SaltVec w;
+  w(1) = 0.5f;
+  w(2) = 0.5f;
+  SaltVec x;
+  otherSaltBasis(isalt, 2, w, true, x);
+  const double a = 0.5 / 58.4428;
+  const double b = 0.5 / 74.555;
+  EXPECT_NEAR(x(1), a / (a + b), 1e-6);
+  EXPECT_NEAR(x(2), b / (a + b), 1e-6);
+  // And back: mole fractions to weight fractions.
+  SaltVec w2;
+  otherSaltBasis(isalt, 2, x, false, w2);
+  EXPECT_NEAR(w2(1), 0.5, 1e-6);
+  EXPECT_NEAR(w2(2), 0.5, 1e-6);
+}
+
+TEST(SaltList, ParsesNamesAndFractionsOnTheBasisGiven) {
+  InhibitorInput inh;
+  ASSERT_EQ(parseSaltList("NaCl=0.7, cacl2=0.3", false, inh).why, "");
+  EXPECT_EQ(inh.nsalt, 2);
+  EXPECT_EQ(inh.isalt(1), 1);
+  EXPECT_EQ(inh.isalt(2), 6);
+  EXPECT_EQ(inh.smolp(1), 0.7f);
+  EXPECT_EQ(inh.smolp(2), 0.3f);
+  InhibitorInput w;
+  ASSERT_EQ(parseSaltList("KCl=1", true, w).why, "");
+  EXPECT_EQ(w.swtp(1), 1.0f);
+}
+
+TEST(SaltList, Refusals) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {"unknown", "NaBr=1", "unknown salt 'NaBr'"},
+      {"no equals", "NaCl", "is not of the form salt=fraction"},
+      {"zero", "NaCl=0", "is not a positive fraction"},
+      {"twice", "NaCl=0.5,nacl=0.5", "nacl is listed twice"},
+      {"nine", "NaCl=1,Na2SO4=1,NaF=1,KBr=1,KCl=1,CaCl2=1,MgCl2=1,SrCl2=1,NaCl=1", "listed twice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InhibitorInput inh;
+    const std::string why = parseSaltList(c.text, false, inh).why;
+    EXPECT_NE(why.find(c.fragment), std::string::npos) << why;
+  }
+}
+
+TEST(LoadInhibitor, AmountsAndBrineIntoTheState) {
+  State st;
+  st.inh.wmeoh = 0.3f;  // left from an earlier problem
+  InhibitorInput none;
+  loadInhibitor(st, none);
+  EXPECT_EQ(st.inh.wmeoh, 0.0f);
+  EXPECT_EQ(st.inh.wsalt, 0.0f);
+  EXPECT_EQ(st.inh.nsalt, 1);
+  EXPECT_EQ(st.salt.sname(1).view(), "NaCl  ");
+  EXPECT_EQ(st.salt.smw(1), 58.4428f);
+
+  InhibitorInput both;
+  both.methanol = true;
+  both.wmeohPct = 60.0f;
+  both.salt = true;
+  both.wsalt = 5.0f;
+  ASSERT_EQ(parseSaltList("KCl=0.5,CaCl2=0.5", false, both).why, "");
+  loadInhibitor(st, both);
+  EXPECT_EQ(st.inh.wmeoh, 0.5f);
+  EXPECT_EQ(st.inh.wsalt, 5.0f);
+  EXPECT_EQ(st.inh.nsalt, 2);
+  EXPECT_EQ(st.salt.smw(2), 92.45134f);
+
+  setDefaultBrine(st);
+  EXPECT_EQ(st.inh.nsalt, 1);
+  EXPECT_EQ(st.inh.isalt(1), 1);
+  EXPECT_EQ(st.salt.smw(2), 0.0f);
+}
+
+TEST(CheckInhibitor, LimitsOfTheTools) {
+  InhibitorInput inh;
+  EXPECT_EQ(checkInhibitor(inh).why, "");
+  inh.methanol = true;
+  inh.wmeohPct = 55.0f;
+  EXPECT_NE(checkInhibitor(inh).why, "");
+  inh.wmeohPct = 10.0f;
+  inh.salt = true;
+  inh.wsalt = 100.0f;
+  EXPECT_NE(checkInhibitor(inh).why, "");
+  inh.wsalt = 10.0f;
+  inh.isalt(1) = 9;
+  EXPECT_NE(checkInhibitor(inh).why, "");
+}
+
+}  // namespace
+}  // namespace meldon

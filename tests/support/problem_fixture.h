@@ -1,0 +1,54 @@
+// Program states for the tests, loaded through the problem layer exactly as
+// the front ends load them.
+#pragma once
+
+#include <initializer_list>
+#include <memory>
+#include <ostream>
+#include <utility>
+
+#include "data/state.h"
+#include "problem/problem.h"
+
+namespace meldon::test {
+
+// A feed of (substance code, mole fraction) pairs in the order given.
+inline FeedInput feedOf(std::initializer_list<std::pair<int, float>> feed) {
+  FeedInput f;
+  for (const auto& [code, z] : feed) {
+    ++f.ncomp;
+    f.icode(f.ncomp) = code;
+    f.zfeed(f.ncomp) = z;
+  }
+  return f;
+}
+
+// A fresh program state with the feed and the inhibitor loaded (SRK, the
+// property loader, the brine constants and amounts). The calculation's fixed
+// messages go to screen, or nowhere without one. Returns nullptr when the
+// property loader refuses a substance code.
+inline std::unique_ptr<State> loadedState(const FeedInput& feed, const InhibitorInput& inh = {},
+                                          std::ostream* screen = nullptr) {
+  auto st = std::make_unique<State>();
+  st->scr.os = screen;
+  if (loadProblem(*st, feed, inh) != 0) return nullptr;
+  return st;
+}
+
+inline std::unique_ptr<State> loadedState(std::initializer_list<std::pair<int, float>> feed,
+                                          const InhibitorInput& inh = {}, std::ostream* screen = nullptr) {
+  return loadedState(feedOf(feed), inh, screen);
+}
+
+// Methanol (weight percent in the free water) and/or NaCl brine (weight
+// percent), as a user describes them.
+inline InhibitorInput inhibitorOf(float methanolPct, float saltPct) {
+  InhibitorInput inh;
+  inh.methanol = methanolPct > 0.0f;
+  inh.wmeohPct = methanolPct;
+  inh.salt = saltPct > 0.0f;
+  inh.wsalt = saltPct;
+  return inh;
+}
+
+}  // namespace meldon::test
