@@ -14,7 +14,7 @@ only when the composed text equals the program's output byte for byte.
 usage: make_transcripts.py MELDON_BINARY [NAME...]
 Rerun after a change in the calculation moves a printed digit, and read the
 reported pressures against their bands before committing."""
-import re, subprocess, sys, os, tempfile
+import math, re, subprocess, sys, os, tempfile
 
 BIN = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else 'meldon'
 OUTDIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'transcripts')
@@ -526,4 +526,29 @@ if want('result_decane_vapour'):
     c = Case('result_decane_vapour', start('K', [15]) + "1\n280\n\n\n\nN\n6\ny\n")
     c.startup(); c.add(PREDMENU + temp('K') + NOTICE)
     c.result(TITLES[(1, '>')], 0, '', 280.0, 'K', (0, 1e9), 'kPa  ', 2, ['Decane'], [1.0], 1, empty=True)
+    c.add(SAME + PREDMENU + QUIT + END); c.write()
+
+# 27. Carbon dioxide with 10 % methane at 276.5 K: structure I converges near
+# 1.9 MPa; the structure II search stops at the evaluation limit near 58 atm,
+# where the gas starts to condense. Structure I is reported without a notice,
+# and the phases shown are those at its pressure: vapour only, and a water
+# phase saturated by Henry's law at about 1.9 MPa.
+if want('predict_structure_two_fails'):
+    c = Case('predict_structure_two_fails', start('K', [8, 1], ['0.9', '0.1']) + "1\n276.5\n\n\nN\n6\ny\n")
+    c.startup(['Carbon Dioxide', 'Methane']); c.add(PREDMENU + temp('K'))
+    # Carbon dioxide hydrate at 276.5 K: about 1.85 MPa measured; the methane
+    # raises it a little.
+    p, table = c.result(TITLES[(1, '>')], 0, '', 276.5, 'K', (1700, 2200), 'kPa  ', 1,
+                        ['Carbon Dioxide', 'Methane'], [0.9, 0.1], 1, xaqmax=0.03)
+    # Henry's law with the partial pressure as fugacity (an overstatement by
+    # the fugacity coefficient, about 0.9): carbon dioxide 0.034 mol/(kg bar)
+    # at 298.15 K with d ln kH/d(1/T) = 2400 K, methane 0.0014 and 1600 K.
+    def henry(kh, dlnk, t, f):
+        m = kh * math.exp(dlnk * (1 / t - 1 / 298.15)) * f
+        return m / (1000 / 18.015 + m)
+    pbar = p / 100.0
+    co2, ch4 = henry(0.034, 2400, 276.5, 0.9 * pbar), henry(0.0014, 1600, 276.5, 0.1 * pbar)
+    assert 0.75 * co2 - 5e-5 <= table[0][1] <= 1.05 * co2 + 5e-5, (table[0][1], co2)
+    assert table[1][1] <= round(1.05 * ch4, 4) + 5e-5, (table[1][1], ch4)
+    c.notes.append('water: CO2 %.4f (Henry %.4f), CH4 %.4f (Henry %.5f)' % (table[0][1], co2, table[1][1], ch4))
     c.add(SAME + PREDMENU + QUIT + END); c.write()
