@@ -5,18 +5,36 @@
 
 namespace meldon {
 
-// A screen without a stream discards what is written to it.
-void put(Screen& scr, std::string_view text) {
+namespace {
+
+// Writes text as it is; a screen without a stream discards it.
+void write(Screen& scr, std::string_view text) {
   if (scr.os != nullptr) scr.os->write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
+// Every output statement starts on a new line: an open line is ended first.
+void startLine(Screen& scr) {
+  if (scr.open) write(scr, "\n");
+  scr.open = false;
+}
+
+}  // namespace
+
+void put(Screen& scr, std::string_view text) {
+  startLine(scr);
+  write(scr, text);
+  scr.open = !text.empty() && text.back() != '\n';
+}
+
 void line(Screen& scr, std::string_view text) {
-  put(scr, text);
-  put(scr, "\n");
+  startLine(scr);
+  write(scr, text);
+  write(scr, "\n");
 }
 
 void blank(Screen& scr, int n) {
-  for (int i = 0; i < n; ++i) put(scr, "\n");
+  startLine(scr);
+  for (int i = 0; i < n; ++i) write(scr, "\n");
 }
 
 void clrscr(Screen& scr) { blank(scr, 26); }

@@ -3,7 +3,12 @@
 // Every routine that writes to the console, in the dialogue and in the
 // calculation (the few fixed failure messages), writes through a Screen.
 // Text goes out exactly as given; a prompt is written with `put` and leaves
-// the cursor after it.
+// the cursor after it, so the line stays open. Every output statement (put,
+// line, blank, clrscr) starts on a new line: it first ends an open line with
+// one line break, then writes its own text. The answer typed at a prompt is
+// not echoed, so this line break is what ends the prompt's line on a piped
+// screen. A line still open when the run ends (the input ended at a prompt)
+// stays open.
 #pragma once
 
 #include <ostream>
@@ -18,9 +23,12 @@ struct Screen {
   // never reads input itself; the dialogue's reader consumes these lines
   // before its next read.
   int pendingWaits = 0;
+  // True while the cursor stands after text that a put left without a line
+  // break.
+  bool open = false;
 };
 
-// Writes text without a line break.
+// Writes text without a line break; a nonempty text leaves the line open.
 void put(Screen& scr, std::string_view text);
 // Writes text followed by a line break (an empty line when text is empty).
 void line(Screen& scr, std::string_view text = {});

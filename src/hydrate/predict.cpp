@@ -40,6 +40,18 @@ void hydpred(State& st) {
 
   if (trySI && trySII) {
     st.pred.istruc = strpick(st.pred);
+    // The fluid phases and the water phase are those of the last evaluation
+    // of the structure II search. When that search failed (at the evaluation
+    // limit, which a jump of the residual where the gas starts to condense
+    // can bring about, or because the structure does not form), its last
+    // trial pressure is not the reported one, and the reported structure I
+    // equilibrium would be shown with the phases of another pressure.
+    // Evaluate once more at the reported pressure so that they belong to it.
+    // Both searches computed the Langmuir constants of the same temperature
+    // and guests.
+    if (st.pred.noconv(2) != 0 && st.pred.noconv(1) == 0) {
+      hydres(st, st.pred.tempk, st.pred.peq(1), ncomp, st.feed.zfeed, 1);
+    }
   } else {
     st.pred.istruc = trySI ? 1 : 2;
   }

@@ -1,4 +1,4 @@
-// Fixed-field formats of the screen.
+// Fixed-field formats of the screen and its line rule.
 #include "data/screen.h"
 
 #include <gtest/gtest.h>
@@ -56,11 +56,74 @@ TEST(Fixed, IntegerAndText) {
 TEST(Screen, LinesAndClearing) {
   std::ostringstream out;
   Screen scr{&out, 0};
-  put(scr, "a");
-  line(scr, "b");
+  line(scr, "a");
+  line(scr);
   blank(scr, 2);
   clrscr(scr);
-  EXPECT_EQ(out.str(), "ab\n\n\n" + std::string(26, '\n'));
+  EXPECT_EQ(out.str(), "a\n\n\n\n" + std::string(26, '\n'));
+  EXPECT_FALSE(scr.open);
+}
+
+// A prompt leaves the cursor after it; whatever is written next starts on a
+// line of its own, so the prompt's line is ended before the statement's own text.
+struct PromptCase {
+  const char* name;
+  void (*next)(Screen&);
+  std::string expected;  // after "P: "
+};
+
+TEST(Screen, EveryStatementAfterAPromptStartsANewLine) {
+  const PromptCase cases[] = {
+      {"empty line", [](Screen& s) { line(s); }, "\n\n"},
+      {"text line", [](Screen& s) { line(s, "x"); }, "\nx\n"},
+      {"two empty lines", [](Screen& s) { blank(s, 2); }, "\n\n\n"},
+      {"clearing", [](Screen& s) { clrscr(s); }, "\n" + std::string(26, '\n')},
+      {"another prompt", [](Screen& s) { put(s, "Q: "); }, "\nQ: "},
+      {"an empty put", [](Screen& s) { put(s, ""); }, "\n"},
+  };
+  for (const PromptCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ostringstream out;
+    Screen scr{&out, 0};
+    put(scr, "P: ");
+    EXPECT_TRUE(scr.open);
+    c.next(scr);
+    EXPECT_EQ(out.str(), "P: " + c.expected);
+  }
+}
+
+TEST(Screen, OnlyOneLineBreakEndsAPrompt) {
+  // The first statement ends the prompt's line; the ones after it write
+  // only their own text.
+  std::ostringstream out;
+  Screen scr{&out, 0};
+  line(scr);
+  put(scr, " Mole Fraction of  Methane : ");
+  line(scr);
+  put(scr, " Mole Fraction of  Ethane : ");
+  clrscr(scr);
+  line(scr, "menu");
+  EXPECT_EQ(out.str(), "\n Mole Fraction of  Methane : \n\n Mole Fraction of  Ethane : \n" +
+                           std::string(26, '\n') + "menu\n");
+}
+
+TEST(Screen, APutEndingInALineBreakLeavesNoLineOpen) {
+  std::ostringstream out;
+  Screen scr{&out, 0};
+  put(scr, "a\n");
+  line(scr, "b");
+  EXPECT_EQ(out.str(), "a\nb\n");
+}
+
+TEST(Screen, APromptAtTheEndStaysOpen) {
+  // The input ended at the prompt: nothing more is written, so no line
+  // break follows it.
+  std::ostringstream out;
+  Screen scr{&out, 0};
+  line(scr, "head");
+  put(scr, " Weight Fraction of NaCl    :   ");
+  EXPECT_EQ(out.str(), "head\n Weight Fraction of NaCl    :   ");
+  EXPECT_TRUE(scr.open);
 }
 
 }  // namespace

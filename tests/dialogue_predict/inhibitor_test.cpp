@@ -60,8 +60,24 @@ std::string fractionHead(bool weight) {
   return cleared() + (weight ? "\n Enter the Weight Fraction of each Salt in the salt mixture\n\n"
                              : "\n Enter the Mole Fraction of each Salt in the salt mixture\n\n");
 }
+// A prompt leaves the cursor after it: kOpen marks that place in a composed
+// screen, and shown() applies the rule that every output statement starts a
+// new line (what follows a prompt first ends its line; a prompt with nothing
+// after it stays open).
+constexpr char kOpen = '\x01';
+std::string shown(const std::string& composed) {
+  std::string s;
+  for (std::size_t i = 0; i < composed.size(); ++i) {
+    if (composed[i] != kOpen) {
+      s += composed[i];
+    } else if (i + 1 < composed.size()) {
+      s += '\n';
+    }
+  }
+  return s;
+}
 std::string fractionPrompt(bool weight, const std::string& name6) {
-  return (weight ? "\n Weight Fraction of " : "\n Mole Fraction of ") + name6 + "  :   ";
+  return (weight ? "\n Weight Fraction of " : "\n Mole Fraction of ") + name6 + "  :   " + kOpen;
 }
 std::string sumMessage(const std::string& sum) {
   return "\n\n\n The mole fractions entered sum to " + sum +
@@ -119,9 +135,9 @@ TEST(Saltmix, CountOutsideOneToEightIsRefusedWithAPause) {
 TEST(Saltmix, MalformedCountOrCodesAskAgain) {
   Rig rig("two\n2\n1 x\n1 6\nW\n0.5\n0.5\n");
   ASSERT_EQ(saltmix(*rig.st, rig.con), Flow::go);
-  EXPECT_EQ(rig.out.str(), countScreen() + countScreen() + listScreen() + listScreen() + basisScreen() +
-                               fractionHead(true) + fractionPrompt(true, "NaCl  ") +
-                               fractionPrompt(true, "CaCl2 "));
+  EXPECT_EQ(rig.out.str(),
+            shown(countScreen() + countScreen() + listScreen() + listScreen() + basisScreen() +
+                  fractionHead(true) + fractionPrompt(true, "NaCl  ") + fractionPrompt(true, "CaCl2 ")));
   EXPECT_EQ(rig.st->inh.isalt(2), 6);
 }
 
@@ -144,8 +160,8 @@ TEST(Saltmix, CodesMaySpanLines) {
 TEST(Saltmix, WeightFractionsGiveMoleFractionsFromTheMolarMasses) {
   Rig rig("2\n1 5\nW\n0.5\n0.5\n");
   ASSERT_EQ(saltmix(*rig.st, rig.con), Flow::go);
-  EXPECT_EQ(rig.out.str(), countScreen() + listScreen() + basisScreen() + fractionHead(true) +
-                               fractionPrompt(true, "NaCl  ") + fractionPrompt(true, "KCl   "));
+  EXPECT_EQ(rig.out.str(), shown(countScreen() + listScreen() + basisScreen() + fractionHead(true) +
+                                 fractionPrompt(true, "NaCl  ") + fractionPrompt(true, "KCl   ")));
   const State& st = *rig.st;
   EXPECT_EQ(st.inh.swtp(1), 0.5f);
   EXPECT_EQ(st.inh.swtp(2), 0.5f);
@@ -158,9 +174,9 @@ TEST(Saltmix, WeightFractionsGiveMoleFractionsFromTheMolarMasses) {
 TEST(Saltmix, MoleFractionsSummingToMoreThanOneAreNormalised) {
   Rig rig("2\n1 5\nm\n0.6\n0.6\nN\n");
   ASSERT_EQ(saltmix(*rig.st, rig.con), Flow::go);
-  EXPECT_EQ(rig.out.str(), countScreen() + listScreen() + basisScreen() + fractionHead(false) +
-                               fractionPrompt(false, "NaCl  ") + fractionPrompt(false, "KCl   ") +
-                               sumMessage(" 1.20"));
+  EXPECT_EQ(rig.out.str(),
+            shown(countScreen() + listScreen() + basisScreen() + fractionHead(false) +
+                  fractionPrompt(false, "NaCl  ") + fractionPrompt(false, "KCl   ") + sumMessage(" 1.20")));
   const State& st = *rig.st;
   // 0.6/1.2 is one half, exactly.
   EXPECT_EQ(st.inh.smolp(1), 0.5f);
@@ -174,9 +190,9 @@ TEST(Saltmix, FractionsThatMissOneOnlyInTheLastBitBringUpTheMessage) {
   // float(0.3) + float(0.3) + float(0.4) is 1 + 3e-8: not exactly one.
   Rig rig("3\n1 5 6\nM\n0.3\n0.3\n0.4\nN\n");
   ASSERT_EQ(saltmix(*rig.st, rig.con), Flow::go);
-  EXPECT_EQ(rig.out.str(), countScreen() + listScreen() + basisScreen() + fractionHead(false) +
-                               fractionPrompt(false, "NaCl  ") + fractionPrompt(false, "KCl   ") +
-                               fractionPrompt(false, "CaCl2 ") + sumMessage(" 1.00"));
+  EXPECT_EQ(rig.out.str(), shown(countScreen() + listScreen() + basisScreen() + fractionHead(false) +
+                                 fractionPrompt(false, "NaCl  ") + fractionPrompt(false, "KCl   ") +
+                                 fractionPrompt(false, "CaCl2 ") + sumMessage(" 1.00")));
   const State& st = *rig.st;
   EXPECT_NEAR(st.inh.smolp(1), 0.3, kRelTol * 0.3);
   EXPECT_NEAR(st.inh.smolp(3), 0.4, kRelTol * 0.4);
@@ -196,19 +212,19 @@ TEST(Saltmix, FractionsOfExactlyOneBringUpNoMessage) {
 TEST(Saltmix, YesAtTheSumQuestionAsksTheBasisAgain) {
   Rig rig("2\n1 5\nM\n0.6\n0.6\nY\nW\n0.5\n0.5\n");
   ASSERT_EQ(saltmix(*rig.st, rig.con), Flow::go);
-  EXPECT_EQ(rig.out.str(), countScreen() + listScreen() + basisScreen() + fractionHead(false) +
-                               fractionPrompt(false, "NaCl  ") + fractionPrompt(false, "KCl   ") +
-                               sumMessage(" 1.20") + basisScreen() + fractionHead(true) +
-                               fractionPrompt(true, "NaCl  ") + fractionPrompt(true, "KCl   "));
+  EXPECT_EQ(rig.out.str(), shown(countScreen() + listScreen() + basisScreen() + fractionHead(false) +
+                                 fractionPrompt(false, "NaCl  ") + fractionPrompt(false, "KCl   ") +
+                                 sumMessage(" 1.20") + basisScreen() + fractionHead(true) +
+                                 fractionPrompt(true, "NaCl  ") + fractionPrompt(true, "KCl   ")));
   EXPECT_EQ(rig.st->inh.swtp(1), 0.5f);
 }
 
 TEST(Saltmix, OtherAnswersAtTheSumQuestionAreReadAgainWithoutTheText) {
   Rig rig("2\n1 5\nM\n0.6\n0.6\nq\n\nN\n");
   ASSERT_EQ(saltmix(*rig.st, rig.con), Flow::go);
-  EXPECT_EQ(rig.out.str(), countScreen() + listScreen() + basisScreen() + fractionHead(false) +
-                               fractionPrompt(false, "NaCl  ") + fractionPrompt(false, "KCl   ") +
-                               sumMessage(" 1.20"));
+  EXPECT_EQ(rig.out.str(),
+            shown(countScreen() + listScreen() + basisScreen() + fractionHead(false) +
+                  fractionPrompt(false, "NaCl  ") + fractionPrompt(false, "KCl   ") + sumMessage(" 1.20")));
   EXPECT_EQ(rig.st->inh.smolp(1), 0.5f);
 }
 
@@ -216,34 +232,34 @@ TEST(Saltmix, OtherBasisLettersAskTheBasisAgain) {
   // The answer clears the screen before it is looked at.
   Rig rig("2\n1 5\nx\nM\n0.5\n0.5\n");
   ASSERT_EQ(saltmix(*rig.st, rig.con), Flow::go);
-  EXPECT_EQ(rig.out.str(), countScreen() + listScreen() + basisScreen() + cleared() + basisScreen() +
-                               fractionHead(false) + fractionPrompt(false, "NaCl  ") +
-                               fractionPrompt(false, "KCl   "));
+  EXPECT_EQ(rig.out.str(),
+            shown(countScreen() + listScreen() + basisScreen() + cleared() + basisScreen() +
+                  fractionHead(false) + fractionPrompt(false, "NaCl  ") + fractionPrompt(false, "KCl   ")));
 }
 
 struct RetypeCase {
   const char* name;
   const char* first;  // the fractions typed first, one per line
+  int prompts;        // prompts shown before the entry starts over
 };
 
 TEST(Saltmix, MalformedNegativeOrAllZeroFractionsAreTypedAgain) {
   const std::vector<RetypeCase> cases = {
-      {"malformed first", "abc\n"}, {"malformed second", "0.5\n1/2\n"},
-      {"negative", "-0.5\n"},       {"negative second", "1.5\n-0.5\n"},
-      {"all zero", "0\n0\n"},
+      {"malformed first", "abc\n", 1}, {"malformed second", "0.5\n1/2\n", 2},
+      {"negative", "-0.5\n", 1},       {"negative second", "1.5\n-0.5\n", 2},
+      {"all zero", "0\n0\n", 2},
   };
   for (const RetypeCase& c : cases) {
     SCOPED_TRACE(c.name);
     Rig rig(std::string("2\n1 5\nW\n") + c.first + "0.5\n0.5\n");
     ASSERT_EQ(saltmix(*rig.st, rig.con), Flow::go);
-    // However many prompts the first attempt showed, the entry starts over
-    // with a cleared screen and the same basis.
+    // After the prompts of the first attempt the entry starts over with a
+    // cleared screen (which first ends the last prompt's line) and the same basis.
+    const std::string first = fractionHead(true) + fractionPrompt(true, "NaCl  ") +
+                              (c.prompts == 2 ? fractionPrompt(true, "KCl   ") : std::string());
     const std::string again =
         fractionHead(true) + fractionPrompt(true, "NaCl  ") + fractionPrompt(true, "KCl   ");
-    const std::string out = rig.out.str();
-    ASSERT_GE(out.size(), again.size());
-    EXPECT_EQ(out.substr(out.size() - again.size()), again);
-    EXPECT_EQ(out.find("sum to"), std::string::npos);
+    EXPECT_EQ(rig.out.str(), shown(countScreen() + listScreen() + basisScreen() + first + again));
     EXPECT_EQ(rig.st->inh.swtp(1), 0.5f);
     EXPECT_EQ(rig.st->inh.swtp(2), 0.5f);
   }

@@ -4,7 +4,8 @@ inhibitor entry (tests/transcripts/{predict,result,inhibitor,salt,methanol}_*).
 
 Every expected screen is composed here from the screen texts of the dialogue.
 The program's own output supplies only the start-up screens (banner, units,
-feed entry, up to the first main menu), the units screen, and the numbers of
+feed entry, up to the first main menu; the mole-fraction screen of the feed
+entry is composed and checked), the units screen, and the numbers of
 the result screens; those numbers are checked here for their format, their
 columns and their physical sense (pressure bands, phase balances, the hydrate
 fractions summing to one) before they are accepted. A transcript is written
@@ -13,11 +14,24 @@ only when the composed text equals the program's output byte for byte.
 usage: make_transcripts.py MELDON_BINARY [NAME...]
 Rerun after a change in the calculation moves a printed digit, and read the
 reported pressures against their bands before committing."""
-import re, subprocess, sys, os, tempfile
+import math, re, subprocess, sys, os, tempfile
 
 BIN = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else 'meldon'
 OUTDIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'transcripts')
 CLR = '\n' * 26
+# Marks a prompt that leaves the cursor after it. Every output statement
+# starts on a new line: whatever is written next first ends the prompt's line
+# with one line break; a prompt with nothing after it stays open.
+OPEN = '\x01'
+
+def follow(screen, is_open, text):
+    """The screen after text is written: an open prompt is ended by the text
+    that follows it. Returns the screen and whether it ends with an open prompt."""
+    if not text: return screen, is_open
+    parts = text.split(OPEN)
+    if is_open: screen += '\n'
+    is_open = parts[-1] == ''
+    return screen + '\n'.join(parts[:-1] if is_open else parts), is_open
 
 def run(inp):
     d = tempfile.mkdtemp()
@@ -86,7 +100,11 @@ def frachead(weight):
     return CLR + ("\n Enter the Weight Fraction of each Salt in the salt mixture\n\n" if weight
                   else "\n Enter the Mole Fraction of each Salt in the salt mixture\n\n")
 def fracprompt(weight, name):
-    return ("\n Weight Fraction of " if weight else "\n Mole Fraction of ") + name.ljust(6) + "  :   "
+    return ("\n Weight Fraction of " if weight else "\n Mole Fraction of ") + name.ljust(6) + "  :   " + OPEN
+def feedfracs(names):
+    """The mole-fraction screen of the feed entry, for fractions that are kept."""
+    return (CLR + "\n Enter the MOLE FRACTIONS of each Component :\n" +
+            ''.join("\n Mole Fraction of " + n.ljust(28).rjust(30) + " : " + OPEN for n in names))
 def summsg(s):
     return ("\n\n\n The mole fractions entered sum to " + fixed(s, 5, 2) +
             "\n Do you wish to re-input the mole fractions (Y or N)?\n"
@@ -113,19 +131,27 @@ class Case:
         self.name, self.inp = name, inp
         self.out, self.err, self.status = run(inp)
         self.exp = ''
+        self.open = False  # the composed screen ends with an open prompt
         self.notes = []
 
     def at(self):
         return self.out[len(self.exp):]
 
-    def startup(self):
-        """The start-up screens up to and including the first main menu."""
+    def startup(self, fracnames=None):
+        """The start-up screens up to and including the first main menu. With
+        fracnames (the names of the selection screen), the mole-fraction
+        screen before the main menu is composed and checked."""
         i = self.out.find(MAINMENU)
         assert i >= 0, 'no main menu'
-        self.exp = self.out[:i + len(MAINMENU)]
+        head = self.out[:i + len(MAINMENU)]
+        if fracnames:
+            tail, _ = follow('', False, feedfracs(fracnames) + MAINMENU)
+            assert head.endswith(tail), (self.name, 'fraction screen', head[-len(tail):])
+        self.exp = head
 
     def add(self, text):
-        self.exp += text
+        """Appends an output text; an open prompt is ended by what follows it."""
+        self.exp, self.open = follow(self.exp, self.open, text)
 
     def check_prefix(self):
         if not self.out.startswith(self.exp):
@@ -246,7 +272,7 @@ if want('predict_methane_kelvin'):
 # 2. A lean natural gas in Fahrenheit and psia: both structures, the lower reported.
 if want('predict_gas_fahrenheit'):
     c = Case('predict_gas_fahrenheit', start('F', [1, 2, 3], ['0.9', '0.06', '0.04']) + "1\n40\n\n\nN\n6\ny\n")
-    c.startup(); c.add(PREDMENU + temp('F'))
+    c.startup(['Methane', 'Ethane', 'Propane']); c.add(PREDMENU + temp('F'))
     # Gas of 4 % propane: structure II, near 1.5 to 2 MPa at 4.4 C (about 150-400 psia).
     c.result(TITLES[(1, '>')], 0, '', 40.0, 'F', (150, 400), 'psia ', 2, ['Methane', 'Ethane', 'Propane'],
              [0.9, 0.06, 0.04], 1)
@@ -485,7 +511,7 @@ if want('result_co2_liquid'):
 if want('result_condensate'):
     c = Case('result_condensate', start('K', [1, 2, 3, 5, 12], ['0.7', '0.1', '0.05', '0.05', '0.1']) +
              "1\n285\n\n\nN\n6\ny\n")
-    c.startup(); c.add(PREDMENU + temp('K'))
+    c.startup(['Methane', 'Ethane', 'Propane', 'n-Butane', 'Heptane']); c.add(PREDMENU + temp('K'))
     # Structure II of a propane-bearing gas at 285 K: a few MPa.
     _, table = c.result(TITLES[(2, '>')], 0, '', 285.0, 'K', (1500, 6000), 'kPa  ', 2,
                         ['Methane', 'Ethane', 'Propane', 'n-Butane', 'Heptane'], [0.7, 0.1, 0.05, 0.05, 0.1], 2)
@@ -500,4 +526,29 @@ if want('result_decane_vapour'):
     c = Case('result_decane_vapour', start('K', [15]) + "1\n280\n\n\n\nN\n6\ny\n")
     c.startup(); c.add(PREDMENU + temp('K') + NOTICE)
     c.result(TITLES[(1, '>')], 0, '', 280.0, 'K', (0, 1e9), 'kPa  ', 2, ['Decane'], [1.0], 1, empty=True)
+    c.add(SAME + PREDMENU + QUIT + END); c.write()
+
+# 27. Carbon dioxide with 10 % methane at 276.5 K: structure I converges near
+# 1.9 MPa; the structure II search stops at the evaluation limit near 58 atm,
+# where the gas starts to condense. Structure I is reported without a notice,
+# and the phases shown are those at its pressure: vapour only, and a water
+# phase saturated by Henry's law at about 1.9 MPa.
+if want('predict_structure_two_fails'):
+    c = Case('predict_structure_two_fails', start('K', [8, 1], ['0.9', '0.1']) + "1\n276.5\n\n\nN\n6\ny\n")
+    c.startup(['Carbon Dioxide', 'Methane']); c.add(PREDMENU + temp('K'))
+    # Carbon dioxide hydrate at 276.5 K: about 1.85 MPa measured; the methane
+    # raises it a little.
+    p, table = c.result(TITLES[(1, '>')], 0, '', 276.5, 'K', (1700, 2200), 'kPa  ', 1,
+                        ['Carbon Dioxide', 'Methane'], [0.9, 0.1], 1, xaqmax=0.03)
+    # Henry's law with the partial pressure as fugacity (an overstatement by
+    # the fugacity coefficient, about 0.9): carbon dioxide 0.034 mol/(kg bar)
+    # at 298.15 K with d ln kH/d(1/T) = 2400 K, methane 0.0014 and 1600 K.
+    def henry(kh, dlnk, t, f):
+        m = kh * math.exp(dlnk * (1 / t - 1 / 298.15)) * f
+        return m / (1000 / 18.015 + m)
+    pbar = p / 100.0
+    co2, ch4 = henry(0.034, 2400, 276.5, 0.9 * pbar), henry(0.0014, 1600, 276.5, 0.1 * pbar)
+    assert 0.75 * co2 - 5e-5 <= table[0][1] <= 1.05 * co2 + 5e-5, (table[0][1], co2)
+    assert table[1][1] <= round(1.05 * ch4, 4) + 5e-5, (table[1][1], ch4)
+    c.notes.append('water: CO2 %.4f (Henry %.4f), CH4 %.4f (Henry %.5f)' % (table[0][1], co2, table[1][1], ch4))
     c.add(SAME + PREDMENU + QUIT + END); c.write()

@@ -1,13 +1,17 @@
-// One prediction: which structures the feed calls for and which is reported.
+// One prediction: which structures the feed calls for, which is reported,
+// and the phases shown with it.
 #include "hydrate/predict.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <utility>
 #include <vector>
 
+#include "hydrate/langmuir.h"
+#include "hydrate/solver.h"
 #include "problem_fixture.h"
 
 namespace meldon {
@@ -103,6 +107,121 @@ TEST(Hydpred, StructureOneFailureIsPassedOver) {
   EXPECT_EQ(fx.st->pred.noconv(2), 0);
   EXPECT_LT(fx.st->pred.peq(1), fx.st->pred.peq(2));
   EXPECT_EQ(fx.st->pred.istruc, 2);
+}
+
+// The phase results a prediction shows: phase state, fluid phases, water phase.
+void expectSamePhases(const State& a, const State& b) {
+  EXPECT_EQ(a.phase.iphase, b.phase.iphase);
+  for (int i = 1; i <= kMaxComp; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(a.phase.xph1(i), b.phase.xph1(i));
+    EXPECT_EQ(a.phase.xph2(i), b.phase.xph2(i));
+  }
+  for (int i = 1; i <= kMaxAq; ++i) EXPECT_EQ(a.phase.xaq(i), b.phase.xaq(i)) << "xaq " << i;
+  EXPECT_EQ(a.phase.tfrz, b.phase.tfrz);
+  EXPECT_EQ(a.phase.tice0, b.phase.tice0);
+  EXPECT_EQ(a.inh.inhcase, b.inh.inhcase);
+}
+
+// Carbon dioxide with 10 % methane at 276.5 K. Structure I converges near
+// 1.9 MPa, on the measured carbon dioxide hydrate curve. The structure II
+// residual changes sign only where the gas starts to condense (near 58 atm):
+// there it jumps from the two-phase to the liquid side, the secant hops
+// across the jump and the search stops at the evaluation limit. Its last
+// trial pressure lies in the condensed region.
+const std::vector<std::pair<int, float>> kCarbonDioxideGas = {{8, 0.9f}, {1, 0.1f}};
+constexpr float kCarbonDioxideT = 276.5f;
+
+// Mole fraction in water of a gas of fugacity f (bar) by Henry's law with
+// the solubility constant kh298 (mol/(kg bar)) at 298.15 K and its
+// temperature coefficient d ln kH / d(1/T) (K), at T (K).
+double henry(double kh298, double dlnk, double t, double f) {
+  const double molality = kh298 * std::exp(dlnk * (1.0 / t - 1.0 / 298.15)) * f;
+  return molality / (1000.0 / 18.015 + molality);
+}
+
+TEST(Hydpred, AFailedStructureTwoSearchLeavesNoTraceOnTheReportedPhases) {
+  Fixture fx(kCarbonDioxideGas, kCarbonDioxideT);
+  hydpred(*fx.st);
+  const State& st = *fx.st;
+  ASSERT_EQ(st.pred.noconv(1), 0);
+  ASSERT_EQ(st.pred.noconv(2), 1);
+  ASSERT_EQ(st.pred.istruc, 1);
+  // Measured carbon dioxide hydrate: about 1.8-1.9 MPa at 276.5 K; the
+  // methane raises it a little.
+  const double mpa = st.pred.peq(1) * 0.101325;
+  EXPECT_GT(mpa, 1.6);
+  EXPECT_LT(mpa, 2.3);
+
+  // The phases are those of an evaluation at peq(1) in a fresh state.
+  Fixture at(kCarbonDioxideGas, kCarbonDioxideT);
+  langmr(*at.st, kCarbonDioxideT, hydng(*at.st, 1));
+  const HydResidual res = hydres(*at.st, kCarbonDioxideT, st.pred.peq(1), 2, at.st->feed.zfeed, 1);
+  EXPECT_LT(std::fabs(res.dmul - res.dmuh), 1.0e-4f) << "peq(1) is the structure I equilibrium";
+  expectSamePhases(st, *at.st);
+
+  // At 1.9 MPa and 276.5 K the gas is far from condensing (carbon dioxide
+  // liquefies near 3.8 MPa at this temperature): vapour only.
+  EXPECT_EQ(st.phase.iphase, 1);
+  // Henry's law with the fugacity taken as the partial pressure, which
+  // overstates it by the fugacity coefficient, about 0.9 here: carbon
+  // dioxide 0.034 mol/(kg bar) and 2400 K, methane 0.0014 mol/(kg bar) and
+  // 1600 K.
+  const double pbar = st.pred.peq(1) * 1.01325;
+  const double co2 = henry(0.034, 2400.0, kCarbonDioxideT, 0.9 * pbar);
+  const double ch4 = henry(0.0014, 1600.0, kCarbonDioxideT, 0.1 * pbar);
+  EXPECT_GT(st.phase.xaq(1), 0.75 * co2);
+  EXPECT_LT(st.phase.xaq(1), 1.05 * co2);
+  EXPECT_GT(st.phase.xaq(2), 0.75 * ch4);
+  EXPECT_LT(st.phase.xaq(2), 1.05 * ch4);
+  EXPECT_LT(st.phase.xaq(2), 1.0e-3f);
+
+  // The occupancies shown are those of the structure I search.
+  Fixture alone(kCarbonDioxideGas, kCarbonDioxideT);
+  hydprs(*alone.st, kCarbonDioxideT, alone.st->pred.peq(1), 2, alone.st->feed.zfeed, 1);
+  for (int m = 1; m <= 2; ++m) {
+    for (int j = 1; j <= 2; ++j)
+      EXPECT_EQ(st.phase.theta(m, j), alone.st->phase.theta(m, j)) << m << "," << j;
+  }
+}
+
+TEST(Hydpred, WithoutTheFreshEvaluationTheFailedSearchWouldBeShown) {
+  // The two searches alone, as the prediction runs them: what the structure
+  // II search leaves belongs to its last trial pressure, not to peq(1).
+  Fixture fx(kCarbonDioxideGas, kCarbonDioxideT);
+  State& st = *fx.st;
+  hydprs(st, kCarbonDioxideT, st.pred.peq(1), 2, st.feed.zfeed, 1);
+  hydprs(st, kCarbonDioxideT, st.pred.peq(2), 2, st.feed.zfeed, 2);
+  ASSERT_EQ(st.pred.noconv(1), 0);
+  ASSERT_EQ(st.pred.noconv(2), 1);
+  EXPECT_NE(st.phase.iphase, 1) << "a hydrocarbon liquid at the failed search's last pressure";
+  const double co2 = henry(0.034, 2400.0, kCarbonDioxideT, 0.9 * st.pred.peq(1) * 1.01325);
+  EXPECT_GT(st.phase.xaq(1), 1.3 * co2);
+}
+
+TEST(Hydpred, PhasesAreThoseOfTheLastSearchWhenItConverged) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, float>> feed;
+    int noconv1, noconv2;
+  };
+  const std::vector<Case> cases = {
+      {"both converge", {{1, 0.9f}, {2, 0.1f}}, 0, 0},
+      {"structure I fails", {{3, 0.9f}, {11, 0.1f}}, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture fx(c.feed, 275.0f);
+    hydpred(*fx.st);
+    ASSERT_EQ(fx.st->pred.noconv(1), c.noconv1);
+    ASSERT_EQ(fx.st->pred.noconv(2), c.noconv2);
+    Fixture searches(c.feed, 275.0f);
+    State& st = *searches.st;
+    const int n = st.feed.ncomp;
+    hydprs(st, 275.0f, st.pred.peq(1), n, st.feed.zfeed, 1);
+    hydprs(st, 275.0f, st.pred.peq(2), n, st.feed.zfeed, 2);
+    expectSamePhases(*fx.st, st);
+  }
 }
 
 TEST(Strpick, ReportedStructureWhenBothAreComputed) {
