@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (data[0] & 1u) {
     const std::size_t sep = bytes.find('\x1e');
     const std::string_view feed = bytes.substr(0, sep);
-    std::ofstream(std::string("FEED.DAT"), std::ios::binary).write(feed.data(), static_cast<std::streamsize>(feed.size()));
+    std::ofstream(std::string("FEED.DAT"), std::ios::binary)
+        .write(feed.data(), static_cast<std::streamsize>(feed.size()));
     bytes = sep == std::string_view::npos ? std::string_view() : bytes.substr(sep + 1);
   }
 

@@ -67,7 +67,6 @@ Flow feedSource(State& st, Console& con) {
   }
 }
 
-
 // The property loader on the current feed, with its flag cleared first.
 int loadProperties(State& st) {
   int ierr = 0;

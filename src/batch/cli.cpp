@@ -53,7 +53,8 @@ void addCommon(CLI::App* sub, Common& c, bool withMethanol) {
           ->type_name("FILE");
   c.oFeed->excludes(c.oFeedFile);
   c.oFeedFile->excludes(c.oFeed);
-  sub->add_option("--temperature-unit", a.tunit, "Temperature unit: K, C or F (default C)")->type_name("UNIT");
+  sub->add_option("--temperature-unit", a.tunit, "Temperature unit: K, C or F (default C)")
+      ->type_name("UNIT");
   sub->add_option("--pressure-unit", a.punit, "Pressure unit: kPa, MPa, bar, psia or atm (default bar)")
       ->type_name("UNIT");
   if (withMethanol) {
@@ -107,7 +108,8 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
   addCommon(margin, mc, true);
   CLI::Option* oTemperature =
       margin->add_option("--temperature", ma.temperature, "Operating temperature")->type_name("T");
-  CLI::Option* oPressure = margin->add_option("--pressure", ma.pressure, "Operating pressure")->type_name("P");
+  CLI::Option* oPressure =
+      margin->add_option("--pressure", ma.pressure, "Operating pressure")->type_name("P");
   CLI::Option* oPoints =
       margin
           ->add_option("--points", ma.points,

@@ -35,7 +35,8 @@ int runInhibitor(const Problem& pb, const InhibitorArgs& a, std::ostream& out, s
     case DoseStatus::found:
       out << "Methanol needed at " << at << ": " << pct(d.tenths) << " wt% in the free water\n";
       out << "  hydrate pressure with " << pct(d.tenths) << " wt%: " << presText(pb.u, d.at.peq) << "\n";
-      out << "  hydrate pressure with " << pct(d.tenths - 1) << " wt%: " << presText(pb.u, d.below.peq) << "\n";
+      out << "  hydrate pressure with " << pct(d.tenths - 1) << " wt%: " << presText(pb.u, d.below.peq)
+          << "\n";
       return kExitOk;
     case DoseStatus::notEnough:
       out << "Methanol needed at " << at

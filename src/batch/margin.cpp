@@ -44,7 +44,8 @@ std::vector<OperatingPoint> readPoints(const std::string& path, const UserUnits&
       continue;
     }
     first = false;
-    if (f.size() != 2) throw usageError("--points", where + ": expected two columns, temperature and pressure");
+    if (f.size() != 2)
+      throw usageError("--points", where + ": expected two columns, temperature and pressure");
     if (!parseReal(f[0], t)) {
       throw usageError("--points", where + ": '" + std::string(trim(f[0])) + "' is not a temperature");
     }
@@ -93,7 +94,8 @@ int runMargin(const Problem& pb, const MarginArgs& a, std::ostream& out, std::os
   out << rjust("T_" + tl, 10) << rjust("P_" + pl, 14) << rjust("P_hyd_" + pl, 16) << rjust("T_hyd_" + tl, 12)
       << rjust("Subcooling_" + tl, 15) << "  Verdict\n";
   if (csv.is_open()) {
-    csv << csvRow({"T_" + tl, "P_" + pl, "P_hyd_" + pl, "T_hyd_" + tl, "subcooling_" + tl, "verdict", "note"});
+    csv << csvRow(
+        {"T_" + tl, "P_" + pl, "P_hyd_" + pl, "T_hyd_" + tl, "subcooling_" + tl, "verdict", "note"});
   }
   bool complete = true;
   for (const OperatingPoint& op : pts) {
@@ -129,11 +131,11 @@ int runMargin(const Problem& pb, const MarginArgs& a, std::ostream& out, std::os
     }
     if (!here.converged) complete = false;
     const std::string phyd = here.converged ? presField(pb.u, here.peq, 16) : rjust("-", 16);
-    out << fixed(op.t, 10, 2) << fixed(op.p, 14, presDecimals(pb.u.p)) << phyd << thyd << dt << "  " << verdict
-        << "\n";
+    out << fixed(op.t, 10, 2) << fixed(op.p, 14, presDecimals(pb.u.p)) << phyd << thyd << dt << "  "
+        << verdict << "\n";
     if (csv.is_open()) {
-      csv << csvRow({shortest(op.t), shortest(op.p), here.converged ? shortest(pf * here.peq) : "", csvThyd, csvDt,
-                     verdict, note});
+      csv << csvRow({shortest(op.t), shortest(op.p), here.converged ? shortest(pf * here.peq) : "", csvThyd,
+                     csvDt, verdict, note});
     }
   }
   return complete ? kExitOk : kExitNoResult;

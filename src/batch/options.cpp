@@ -101,7 +101,8 @@ Problem readProblem(const CommonArgs& c) {
 
   if (c.hasMethanol) {
     const float w = realOption("--methanol", c.methanol);
-    if (!methanolAmountOk(w)) throw usageError("--methanol", "must lie between 0 and 50 wt% (got " + c.methanol + ")");
+    if (!methanolAmountOk(w))
+      throw usageError("--methanol", "must lie between 0 and 50 wt% (got " + c.methanol + ")");
     pb.inh.methanol = true;
     pb.inh.wmeohPct = w;
   }

@@ -215,7 +215,8 @@ std::string curveSvg(const Plot& plot) {
   std::string s = svgBegin(kWidth, height, plot.title);
 
   // Headings and legend.
-  s += svgText(kWidth / 2.0, 28.0, plot.title, "font-size=\"18\" font-weight=\"bold\" text-anchor=\"middle\"");
+  s +=
+      svgText(kWidth / 2.0, 28.0, plot.title, "font-size=\"18\" font-weight=\"bold\" text-anchor=\"middle\"");
   double ly = 48.0;
   for (const std::string& l : sub) {
     s += svgText(kWidth / 2.0, ly, l, "font-size=\"12\" text-anchor=\"middle\" fill=\"#333333\"");
@@ -227,7 +228,7 @@ std::string curveSvg(const Plot& plot) {
   if (!plot.reference.empty()) {
     ly += 16.0;
     s += svgLine(f.left, ly - 4.0, f.left + 30.0, ly - 4.0,
-                "stroke=\"#636363\" stroke-width=\"2\" stroke-dasharray=\"6 4\"");
+                 "stroke=\"#636363\" stroke-width=\"2\" stroke-dasharray=\"6 4\"");
     s += svgText(f.left + 36.0, ly, plot.referenceLabel, "font-size=\"12\"");
   }
 
@@ -269,11 +270,11 @@ std::string curveSvg(const Plot& plot) {
     if (t < f.tmin || t > f.tmax) return;
     const double x = f.x(t);
     s += svgLine(x, f.top, x, f.bottom,
-                "stroke=\"" + colour + "\" stroke-width=\"1.5\" stroke-dasharray=\"3 3\"");
+                 "stroke=\"" + colour + "\" stroke-width=\"1.5\" stroke-dasharray=\"3 3\"");
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.2f", t);
     s += svgText(x + 4.0, f.bottom - 8.0, label + " " + buf + " " + tl,
-              "font-size=\"11\" fill=\"" + colour + "\"");
+                 "font-size=\"11\" fill=\"" + colour + "\"");
   };
   if (!plot.reference.empty() && plot.ticeReference != plot.tice) {
     icePoint(plot.ticeReference, "ice point without inhibitor", "#636363");
@@ -290,13 +291,13 @@ std::string curveSvg(const Plot& plot) {
     const Pt& q3 = seg[(3 * seg.size()) / 4];
     const double yh = q1.y - f.top > 40.0 ? (f.top + q1.y) / 2.0 : f.top + 20.0;
     s += svgText(q1.x, yh, "HYDRATE REGION",
-              "font-size=\"15\" font-weight=\"bold\" text-anchor=\"middle\" fill=\"#08306b\"");
+                 "font-size=\"15\" font-weight=\"bold\" text-anchor=\"middle\" fill=\"#08306b\"");
     const double yn = f.bottom - q3.y > 40.0 ? (q3.y + f.bottom) / 2.0 : f.bottom - 24.0;
     s += svgText(q3.x, yn, "NO HYDRATE",
-              "font-size=\"15\" font-weight=\"bold\" text-anchor=\"middle\" fill=\"#555555\"");
+                 "font-size=\"15\" font-weight=\"bold\" text-anchor=\"middle\" fill=\"#555555\"");
   } else {
     s += svgText((f.left + f.right) / 2.0, (f.top + f.bottom) / 2.0, "no converged hydrate pressure",
-              "font-size=\"15\" text-anchor=\"middle\" fill=\"#b2182b\"");
+                 "font-size=\"15\" text-anchor=\"middle\" fill=\"#b2182b\"");
   }
 
   // Curves: one path each; a converged point between two failed ones has no
@@ -321,9 +322,10 @@ std::string curveSvg(const Plot& plot) {
   s += svgRect(f.left, f.top, f.right - f.left, f.bottom - f.top,
                "fill=\"none\" stroke=\"#000000\" stroke-width=\"1\"");
   s += svgText((f.left + f.right) / 2.0, f.bottom + 44.0, "Temperature (" + tl + ")",
-            "font-size=\"14\" text-anchor=\"middle\"");
+               "font-size=\"14\" text-anchor=\"middle\"");
   const double ym = (f.top + f.bottom) / 2.0;
-  s += svgVerticalText(24.0, ym, "Pressure (" + pl + ", log scale)", "font-size=\"14\" text-anchor=\"middle\"");
+  s += svgVerticalText(24.0, ym, "Pressure (" + pl + ", log scale)",
+                       "font-size=\"14\" text-anchor=\"middle\"");
   s += svgEnd();
   return s;
 }

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "data/constants.h"
-
 #include "problem/inhibitor.h"
 #include "problem/study.h"
 #include "problem/units.h"

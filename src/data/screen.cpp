@@ -37,9 +37,13 @@ void blank(Screen& scr, int n) {
   for (int i = 0; i < n; ++i) write(scr, "\n");
 }
 
-void clrscr(Screen& scr) { blank(scr, 26); }
+void clrscr(Screen& scr) {
+  blank(scr, 26);
+}
 
-std::string blanks(int n) { return std::string(static_cast<std::size_t>(n > 0 ? n : 0), ' '); }
+std::string blanks(int n) {
+  return std::string(static_cast<std::size_t>(n > 0 ? n : 0), ' ');
+}
 
 std::string rjust(std::string_view text, int w) {
   if (static_cast<int>(text.size()) >= w) return std::string(text.substr(0, static_cast<std::size_t>(w)));
@@ -61,7 +65,8 @@ std::string fixed(float value, int w, int d) {
     if (static_cast<int>(s.size()) > w) {
       // Drop the zero before the point when that alone makes it fit.
       const std::size_t zero = s[0] == '-' ? 1 : 0;
-      if (static_cast<int>(s.size()) == w + 1 && s.size() > zero + 1 && s[zero] == '0' && s[zero + 1] == '.') {
+      if (static_cast<int>(s.size()) == w + 1 && s.size() > zero + 1 && s[zero] == '0' &&
+          s[zero + 1] == '.') {
         s.erase(zero, 1);
       }
     }

@@ -18,7 +18,7 @@
 namespace meldon {
 
 struct Screen {
-  std::ostream* os = nullptr;   // none: output is discarded
+  std::ostream* os = nullptr;  // none: output is discarded
   // Lines the calculation asked to wait for at the keyboard. The calculation
   // never reads input itself; the dialogue's reader consumes these lines
   // before its next read.

@@ -29,10 +29,25 @@ struct Alias {
 // the selection screen, common alternatives and the molecular formulas of
 // the hydrate formers.
 constexpr Alias kAliases[] = {
-    {"isobutane", 4}, {"ibutane", 4},    {"hydrogensulfide", 6}, {"hydrogensulphide", 6}, {"ipentane", 10},
-    {"isopentane", 10}, {"hexane", 11},  {"nheptane", 12},       {"noctane", 13},         {"nnonane", 14},
-    {"ndecane", 15},  {"ch4", 1},        {"c2h6", 2},            {"c3h8", 3},             {"ic4h10", 4},
-    {"nc4h10", 5},    {"h2s", 6},        {"n2", 7},              {"co2", 8},
+    {"isobutane", 4},
+    {"ibutane", 4},
+    {"hydrogensulfide", 6},
+    {"hydrogensulphide", 6},
+    {"ipentane", 10},
+    {"isopentane", 10},
+    {"hexane", 11},
+    {"nheptane", 12},
+    {"noctane", 13},
+    {"nnonane", 14},
+    {"ndecane", 15},
+    {"ch4", 1},
+    {"c2h6", 2},
+    {"c3h8", 3},
+    {"ic4h10", 4},
+    {"nc4h10", 5},
+    {"h2s", 6},
+    {"n2", 7},
+    {"co2", 8},
 };
 
 }  // namespace

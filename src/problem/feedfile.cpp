@@ -105,16 +105,17 @@ bool readFeedRecords(std::istream& in, FeedRecord (&rec)[kFeedRecords], FeedFile
   for (int r = 0; r < kFeedRecords; ++r) {
     fault.line = r + 1;
     if (!nextRecordLine(in, text)) {
-      fault.why = "the file has " + std::to_string(r) + " lines; " + std::to_string(kFeedRecords) +
-                  " are needed";
+      fault.why =
+          "the file has " + std::to_string(r) + " lines; " + std::to_string(kFeedRecords) + " are needed";
       return false;
     }
     if (!feedRecord(text, rec[r])) {
       int code = 0;
       const bool codeOk = feedCode(columns(text + std::string(kRecordWidth, ' '), 1, 2), code);
-      fault.why = codeOk ? "the mole fraction in columns 40-48 is not a number (it is written in fixed point, "
-                                  "as 0.9000000 or 9000000, without an exponent)"
-                         : "the code in columns 1-2 is not a number";
+      fault.why = codeOk
+                      ? "the mole fraction in columns 40-48 is not a number (it is written in fixed point, "
+                        "as 0.9000000 or 9000000, without an exponent)"
+                      : "the code in columns 1-2 is not a number";
       return false;
     }
   }

@@ -69,7 +69,8 @@ Refusal parseSaltList(std::string_view text, bool weightBasis, InhibitorInput& i
     const int id = saltId(name);
     if (id == 0) return {"unknown salt '" + name + "'"};
     float x = 0.0f;
-    if (!parseReal(frac, x) || x <= 0.0f) return {"'" + frac + "' is not a positive fraction (salt " + name + ")"};
+    if (!parseReal(frac, x) || x <= 0.0f)
+      return {"'" + frac + "' is not a positive fraction (salt " + name + ")"};
     for (int k = 1; k <= inh.nsalt; ++k) {
       if (inh.isalt(k) == id) return {name + " is listed twice"};
     }

@@ -55,23 +55,23 @@ std::string svgEnd() {
 }
 
 std::string svgText(double x, double y, std::string_view body, std::string_view attrs) {
-  return "<text x=\"" + svgNum(x) + "\" y=\"" + svgNum(y) + "\" " + std::string(attrs) + ">" + svgEscape(body) +
-         "</text>\n";
+  return "<text x=\"" + svgNum(x) + "\" y=\"" + svgNum(y) + "\" " + std::string(attrs) + ">" +
+         svgEscape(body) + "</text>\n";
 }
 
 std::string svgVerticalText(double x, double y, std::string_view body, std::string_view attrs) {
-  return "<text x=\"" + svgNum(x) + "\" y=\"" + svgNum(y) + "\" " + std::string(attrs) + " transform=\"rotate(-90 " +
-         svgNum(x) + " " + svgNum(y) + ")\">" + svgEscape(body) + "</text>\n";
+  return "<text x=\"" + svgNum(x) + "\" y=\"" + svgNum(y) + "\" " + std::string(attrs) +
+         " transform=\"rotate(-90 " + svgNum(x) + " " + svgNum(y) + ")\">" + svgEscape(body) + "</text>\n";
 }
 
 std::string svgLine(double x1, double y1, double x2, double y2, std::string_view attrs) {
-  return "<line x1=\"" + svgNum(x1) + "\" y1=\"" + svgNum(y1) + "\" x2=\"" + svgNum(x2) + "\" y2=\"" + svgNum(y2) +
-         "\" " + std::string(attrs) + "/>\n";
+  return "<line x1=\"" + svgNum(x1) + "\" y1=\"" + svgNum(y1) + "\" x2=\"" + svgNum(x2) + "\" y2=\"" +
+         svgNum(y2) + "\" " + std::string(attrs) + "/>\n";
 }
 
 std::string svgRect(double x, double y, double w, double h, std::string_view attrs) {
-  return "<rect x=\"" + svgNum(x) + "\" y=\"" + svgNum(y) + "\" width=\"" + svgNum(w) + "\" height=\"" + svgNum(h) +
-         "\" " + std::string(attrs) + "/>\n";
+  return "<rect x=\"" + svgNum(x) + "\" y=\"" + svgNum(y) + "\" width=\"" + svgNum(w) + "\" height=\"" +
+         svgNum(h) + "\" " + std::string(attrs) + "/>\n";
 }
 
 std::string svgCircle(double cx, double cy, double r, std::string_view attrs) {

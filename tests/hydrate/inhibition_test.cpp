@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "problem_fixture.h"
 #include "hydrate/predict.h"
+#include "problem_fixture.h"
 
 namespace meldon {
 namespace {

@@ -1,11 +1,12 @@
 // Units at the edge of the program, the unit sets of the interactive
 // program, and the names of the phase condition.
+#include "problem/units.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "problem/phase.h"
-#include "problem/units.h"
 
 namespace meldon {
 namespace {

@@ -60,8 +60,8 @@ void text(std::string& s, float x, float y, std::string_view anchor, std::string
 }
 
 void lineEl(std::string& s, float x1, float y1, float x2, float y2, std::string_view style) {
-  s += svgLine(static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2), static_cast<double>(y2),
-               style);
+  s += svgLine(static_cast<double>(x1), static_cast<double>(y1), static_cast<double>(x2),
+               static_cast<double>(y2), style);
 }
 
 void rect(std::string& s, float x, float y, float w, float h, std::string_view style) {
@@ -72,9 +72,9 @@ void rect(std::string& s, float x, float y, float w, float h, std::string_view s
 void marker(std::string& s, float x, float y, bool quadruple, std::string_view col) {
   if (quadruple) {
     const float r = 5.0f;
-    s += "<polygon points=\"" + fmt(x) + "," + fmt(y - r) + " " + fmt(x + r) + "," + fmt(y) + " " + fmt(x) + "," +
-         fmt(y + r) + " " + fmt(x - r) + "," + fmt(y) + "\" fill=\"white\" stroke=\"" + std::string(col) +
-         "\" stroke-width=\"1.6\"/>\n";
+    s += "<polygon points=\"" + fmt(x) + "," + fmt(y - r) + " " + fmt(x + r) + "," + fmt(y) + " " + fmt(x) +
+         "," + fmt(y + r) + " " + fmt(x - r) + "," + fmt(y) + "\" fill=\"white\" stroke=\"" +
+         std::string(col) + "\" stroke-width=\"1.6\"/>\n";
   } else {
     s += svgCircle(static_cast<double>(x), static_cast<double>(y), 3.5,
                    "fill=\"" + std::string(col) + "\" stroke=\"white\" stroke-width=\"0.6\"");
