@@ -1,6 +1,6 @@
 # make run       build, then start the interactive program here (FEED.DAT is looked up here)
-# make test      build and run every test: unit and transcript tests, the transcripts again against
-#                a build with AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzz run
+# make test      build and run every test: unit and transcript tests, all of them again in a build
+#                with AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzz run
 # make bench     build and run the benchmarks
 # make fuzz      fuzz the whole program (FUZZ_TIME seconds, default 180)
 # make validate  predicted against measured hydrate conditions
@@ -31,14 +31,15 @@ test: test-unit test-san test-fuzz
 test-unit: build
 	@cd $(BUILD) && ctest --output-on-failure -j 2
 
-# The program and the fuzz target built with clang, AddressSanitizer,
-# UndefinedBehaviorSanitizer and fuzzing coverage.
+# Everything built with clang, AddressSanitizer, UndefinedBehaviorSanitizer
+# and fuzzing coverage: the programs, the GoogleTest suites and the fuzz target.
 san: deps
-	@cmake -S . -B $(SAN) -DCMAKE_CXX_COMPILER=clang++ -DMELDON_FUZZ=ON -DMELDON_TESTS=OFF >/dev/null
-	@cmake --build $(SAN) -j 2 --target meldon meldon_fuzz
+	@cmake -S . -B $(SAN) -DCMAKE_CXX_COMPILER=clang++ -DMELDON_FUZZ=ON -DMELDON_TESTS=ON >/dev/null
+	@cmake --build $(SAN) -j 2
 
+# Every test (the GoogleTest suites and the transcripts) under the sanitizers.
 test-san: san
-	@scripts/run_transcripts.sh $(SAN)/src/app/meldon
+	@cd $(SAN) && ctest --output-on-failure -j 2
 
 test-fuzz: san
 	@scripts/fuzz_seeds.sh tests/transcripts $(SAN)/fuzz-seeds

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "data/loaders.h"
-#include "problem_fixture.h"
 #include "hydrate/langmuir.h"
+#include "problem_fixture.h"
 
 namespace meldon {
 namespace {
