@@ -172,8 +172,9 @@ void hydprs(State& st, float t, float& p, int n, const CompVec& z, int s) {
   const HydStructure& hs = kHydStructure[s - 1];
 
   st.pred.noconv(s) = 0;
-  // The Langmuir constants depend on temperature alone: once per search.
-  langmr(st, t, hydng(st, s));
+  // The Langmuir constants depend on temperature alone: computed once per
+  // temperature, shared by the searches of the structures.
+  langmc(st, t, hydng(st, s));
 
   SecantSearch sr;
   float pk = 2.0f * hs.pstep;

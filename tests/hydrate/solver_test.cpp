@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -470,6 +471,65 @@ TEST(Hydprs, NoconvIsClearedAtEntry) {
   fx.st->pred.noconv(1) = 1;
   fx.solve(275.0f, 1);
   EXPECT_EQ(fx.st->pred.noconv(1), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Langmuir constants shared by the searches of a temperature
+
+TEST(Langmc, EveryUseOfFailedConstantsWritesTheMessage) {
+  // At 30 K the integration of methane fails; both searches of a prediction
+  // write the line, as two computations of the constants would.
+  Fixture fx({{1, 0.9f}, {2, 0.1f}});
+  langmc(*fx.st, 30.0f, 2);
+  langmc(*fx.st, 30.0f, 2);
+  EXPECT_EQ(fx.screen.str(), " Error in Calculation\n Error in Calculation\n");
+}
+
+TEST(Langmc, ConstantsAreKeptOnlyForTheirTemperatureGuestsAndConstants) {
+  // A marker put into clang survives a use of the kept constants and is
+  // overwritten whenever they have to be computed again.
+  struct Case {
+    const char* name;
+    std::function<void(State&)> between;
+    float t;
+    int ng;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"same temperature and guests", [](State&) {}, 280.0f, 2, true},
+      {"another temperature", [](State&) {}, 281.0f, 2, false},
+      {"one guest more", [](State&) {}, 280.0f, 3, false},
+      {"constants dropped by hand", [](State& st) { clrtrm(st); }, 280.0f, 2, false},
+      {"constants loaded again",
+       [](State& st) {
+         int ierr = 0;
+         propld(st, st.feed.ncomp, st.feed.zfeed, ierr);
+       },
+       280.0f, 2, false},
+      {"another guest in the same position",
+       [](State& st) {
+         // The constants of the new code are loaded, but clang must not
+         // be taken for them even without the loader.
+         st.feed.icode(2) = 8;
+       },
+       280.0f, 2, false},
+      {"langmr called in between", [](State& st) { langmr(st, 250.0f, 1); }, 280.0f, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture fx({{1, 0.9f}, {2, 0.07f}, {3, 0.03f}});
+    langmc(*fx.st, 280.0f, 2);
+    c.between(*fx.st);
+    fx.st->hyd.clang(1, 1) = -1.0f;
+    langmc(*fx.st, c.t, c.ng);
+    EXPECT_EQ(fx.st->hyd.clang(1, 1) == -1.0f, c.kept);
+    if (!c.kept) {
+      // Recomputed: what langmr gives on its own.
+      State fresh = *fx.st;
+      langmr(fresh, c.t, c.ng);
+      EXPECT_EQ(std::memcmp(fresh.hyd.clang.v, fx.st->hyd.clang.v, sizeof fresh.hyd.clang.v), 0);
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------
