@@ -7,6 +7,7 @@ namespace meldon {
 
 // A screen without a stream discards what is written to it.
 void put(Screen& scr, std::string_view text) {
+  ++scr.nput;
   if (scr.os != nullptr) scr.os->write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 

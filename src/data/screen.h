@@ -18,6 +18,9 @@ struct Screen {
   // never reads input itself; the dialogue's reader consumes these lines
   // before its next read.
   int pendingWaits = 0;
+  // Writes made so far (put calls, with or without a stream), so that a
+  // calculation can tell whether a step of it wrote anything.
+  unsigned long nput = 0;
 };
 
 // Writes text without a line break.
