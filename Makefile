@@ -1,7 +1,7 @@
 # make run       build, then start the interactive program here (FEED.DAT is looked up here)
 # make test      build and run every test: unit and transcript tests, all of them again in a build
 #                with AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzz run
-# make bench     build and run the benchmarks
+# make bench     build and run the benchmarks: instruction counts (callgrind), then timings
 # make fuzz      fuzz the whole program (FUZZ_TIME seconds, default 180)
 # make validate  predicted against measured hydrate conditions
 BUILD ?= build
@@ -56,9 +56,12 @@ fuzz: san
 	@$(SAN)/fuzz/meldon_fuzz -max_total_time=$(FUZZ_TIME) -timeout=60 -rss_limit_mb=2048 -artifact_prefix=$(CURDIR)/$(SAN)/ \
 	  -print_final_stats=1 $(CURDIR)/fuzz/corpus $(CURDIR)/$(SAN)/fuzz-seeds
 
+# Instruction counts under callgrind first (exact on a busy machine), then
+# the Google Benchmark timings.
 bench: deps
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMELDON_BENCH=ON -DMELDON_TESTS=OFF >/dev/null
-	@cmake --build build-bench -j 2 --target meldon_bench
+	@cmake --build build-bench -j 2 --target meldon_bench meldon-count meldon
+	@scripts/count_instructions.sh build-bench
 	@build-bench/bench/meldon_bench
 
 validate: build

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
 need=()
-for pkg in cmake g++ make libgtest-dev libbenchmark-dev clang libclang-rt-14-dev libcli11-dev clang-format; do
+for pkg in cmake g++ make libgtest-dev libbenchmark-dev clang libclang-rt-14-dev libcli11-dev clang-format valgrind; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
 if ((${#need[@]})); then

@@ -42,6 +42,7 @@ void propld(State& st, int ncomp, const CompVec& /*zfeed*/, int& ierr) {
   const int n = positions(ncomp, kMaxComp);
   EosConstants& eos = st.eos;
   PureComponent& pure = st.pure;
+  clrtrm(st);
 
   for (int i = 1; i <= n; ++i) {
     for (int j = 1; j <= n; ++j) eos.kij(i, j) = 0.0f;
@@ -131,6 +132,7 @@ void henrld(State& st) {
 void guestld(State& st, int& ierr) {
   Guests& g = st.guest;
   const int n = positions(st.feed.ncomp, kMaxComp);
+  clrtrm(st);
   int nformers = 0;
   g.nsh = 0;
   for (int i = 1; i <= n; ++i) {
@@ -188,6 +190,13 @@ void saltld(State& st) {
     s.stf2(k) = f.stf2;
     s.stf3(k) = f.stf3;
   }
+}
+
+void clrtrm(State& st) {
+  st.fluid.terms.ieq = 0;
+  st.fluid.terms.iwil = 0;
+  st.fluid.terms.ipsat = 0;
+  st.hyd.lterms.ok = 0;
 }
 
 }  // namespace meldon

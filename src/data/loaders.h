@@ -17,5 +17,12 @@ void henrld(State& st);
 void guestld(State& st, int& ierr);
 // Salt constants of brine positions 1..nsalt (isalt, nsalt of st.inh).
 void saltld(State& st);
+// Drops the temperature-only terms kept between evaluations (the equation
+// of state's aij, Wilson's factors, the vapour pressure and the Langmuir
+// constants), so that the next evaluation computes them from the loaded
+// constants. propld and guestld call it; so must code that changes loaded
+// constants (tc, pc, omega, the SRK and PR constants, the guest constants)
+// by hand between evaluations.
+void clrtrm(State& st);
 
 }  // namespace meldon

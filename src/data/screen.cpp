@@ -9,6 +9,7 @@ namespace {
 
 // Writes text as it is; a screen without a stream discards it.
 void write(Screen& scr, std::string_view text) {
+  ++scr.nput;
   if (scr.os != nullptr) scr.os->write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 

@@ -26,6 +26,9 @@ struct Screen {
   // True while the cursor stands after text that a put left without a line
   // break.
   bool open = false;
+  // Writes made so far (put calls, with or without a stream), so that a
+  // calculation can tell whether a step of it wrote anything.
+  unsigned long nput = 0;
 };
 
 // Writes text without a line break; a nonempty text leaves the line open.

@@ -121,13 +121,42 @@ struct Brine {
   SaltVec smeq;         // equivalent molality
 };
 
+// Terms of the equation of state and of the flash that depend on the
+// temperature alone, for the feed positions 1..n and the constants loaded
+// for them: the cross attraction terms aij (FluidWork), the temperature
+// factors of Wilson's K-values and the vapour pressure of a one-component
+// feed. They are kept from one evaluation to the next at the same
+// temperature and feed; clrtrm (data/loaders.h) drops them, and the
+// property loader calls it.
+struct TempTerms {
+  float t = 0.0f;     // K
+  int n = 0;          // feed positions
+  CompIVec icode;     // their substance codes
+  int ieq = 0;        // equation whose terms aij holds: 1 SRK, 2 PR, 0 none
+  int iwil = 0;       // 1: wilson holds the factors
+  CompVec wilson;     // exp(5.3727 (1 + omega_i)(1 - Tc_i/T))
+  int ipsat = 0;      // 1: psat holds the vapour pressure of position 1
+  float psat = 0.0f;  // atm
+};
+
 // Work values of the fluid-phase routines that outlive one call.
 struct FluidWork {
-  CompMat aij;         // cross attraction terms of the last evaluation
+  CompMat aij;         // cross attraction terms at the temperature of terms
+  TempTerms terms;     // temperature-only terms kept between evaluations
   CompVec phil, phiv;  // fugacity coefficients of liquid and vapour
   float lprev = 0.0f;  // liquid fraction of the previous pass
   float gprev = 0.0f;  // Rachford-Rice residual of the previous pass
   double nrepl = 0.0;  // replacements of Z > 20 made so far in the run
+};
+
+// What the Langmuir constants in clang belong to, so that the searches of
+// one temperature share them (langmc). langmr clears ok; clrtrm too.
+struct LangTerms {
+  int ok = 0;      // 1: clang holds the constants of t, ng and icode
+  float t = 0.0f;  // K
+  int ng = 0;      // guests, feed positions 1..ng
+  CompIVec icode;  // their substance codes
+  int ierr = 0;    // 1: an integration failed, its message was written
 };
 
 // Work values of the hydrate routines.
@@ -135,6 +164,7 @@ struct HydrateWork {
   Mat<float, kMaxSlot, kMaxComp> clang;      // Langmuir constants, 1/atm
   CompVec fug;                               // fugacities from the flash, atm
   float alpha = 0.0f, k1 = 0.0f, k2 = 0.0f;  // reduced cell-potential constants
+  LangTerms lterms;                          // what clang was computed for
 };
 
 struct State {

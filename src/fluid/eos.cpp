@@ -1,6 +1,8 @@
 #include "fluid/eos.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace meldon {
 
@@ -32,18 +34,36 @@ void solve(State& st, float rt, float p, int iroot, float c2, float c1, float c0
 
 }  // namespace
 
+bool tterms(State& st, float t, int n) {
+  TempTerms& tt = st.fluid.terms;
+  // The temperature is compared bit for bit: -0 and 0 give different terms.
+  bool same = std::bit_cast<std::uint32_t>(tt.t) == std::bit_cast<std::uint32_t>(t) && tt.n == n;
+  for (int i = 1; same && i <= n; ++i) same = tt.icode(i) == st.feed.icode(i);
+  if (same) return true;
+  tt.t = t;
+  tt.n = n;
+  for (int i = 1; i <= n; ++i) tt.icode(i) = st.feed.icode(i);
+  tt.ieq = 0;
+  tt.iwil = 0;
+  tt.ipsat = 0;
+  return false;
+}
+
 void srkeos(State& st, int n, float t, float p, const CompVec& x, int iroot, EosResult& r) {
   const float rt = kRgasEos * t;
-  // a_i(T) = a_c,i [1 + m_i (1 - sqrt(T/Tc_i))]^2
-  CompVec ai;
-  for (int i = 1; i <= n; ++i) {
-    const float s = 1.0f + st.eos.msrk(i) * (1.0f - std::sqrt(t / st.pure.tc(i)));
-    ai(i) = st.eos.asrk(i) * (s * s);
-  }
-  for (int i = 1; i <= n; ++i) {
-    for (int j = 1; j <= n; ++j) {
-      st.fluid.aij(i, j) = (1.0f - st.eos.kij(i, j)) * std::sqrt(ai(i) * ai(j));
+  if (!tterms(st, t, n) || st.fluid.terms.ieq != 1) {
+    // a_i(T) = a_c,i [1 + m_i (1 - sqrt(T/Tc_i))]^2
+    CompVec ai;
+    for (int i = 1; i <= n; ++i) {
+      const float s = 1.0f + st.eos.msrk(i) * (1.0f - std::sqrt(t / st.pure.tc(i)));
+      ai(i) = st.eos.asrk(i) * (s * s);
     }
+    for (int i = 1; i <= n; ++i) {
+      for (int j = 1; j <= n; ++j) {
+        st.fluid.aij(i, j) = (1.0f - st.eos.kij(i, j)) * std::sqrt(ai(i) * ai(j));
+      }
+    }
+    st.fluid.terms.ieq = 1;
   }
   mixab(st, x, n, 1, r.a, r.b);
   r.A = r.a * p / (rt * rt);
@@ -57,15 +77,18 @@ void srkeos(State& st, int n, float t, float p, const CompVec& x, int iroot, Eos
 
 void preos(State& st, int n, float t, float p, const CompVec& x, int iroot, EosResult& r) {
   const float rt = kRgasEos * t;
-  // s_i = 1 + kappa_i (1 - sqrt(T/Tc_i)), the square root of the alpha function
-  CompVec si;
-  for (int i = 1; i <= n; ++i) {
-    si(i) = 1.0f + st.eos.mpr(i) * (1.0f - std::sqrt(t / st.pure.tc(i)));
-  }
-  for (int i = 1; i <= n; ++i) {
-    for (int j = 1; j <= n; ++j) {
-      st.fluid.aij(i, j) = st.eos.aprij(i, j) * si(i) * si(j);
+  if (!tterms(st, t, n) || st.fluid.terms.ieq != 2) {
+    // s_i = 1 + kappa_i (1 - sqrt(T/Tc_i)), the square root of the alpha function
+    CompVec si;
+    for (int i = 1; i <= n; ++i) {
+      si(i) = 1.0f + st.eos.mpr(i) * (1.0f - std::sqrt(t / st.pure.tc(i)));
     }
+    for (int i = 1; i <= n; ++i) {
+      for (int j = 1; j <= n; ++j) {
+        st.fluid.aij(i, j) = st.eos.aprij(i, j) * si(i) * si(j);
+      }
+    }
+    st.fluid.terms.ieq = 2;
   }
   mixab(st, x, n, 2, r.a, r.b);
   r.A = r.a * p / (rt * rt);

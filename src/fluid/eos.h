@@ -39,10 +39,18 @@ struct CubicResult {
   int iliq = 1;        // one-based index of the liquid root
 };
 
+// Makes st.fluid.terms belong to T (K) and feed positions 1..n (their codes
+// in st.feed.icode): true when they already did, so that the terms it holds
+// may be used; otherwise it is re-keyed with nothing held, and false.
+bool tterms(State& st, float t, int n);
+
 // Soave-Redlich-Kwong at T, P for mole fractions x(1..n); iroot 0 vapour,
-// otherwise liquid. Fills st.fluid.aij with the cross attraction terms.
+// otherwise liquid. Fills st.fluid.aij with the cross attraction terms,
+// which depend on T alone: they are kept for the next call at the same T
+// (st.fluid.terms).
 void srkeos(State& st, int n, float t, float p, const CompVec& x, int iroot, EosResult& r);
-// Peng-Robinson, same arguments and results as srkeos.
+// Peng-Robinson, same arguments and results as srkeos; its aij are kept in
+// the same way.
 void preos(State& st, int n, float t, float p, const CompVec& x, int iroot, EosResult& r);
 // Mixing rule: a = sum_i sum_j x_i x_j aij(i,j) from st.fluid.aij and
 // b = sum_i x_i b_i with b_i from bpr when ib is 2, else from bsrk.

@@ -83,19 +83,30 @@ void flash(State& st, float t, float p, const CompVec& z, int n, int iprint, Com
     // its vapour pressure and vapour at or below it.
     bool liquid = true;
     if (t < st.pure.tmd(1)) {
-      CompVec psat;
-      pvap(st, 1, t, psat);
-      liquid = p > psat(1);
+      TempTerms& tt = st.fluid.terms;
+      if (!tterms(st, t, n) || tt.ipsat != 1) {
+        CompVec psat;
+        pvap(st, 1, t, psat);
+        tt.psat = psat(1);
+        tt.ipsat = 1;
+      }
+      liquid = p > tt.psat;
     }
     onePhase(st, t, p, z, n, liquid, f);
     return;
   }
 
-  // Wilson's correlation for the first K-values.
-  CompVec kv;
-  for (int i = 1; i <= n; ++i) {
-    kv(i) = st.pure.pc(i) / p * std::exp(5.3727f * (1.0f + st.pure.omega(i)) * (1.0f - st.pure.tc(i) / t));
+  // Wilson's correlation for the first K-values, K_i = (Pc_i/P) w_i(T); the
+  // factors w_i depend on T alone and are kept for the next flash at T.
+  TempTerms& tt = st.fluid.terms;
+  if (!tterms(st, t, n) || tt.iwil != 1) {
+    for (int i = 1; i <= n; ++i) {
+      tt.wilson(i) = std::exp(5.3727f * (1.0f + st.pure.omega(i)) * (1.0f - st.pure.tc(i) / t));
+    }
+    tt.iwil = 1;
   }
+  CompVec kv;
+  for (int i = 1; i <= n; ++i) kv(i) = st.pure.pc(i) / p * tt.wilson(i);
   CompVec& x = st.phase.xph1;
   CompVec& y = st.phase.xph2;
   float s1 = 0.0f;

@@ -1,6 +1,8 @@
 #include "hydrate/langmuir.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace meldon {
 
@@ -21,9 +23,13 @@ constexpr int kSimpMaxIntervals = 1000;
 constexpr float kSimpOverflow = 1e9f;
 constexpr float kSimpHuge = 50.0f;
 
+// The line a failed integration writes.
+constexpr const char* kLangmrFailed = " Error in Calculation";
+
 }  // namespace
 
-void langmr(State& st, float t, int ng) {
+int langmr(State& st, float t, int ng) {
+  st.hyd.lterms.ok = 0;
   for (int j = 1; j <= kMaxComp; ++j) {
     for (int m = 1; m <= kMaxSlot; ++m) st.hyd.clang(m, j) = 0.0f;
   }
@@ -36,12 +42,31 @@ void langmr(State& st, float t, int ng) {
       int ierr = 0;
       const float c = langm1(st, j, m, t, ierr);
       if (ierr != 0) {
-        line(st.scr, " Error in Calculation");
-        return;
+        line(st.scr, kLangmrFailed);
+        return 1;
       }
       st.hyd.clang(m, j) = c;
     }
   }
+  return 0;
+}
+
+void langmc(State& st, float t, int ng) {
+  LangTerms& lt = st.hyd.lterms;
+  // The temperature is compared bit for bit.
+  bool same =
+      lt.ok == 1 && std::bit_cast<std::uint32_t>(lt.t) == std::bit_cast<std::uint32_t>(t) && lt.ng == ng;
+  for (int j = 1; same && j <= ng; ++j) same = lt.icode(j) == st.feed.icode(j);
+  if (same) {
+    if (lt.ierr != 0) line(st.scr, kLangmrFailed);
+    return;
+  }
+  const int ierr = langmr(st, t, ng);
+  lt.ok = 1;
+  lt.t = t;
+  lt.ng = ng;
+  for (int j = 1; j <= ng; ++j) lt.icode(j) = st.feed.icode(j);
+  lt.ierr = ierr;
 }
 
 float langm1(State& st, int j, int m, float t, int& ierr) {

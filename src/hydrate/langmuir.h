@@ -45,8 +45,15 @@ using Integrand = float (*)(const State& st, float x);
 
 // Fills st.hyd.clang(m, j) (1/atm) for guests j = 1..ng at T (K); every other
 // entry is 0. A failed integration prints " Error in Calculation" and stops
-// the loop, leaving the constants not yet computed at 0.
-void langmr(State& st, float t, int ng);
+// the loop, leaving the constants not yet computed at 0; the result is then
+// 1, else 0.
+int langmr(State& st, float t, int ng);
+// The Langmuir constants of guests 1..ng at T (K) in st.hyd.clang, as langmr
+// leaves them, computed once per temperature: a search at the temperature,
+// guests and loaded constants of the last computation uses them as they are
+// (st.hyd.lterms). A failed integration writes its line again at every use,
+// as computing the constants anew would.
+void langmc(State& st, float t, int ng);
 // Langmuir constant (1/atm) of guest j in slot m at T (K). Sets the reduced
 // constants st.hyd.alpha, k1, k2 for cellw. ierr = 1 when the integration
 // fails (the caller clears it first); the result is then 0.

@@ -1,6 +1,7 @@
 #include "hydrate/solver.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "aqueous/water.h"
 #include "fluid/flash.h"
@@ -168,16 +169,73 @@ SearchStep secstp(SecantSearch& sr, float pk, float fk, float pstep, float& pnex
   return SearchStep::next;
 }
 
+namespace {
+
+// What the next evaluation of a search starts from: the trial pressure, the
+// secant's previous point and restart counter, and what the flash and the
+// cubic carry from call to call. Everything else an evaluation reads is
+// fixed for the search or written by the evaluation before it is read.
+struct SearchState {
+  float pnext = 0.0f;
+  float pprev = 0.0f;
+  float fprev = 0.0f;
+  int restarts = 0;
+  float lprev = 0.0f;
+  float gprev = 0.0f;
+  CompVec phil, phiv;
+  double nrepl = 0.0;
+};
+
+SearchState searchState(const State& st, const SecantSearch& sr, float pnext, int n) {
+  SearchState ss;
+  ss.pnext = pnext;
+  ss.pprev = sr.pprev;
+  ss.fprev = sr.fprev;
+  ss.restarts = sr.restarts;
+  ss.lprev = st.fluid.lprev;
+  ss.gprev = st.fluid.gprev;
+  for (int i = 1; i <= n; ++i) {
+    ss.phil(i) = st.fluid.phil(i);
+    ss.phiv(i) = st.fluid.phiv(i);
+  }
+  ss.nrepl = st.fluid.nrepl;
+  return ss;
+}
+
+template <class T>
+bool sameBits(T a, T b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Equal bit for bit (positions 1..n of the coefficient arrays).
+bool sameState(const SearchState& a, const SearchState& b, int n) {
+  if (!(sameBits(a.pnext, b.pnext) && sameBits(a.pprev, b.pprev) && sameBits(a.fprev, b.fprev) &&
+        a.restarts == b.restarts && sameBits(a.lprev, b.lprev) && sameBits(a.gprev, b.gprev) &&
+        sameBits(a.nrepl, b.nrepl))) {
+    return false;
+  }
+  for (int i = 1; i <= n; ++i) {
+    if (!sameBits(a.phil(i), b.phil(i)) || !sameBits(a.phiv(i), b.phiv(i))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void hydprs(State& st, float t, float& p, int n, const CompVec& z, int s) {
   const HydStructure& hs = kHydStructure[s - 1];
 
   st.pred.noconv(s) = 0;
-  // The Langmuir constants depend on temperature alone: once per search.
-  langmr(st, t, hydng(st, s));
+  // The Langmuir constants depend on temperature alone: computed once per
+  // temperature, shared by the searches of the structures.
+  langmc(st, t, hydng(st, s));
 
   SecantSearch sr;
   float pk = 2.0f * hs.pstep;
+  SearchState last;
+  bool haveLast = false;
   for (;;) {
+    const unsigned long nput = st.scr.nput;
     const HydResidual res = hydres(st, t, pk, n, z, s);
     if (res.noform != 0) {
       st.pred.noconv(s) = 1;
@@ -191,6 +249,19 @@ void hydprs(State& st, float t, float& p, int n, const CompVec& z, int s) {
       p = pnext;
       return;
     }
+    // An evaluation that wrote nothing and left everything the next one
+    // starts from as the previous evaluation left it, bit for bit, is a
+    // fixed point: every evaluation up to the cap repeats it exactly (the
+    // same pressure, the same results, the same state). The search then
+    // ends as the cap ends it, with the unevaluated estimate pnext.
+    const SearchState now = searchState(st, sr, pnext, n);
+    if (haveLast && st.scr.nput == nput && sameState(now, last, n)) {
+      st.pred.noconv(s) = 1;
+      p = pnext;
+      return;
+    }
+    last = now;
+    haveLast = true;
     pk = pnext;
   }
 }

@@ -62,6 +62,10 @@ SearchStep secstp(SecantSearch& sr, float pk, float fk, float pstep, float& pnex
 // the flash and awater, the phase results. Secant search on the residual
 // F = dmu_L/RT - dmu_H/RT until |F| < 1e-4, at most 1001 evaluations;
 // noconv(s) = 1 when the cap is reached or the structure does not form.
+// The Langmuir constants come from langmc (shared with the other searches
+// at T). A search that reaches an exact fixed point (an evaluation that
+// repeats the previous one bit for bit, writing nothing) ends there with
+// the result and the state that the evaluations up to the cap would leave.
 void hydprs(State& st, float t, float& p, int n, const CompVec& z, int s);
 // Enthalpy integral of the reference potential, cal/(mol K).
 float dhterm(const State& st, float t, int s);

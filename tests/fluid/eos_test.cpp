@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <vector>
 
+#include "data/loaders.h"
 #include "reference.h"
 
 namespace meldon {
@@ -233,6 +235,85 @@ TEST(Pr, MatchesDoublePrecisionClosedForm) {
       expectRel(r.V, ref.V, kRelZ, "V");
     }
   }
+}
+
+TEST(Eos, KeptTermsFollowTemperatureFeedAndEquation) {
+  // One state evaluated again and again: the cross terms kept from the last
+  // call must be those of the current temperature, feed, number of
+  // components and equation, each step checked against the double-precision
+  // closed form of that step alone.
+  struct Step {
+    const char* name;
+    std::vector<int> codes;  // loaded with propld when they change
+    std::vector<double> x;
+    double t, p;
+    int ieos;
+  };
+  const Step steps[] = {
+      {"methane-CO2 260 K", {1, 8}, {0.8, 0.2}, 260.0, 40.0, 1},
+      {"same feed 200 K", {1, 8}, {0.8, 0.2}, 200.0, 40.0, 1},
+      {"back to 260 K", {1, 8}, {0.8, 0.2}, 260.0, 20.0, 1},
+      {"Peng-Robinson at 260 K", {1, 8}, {0.8, 0.2}, 260.0, 20.0, 2},
+      {"SRK again at 260 K", {1, 8}, {0.8, 0.2}, 260.0, 20.0, 1},
+      {"first component alone at 260 K", {1}, {1.0}, 260.0, 20.0, 1},
+      {"methane-propane 260 K (new feed, same size)", {1, 3}, {0.8, 0.2}, 260.0, 20.0, 1},
+      {"methane-propane-CO2 260 K", {1, 3, 8}, {0.8, 0.15, 0.05}, 260.0, 20.0, 1},
+  };
+  State st;
+  std::ostringstream out;
+  std::vector<int> loaded;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    const int n = static_cast<int>(s.codes.size());
+    // A shorter list of the same leading codes is the loaded feed used in
+    // part; any other list is loaded as a new feed.
+    const bool prefix =
+        s.codes.size() <= loaded.size() && std::equal(s.codes.begin(), s.codes.end(), loaded.begin());
+    if (!prefix) {
+      loadCodes(st, out, s.codes);
+      loaded = s.codes;
+    }
+    EosResult r;
+    if (s.ieos == 1) {
+      srkeos(st, n, static_cast<float>(s.t), static_cast<float>(s.p), toVec(s.x), kVapourRoot, r);
+    } else {
+      preos(st, n, static_cast<float>(s.t), static_cast<float>(s.p), toVec(s.x), kVapourRoot, r);
+    }
+    const test::EosRef ref = s.ieos == 1 ? test::srkRef(s.codes, s.x, s.t, s.p, false)
+                                         : test::prRef(s.codes, s.x, s.t, s.p, false);
+    ASSERT_EQ(r.status, 0);
+    expectRel(r.a, ref.a, 1e-5, "a");
+    expectRel(r.Z, ref.Z, kRelZ, "Z");
+  }
+}
+
+TEST(Eos, ConstantsChangedByHandAreUsedAfterClrtrm) {
+  // Changing a loaded constant between two evaluations at the same
+  // temperature takes effect once the kept terms are dropped: the result is
+  // then that of a state that evaluates the changed constants first.
+  const CompVec x = compVec({0.8f, 0.2f});
+  State st;
+  std::ostringstream out;
+  loadCodes(st, out, {1, 8});
+  EosResult before;
+  srkeos(st, 2, 260.0f, 40.0f, x, kVapourRoot, before);
+  st.eos.kij(1, 2) = 0.3f;
+  st.eos.kij(2, 1) = 0.3f;
+  clrtrm(st);
+  EosResult after;
+  srkeos(st, 2, 260.0f, 40.0f, x, kVapourRoot, after);
+
+  State fresh;
+  std::ostringstream out2;
+  loadCodes(fresh, out2, {1, 8});
+  fresh.eos.kij(1, 2) = 0.3f;
+  fresh.eos.kij(2, 1) = 0.3f;
+  EosResult first;
+  srkeos(fresh, 2, 260.0f, 40.0f, x, kVapourRoot, first);
+  EXPECT_NE(after.a, before.a);
+  EXPECT_EQ(after.a, first.a);
+  EXPECT_EQ(after.Z, first.Z);
+  EXPECT_EQ(st.fluid.aij(1, 2), fresh.fluid.aij(1, 2));
 }
 
 TEST(Eos, ZeroPressureFailsWithVolumeUnwritten) {

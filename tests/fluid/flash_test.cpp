@@ -554,6 +554,58 @@ void kelvinKpa(State& st) {
   unitset(st.units, 2);
 }
 
+TEST(Flash, KeptTemperatureTermsGiveTheResultsOfAFreshComputation) {
+  // Flashes one after another on one state, at temperatures, pressures and
+  // feeds that change: each result, and the values the flash carries to the
+  // next call, equal those of a copy of the state made just before the call
+  // with the kept temperature-only terms dropped (computed afresh).
+  struct Step {
+    const char* name;
+    std::vector<int> codes;
+    std::vector<float> z;
+    float t, p;
+  };
+  const std::vector<int> gas = {1, 2, 3, 5, 12};
+  const std::vector<float> zgas = {0.7f, 0.1f, 0.05f, 0.05f, 0.1f};
+  const Step steps[] = {
+      {"gas-condensate 250 K 20 atm", gas, zgas, 250.0f, 20.0f},
+      {"same T, 60 atm", gas, zgas, 250.0f, 60.0f},
+      {"280 K 20 atm", gas, zgas, 280.0f, 20.0f},
+      {"back to 250 K 20 atm", gas, zgas, 250.0f, 20.0f},
+      {"propane-n-butane 250 K 2 atm", {3, 5}, {0.6f, 0.4f}, 250.0f, 2.0f},
+      {"methane below its quadruple point, 150 K 5 atm", {1}, {1.0f}, 150.0f, 5.0f},
+      {"methane 150 K 20 atm", {1}, {1.0f}, 150.0f, 20.0f},
+      {"methane 200 K 20 atm", {1}, {1.0f}, 200.0f, 20.0f},
+  };
+  State st;
+  std::ostringstream out;
+  std::vector<int> loaded;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    const int n = static_cast<int>(s.codes.size());
+    if (s.codes != loaded) {
+      loadCodes(st, out, s.codes);
+      loaded = s.codes;
+    }
+    for (int i = 1; i <= n; ++i) st.feed.zfeed(i) = s.z[static_cast<std::size_t>(i - 1)];
+    State afresh = st;
+    clrtrm(afresh);
+    CompVec f, g;
+    flash(st, s.t, s.p, st.feed.zfeed, n, 0, f);
+    flash(afresh, s.t, s.p, afresh.feed.zfeed, n, 0, g);
+    EXPECT_EQ(st.phase.iphase, afresh.phase.iphase);
+    EXPECT_EQ(st.fluid.lprev, afresh.fluid.lprev);
+    EXPECT_EQ(st.fluid.gprev, afresh.fluid.gprev);
+    for (int i = 1; i <= n; ++i) {
+      EXPECT_EQ(f(i), g(i)) << i;
+      EXPECT_EQ(st.phase.xph1(i), afresh.phase.xph1(i)) << i;
+      EXPECT_EQ(st.phase.xph2(i), afresh.phase.xph2(i)) << i;
+      EXPECT_EQ(st.fluid.phil(i), afresh.fluid.phil(i)) << i;
+      EXPECT_EQ(st.fluid.phiv(i), afresh.fluid.phiv(i)) << i;
+    }
+  }
+}
+
 TEST(FlashPrint, TwoPhaseScreen) {
   // The unit K-value flash: x = y = 0.5, K = 1. 190.6 K is -116.59 F and
   // 30 atm is 440.88 psia.

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -467,6 +469,221 @@ TEST(Hydprs, NoconvIsClearedAtEntry) {
   fx.st->pred.noconv(1) = 1;
   fx.solve(275.0f, 1);
   EXPECT_EQ(fx.st->pred.noconv(1), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Langmuir constants shared by the searches of a temperature
+
+TEST(Langmc, EveryUseOfFailedConstantsWritesTheMessage) {
+  // At 30 K the integration of methane fails; both searches of a prediction
+  // write the line, as two computations of the constants would.
+  Fixture fx({{1, 0.9f}, {2, 0.1f}});
+  langmc(*fx.st, 30.0f, 2);
+  langmc(*fx.st, 30.0f, 2);
+  EXPECT_EQ(fx.screen.str(), " Error in Calculation\n Error in Calculation\n");
+}
+
+TEST(Langmc, ConstantsAreKeptOnlyForTheirTemperatureGuestsAndConstants) {
+  // A marker put into clang survives a use of the kept constants and is
+  // overwritten whenever they have to be computed again.
+  struct Case {
+    const char* name;
+    std::function<void(State&)> between;
+    float t;
+    int ng;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"same temperature and guests", [](State&) {}, 280.0f, 2, true},
+      {"another temperature", [](State&) {}, 281.0f, 2, false},
+      {"one guest more", [](State&) {}, 280.0f, 3, false},
+      {"constants dropped by hand", [](State& st) { clrtrm(st); }, 280.0f, 2, false},
+      {"constants loaded again",
+       [](State& st) {
+         int ierr = 0;
+         propld(st, st.feed.ncomp, st.feed.zfeed, ierr);
+       },
+       280.0f, 2, false},
+      {"another guest in the same position",
+       [](State& st) {
+         // The constants of the new code are loaded, but clang must not
+         // be taken for them even without the loader.
+         st.feed.icode(2) = 8;
+       },
+       280.0f, 2, false},
+      {"langmr called in between", [](State& st) { langmr(st, 250.0f, 1); }, 280.0f, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture fx({{1, 0.9f}, {2, 0.07f}, {3, 0.03f}});
+    langmc(*fx.st, 280.0f, 2);
+    c.between(*fx.st);
+    fx.st->hyd.clang(1, 1) = -1.0f;
+    langmc(*fx.st, c.t, c.ng);
+    EXPECT_EQ(fx.st->hyd.clang(1, 1) == -1.0f, c.kept);
+    if (!c.kept) {
+      // Recomputed: what langmr gives on its own.
+      State fresh = *fx.st;
+      langmr(fresh, c.t, c.ng);
+      EXPECT_EQ(std::memcmp(fresh.hyd.clang.v, fx.st->hyd.clang.v, sizeof fresh.hyd.clang.v), 0);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Searches against the plain count: the Langmuir constants computed afresh
+// for every search and every evaluation made, up to the 1001st
+
+// What the next evaluation of a search starts from (see hydprs).
+struct Carried {
+  float pnext, pprev, fprev;
+  int restarts;
+  float lprev, gprev;
+  CompVec phil, phiv;
+  double nrepl;
+};
+bool sameCarried(const Carried& a, const Carried& b) {
+  const auto eq = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+  return eq(a.pnext, b.pnext) && eq(a.pprev, b.pprev) && eq(a.fprev, b.fprev) && a.restarts == b.restarts &&
+         eq(a.lprev, b.lprev) && eq(a.gprev, b.gprev) && eq(a.phil.v, b.phil.v) && eq(a.phiv.v, b.phiv.v) &&
+         eq(a.nrepl, b.nrepl);
+}
+
+// The search of structure s at T as written out in full: langmr, then
+// flash, occupancies, water activity and a secant step at every trial
+// pressure until convergence, no formation or the 1001st evaluation.
+// Returns the evaluations made and, in fixedAt, the first evaluation that
+// left the search where the one before had left it, bit for bit (0: none).
+int plainSearch(State& st, float t, int s, int& fixedAt) {
+  const HydStructure& hs = kHydStructure[s - 1];
+  const int n = st.feed.ncomp;
+  fixedAt = 0;
+  st.pred.noconv(s) = 0;
+  langmr(st, t, hydng(st, s));
+  SecantSearch sr;
+  float pk = 2.0f * hs.pstep;
+  Carried last{};
+  for (int k = 1;; ++k) {
+    const std::string before = static_cast<std::ostringstream*>(st.scr.os)->str();
+    const HydResidual res = hydres(st, t, pk, n, st.feed.zfeed, s);
+    if (res.noform != 0) {
+      st.pred.noconv(s) = 1;
+      st.pred.peq(s) = pk;
+      return k;
+    }
+    float next = 0.0f;
+    const SearchStep step = secstp(sr, pk, res.dmul - res.dmuh, hs.pstep, next);
+    if (step != SearchStep::next) {
+      if (step == SearchStep::limit) st.pred.noconv(s) = 1;
+      st.pred.peq(s) = next;
+      return k;
+    }
+    Carried now{};
+    now.pnext = next;
+    now.pprev = sr.pprev;
+    now.fprev = sr.fprev;
+    now.restarts = sr.restarts;
+    now.lprev = st.fluid.lprev;
+    now.gprev = st.fluid.gprev;
+    for (int i = 1; i <= n; ++i) {
+      now.phil(i) = st.fluid.phil(i);
+      now.phiv(i) = st.fluid.phiv(i);
+    }
+    now.nrepl = st.fluid.nrepl;
+    const bool quiet = static_cast<std::ostringstream*>(st.scr.os)->str() == before;
+    if (fixedAt == 0 && k > 1 && quiet && sameCarried(now, last)) fixedAt = k;
+    last = now;
+    pk = next;
+  }
+}
+
+// Everything a search leaves in the state, compared bit for bit.
+void expectSameState(const State& a, const State& b, int n) {
+  const auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+  EXPECT_TRUE(same(a.pred.peq.v, b.pred.peq.v)) << "peq";
+  EXPECT_TRUE(same(a.pred.noconv.v, b.pred.noconv.v)) << "noconv";
+  EXPECT_EQ(a.phase.iphase, b.phase.iphase);
+  EXPECT_TRUE(same(a.phase.xph1.v, b.phase.xph1.v)) << "xph1";
+  EXPECT_TRUE(same(a.phase.xph2.v, b.phase.xph2.v)) << "xph2";
+  EXPECT_TRUE(same(a.phase.xaq.v, b.phase.xaq.v)) << "xaq";
+  EXPECT_TRUE(same(a.phase.tfrz, b.phase.tfrz)) << "tfrz";
+  EXPECT_TRUE(same(a.phase.tice0, b.phase.tice0)) << "tice0";
+  EXPECT_TRUE(same(a.phase.theta.v, b.phase.theta.v)) << "theta";
+  EXPECT_EQ(a.inh.inhcase, b.inh.inhcase);
+  EXPECT_TRUE(same(a.hyd.clang.v, b.hyd.clang.v)) << "clang";
+  EXPECT_TRUE(same(a.hyd.fug.v, b.hyd.fug.v)) << "fug";
+  EXPECT_TRUE(same(a.hyd.alpha, b.hyd.alpha) && same(a.hyd.k1, b.hyd.k1) && same(a.hyd.k2, b.hyd.k2))
+      << "cellw";
+  EXPECT_TRUE(same(a.fluid.lprev, b.fluid.lprev)) << "lprev";
+  EXPECT_TRUE(same(a.fluid.gprev, b.fluid.gprev)) << "gprev";
+  EXPECT_TRUE(same(a.fluid.phil.v, b.fluid.phil.v)) << "phil";
+  EXPECT_TRUE(same(a.fluid.phiv.v, b.fluid.phiv.v)) << "phiv";
+  EXPECT_TRUE(same(a.fluid.nrepl, b.fluid.nrepl)) << "nrepl";
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= n; ++j) EXPECT_TRUE(same(a.fluid.aij(i, j), b.fluid.aij(i, j))) << "aij " << i << j;
+  }
+  EXPECT_EQ(a.scr.pendingWaits, b.scr.pendingWaits);
+}
+
+const std::vector<std::pair<int, float>> kGas10 = {{1, 0.8f},  {2, 0.07f}, {3, 0.04f}, {4, 0.01f},
+                                                   {5, 0.01f}, {6, 0.01f}, {7, 0.02f}, {8, 0.02f},
+                                                   {9, 0.01f}, {11, 0.01f}};
+
+TEST(Hydprs, SearchesEndAsThePlainCountEndsThem) {
+  // Searches of several structures one after another on one state, as a
+  // prediction makes them: hydprs (Langmuir constants shared between the
+  // searches of a temperature, a search left at an exact fixed point)
+  // against the plain count on a copy of the state. Pressures, flags,
+  // everything left in the state and every character written agree.
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, float>> feed;
+    float t;
+    std::vector<int> structures;
+    float wmeoh;
+    int fixedPoints;  // searches of the case that reach an exact fixed point
+  };
+  const std::vector<Case> cases = {
+      {"ten components 142 K: structure I settles on a fixed point", kGas10, 142.0f, {1, 2}, 0.0f, 1},
+      {"ten components 141 K: structure II settles on a fixed point", kGas10, 141.0f, {1, 2}, 0.0f, 1},
+      {"ten components 187 K: structure II cycles with period 3", kGas10, 187.0f, {1, 2}, 0.0f, 0},
+      {"ten components 325 K: restarts to the limit", kGas10, 325.0f, {1, 2}, 0.0f, 0},
+      {"ten components 280 K: both converge", kGas10, 280.0f, {1, 2}, 0.0f, 0},
+      {"ten components 250 K with 20 wt% methanol", kGas10, 250.0f, {1, 2}, 0.2f, 0},
+      {"methane-ethane 30 K: the Langmuir integration fails",
+       {{1, 0.9f}, {2, 0.1f}},
+       30.0f,
+       {1, 2},
+       0.0f,
+       -1},
+      {"isopentane: structure H has one guest more",
+       {{1, 0.9f}, {3, 0.05f}, {10, 0.05f}},
+       280.0f,
+       {1, 2, 3},
+       0.0f,
+       0},
+      {"n-hexane, structure H without a guest", {{11, 1.0f}}, 275.0f, {3}, 0.0f, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture fx(c.feed);
+    fx.st->inh.wmeoh = c.wmeoh;
+    Fixture plain(c.feed);
+    plain.st->inh.wmeoh = c.wmeoh;
+    int fixedPoints = 0;
+    for (const int s : c.structures) {
+      fx.solve(c.t, s);
+      int fixedAt = 0;
+      plainSearch(*plain.st, c.t, s, fixedAt);
+      if (fixedAt > 0) ++fixedPoints;
+    }
+    // A count of -1 leaves open how many searches reach a fixed point.
+    if (c.fixedPoints >= 0) {
+      EXPECT_EQ(fixedPoints, c.fixedPoints);
+    }
+    expectSameState(*fx.st, *plain.st, fx.st->feed.ncomp);
+    EXPECT_EQ(fx.screen.str(), plain.screen.str());
+  }
 }
 
 // ---------------------------------------------------------------------------
