@@ -12,11 +12,11 @@
 
 namespace meldon {
 
-constexpr int kMaxComp = 20;   // feed components, water not counted
-constexpr int kMaxSalt = 8;    // salts in a brine
-constexpr int kMaxSlot = 10;   // cage slots
-constexpr int kMaxStruc = 3;   // hydrate structures I, II, H
-constexpr int kMaxAq = 22;     // water-phase vector: water, inhibitor, 20 gases
+constexpr int kMaxComp = 20;  // feed components, water not counted
+constexpr int kMaxSalt = 8;   // salts in a brine
+constexpr int kMaxSlot = 10;  // cage slots
+constexpr int kMaxStruc = 3;  // hydrate structures I, II, H
+constexpr int kMaxAq = 22;    // water-phase vector: water, inhibitor, 20 gases
 
 using CompVec = Vec<float, kMaxComp>;
 using CompIVec = Vec<int, kMaxComp>;
@@ -26,16 +26,16 @@ using AqVec = Vec<float, kMaxAq>;
 
 // What the user described.
 struct Feed {
-  int ncomp = 0;                     // components, water excluded, 1..20
-  CompIVec icode;                    // substance code of each position, 1..16
-  Vec<Text<28>, kMaxComp> cname;     // name of each position
-  CompVec zfeed;                     // water-free mole fractions
+  int ncomp = 0;                  // components, water excluded, 1..20
+  CompIVec icode;                 // substance code of each position, 1..16
+  Vec<Text<28>, kMaxComp> cname;  // name of each position
+  CompVec zfeed;                  // water-free mole fractions
 };
 
 // User units: user temperature = tfact*T(K) - toffs; user pressure = pfact*P(atm).
 struct Units {
-  Text<1> tunit;   // "F" or "K"
-  Text<5> punit;   // "psia " or "kPa  "
+  Text<1> tunit;  // "F" or "K"
+  Text<5> punit;  // "psia " or "kPa  "
   float toffs = 0.0f;
   float tfact = 0.0f;
   float pfact = 0.0f;
@@ -43,13 +43,13 @@ struct Units {
 
 // Inhibitors of the current prediction.
 struct Inhibitor {
-  float wmeoh = 0.0f;   // methanol weight fraction in the free water, <= 0.5
-  float wsalt = 0.0f;   // salt weight percent in the free water, as entered
-  int nsalt = 0;        // salts in the brine, 1..8
-  Vec<int, kMaxSalt> isalt;   // salt id of each brine position, 1..8
-  SaltVec smolp;        // mole fraction of each salt within the mixture
-  SaltVec swtp;         // weight fraction of each salt within the mixture
-  int inhcase = 0;      // 0 none, 1 salt, 2 methanol, 3 methanol and salt
+  float wmeoh = 0.0f;        // methanol weight fraction in the free water, <= 0.5
+  float wsalt = 0.0f;        // salt weight percent in the free water, as entered
+  int nsalt = 0;             // salts in the brine, 1..8
+  Vec<int, kMaxSalt> isalt;  // salt id of each brine position, 1..8
+  SaltVec smolp;             // mole fraction of each salt within the mixture
+  SaltVec swtp;              // weight fraction of each salt within the mixture
+  int inhcase = 0;           // 0 none, 1 salt, 2 methanol, 3 methanol and salt
 };
 
 // Constants of the salts named in isalt (g/mol, Pitzer kg/mol, kg2/mol2, K).
@@ -60,22 +60,22 @@ struct SaltData {
 
 // Pure-component constants of the feed positions.
 struct PureComponent {
-  CompVec tc;      // K
-  CompVec pc;      // atm
-  CompVec omega;   // acentric factor
-  CompVec tmd;     // upper quadruple point, K (codes 1..8)
+  CompVec tc;     // K
+  CompVec pc;     // atm
+  CompVec omega;  // acentric factor
+  CompVec tmd;    // upper quadruple point, K (codes 1..8)
 };
 
 // Cubic equation-of-state constants of the feed positions.
 struct EosConstants {
-  int ieos = 0;      // 1 Soave-Redlich-Kwong, 2 Peng-Robinson
-  CompVec asrk;      // L2 atm/mol2
-  CompVec bsrk;      // L/mol
+  int ieos = 0;  // 1 Soave-Redlich-Kwong, 2 Peng-Robinson
+  CompVec asrk;  // L2 atm/mol2
+  CompVec bsrk;  // L/mol
   CompVec msrk;
   CompMat kij;
-  CompVec bpr;       // L/mol
+  CompVec bpr;  // L/mol
   CompVec mpr;
-  CompMat aprij;     // L2 atm/mol2
+  CompMat aprij;  // L2 atm/mol2
 };
 
 // Gas-solubility correlation coefficients (cal/(mol K)) of the feed positions.
@@ -85,12 +85,12 @@ struct Solubility {
 
 // Kihara parameters and guest classes of the feed positions.
 struct Guests {
-  CompVec acore;     // core radius, angstrom
-  CompVec sigma;     // angstrom
-  CompVec epsilon;   // epsilon/k, K
-  CompIVec mlft;     // guest class 0..5
-  int nsh = 0;       // positions of class 5 (isopentane)
-  int nform = 0;     // hydrate formers, isopentane included
+  CompVec acore;    // core radius, angstrom
+  CompVec sigma;    // angstrom
+  CompVec epsilon;  // epsilon/k, K
+  CompIVec mlft;    // guest class 0..5
+  int nsh = 0;      // positions of class 5 (isopentane)
+  int nform = 0;    // hydrate formers, isopentane included
 };
 
 // Inputs and results of one prediction.
@@ -103,38 +103,41 @@ struct Prediction {
 
 // What the solver's evaluations leave behind for the result screens.
 struct PhaseResults {
-  int iphase = 0;     // 0 hydrocarbon liquid, 1 vapour, 2 vapour and liquid
-  CompVec xph1;       // hydrocarbon liquid
-  CompVec xph2;       // vapour
-  AqVec xaq;          // feed components dissolved in the water phase
-  float tfrz = 0.0f;  // freezing temperature of the water phase, K
-  float tice0 = 0.0f; // ice point of pure water, K
+  int iphase = 0;                        // 0 hydrocarbon liquid, 1 vapour, 2 vapour and liquid
+  CompVec xph1;                          // hydrocarbon liquid
+  CompVec xph2;                          // vapour
+  AqVec xaq;                             // feed components dissolved in the water phase
+  float tfrz = 0.0f;                     // freezing temperature of the water phase, K
+  float tice0 = 0.0f;                    // ice point of pure water, K
   Mat<float, kMaxSlot, kMaxComp> theta;  // occupancy of slot m by component j
 };
 
 // Brine quantities left by tfsalt for awsalt and saltmw.
 struct Brine {
-  float sxw = 0.0f;      // water mole fraction, each salt one particle
-  SaltVec smolal;        // molality, mol/kg water
-  SaltVec sioni;         // ionic-strength contribution
-  float ionstr = 0.0f;   // ionic strength
-  SaltVec smeq;          // equivalent molality
+  float sxw = 0.0f;     // water mole fraction, each salt one particle
+  SaltVec smolal;       // molality, mol/kg water
+  SaltVec sioni;        // ionic-strength contribution
+  float ionstr = 0.0f;  // ionic strength
+  SaltVec smeq;         // equivalent molality
 };
 
 // Work values of the fluid-phase routines that outlive one call.
 struct FluidWork {
-  CompMat aij;          // cross attraction terms of the last evaluation
-  CompVec phil, phiv;   // fugacity coefficients of liquid and vapour
-  float lprev = 0.0f;   // liquid fraction of the previous pass
-  float gprev = 0.0f;   // Rachford-Rice residual of the previous pass
-  double nrepl = 0.0;   // replacements of Z > 20 made so far in the run
+  CompMat aij;         // cross attraction terms of the last evaluation
+  CompVec phil, phiv;  // fugacity coefficients of liquid and vapour
+  float lprev = 0.0f;  // liquid fraction of the previous pass
+  float gprev = 0.0f;  // Rachford-Rice residual of the previous pass
+  double nrepl = 0.0;  // replacements of Z > 20 made so far in the run
 };
 
 // Work values of the hydrate routines.
 struct HydrateWork {
-  Mat<float, kMaxSlot, kMaxComp> clang;   // Langmuir constants, 1/atm
-  CompVec fug;                            // fugacities from the flash, atm
+  Mat<float, kMaxSlot, kMaxComp> clang;      // Langmuir constants, 1/atm
+  CompVec fug;                               // fugacities from the flash, atm
   float alpha = 0.0f, k1 = 0.0f, k2 = 0.0f;  // reduced cell-potential constants
+  Vec<int, kMaxSlot>
+      ncap;  // guests whose constant in slot m was capped (integral 1e9 -> 50) by the last langmr
+  Vec<int, kMaxStruc> atlimit;  // 1 when the last search of structure s stopped at its evaluation limit
 };
 
 struct State {
