@@ -1,18 +1,22 @@
-// meldon-validate: predicts every measured point of a data file and reports
-// how far the predictions lie from the measurements, per system and per
-// phase region, and draws measured points and predicted curves as SVG.
+// The command line of meldon-validate: predicts every measured point of a
+// data file and reports how far the predictions lie from the measurements,
+// per system and per phase region, and draws measured points and predicted
+// curves as SVG where --svg asks for it.
 //
 //   meldon-validate [--summary] [--svg FILE] MEASUREMENTS.csv
+#include "cli.h"
+
 #include <CLI/CLI.hpp>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "svgplot.h"
 #include "toolkit/error.h"
+#include "toolkit/files.h"
 #include "validate.h"
+
+namespace meldon::validate {
 
 namespace mv = meldon::validate;
 
@@ -30,19 +34,36 @@ std::string seriesLabel(const mv::Measurement& m, const mv::Mixture& mix) {
   return pct + " wt% " + (methanol ? std::string("methanol") : name);
 }
 
-int run(int argc, char** argv) {
-  CLI::App app{"Predicts measured three-phase hydrate conditions and reports the deviations."};
+int run(int argc, const char* const* argv, std::ostream& os) {
+  CLI::App app{"Predicts measured three-phase hydrate conditions and reports the deviations.",
+               "meldon-validate"};
   std::string csvPath;
-  std::string svgPath = "docs/accuracy.svg";
+  std::string svgPath;
   bool summary = false;
   app.add_option("measurements", csvPath, "CSV of measured points (System,composition,inhibitor,...)")
-      ->required();
-  app.add_option("--svg", svgPath, "SVG chart to write; empty for none")->capture_default_str();
+      ->required()
+      ->type_name("FILE");
+  CLI::Option* oSvg = app.add_option("--svg", svgPath, "Draw the chart as SVG to FILE ('-': standard output)")
+                          ->type_name("FILE");
   app.add_flag("--summary", summary, "leave out the list of every point");
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+      std::ostringstream help, none;
+      app.exit(e, help, none);
+      os << help.str();
+      return meldon::kExitOk;
+    }
+    throw meldon::usageError("", std::string(e.what()) + "\nRun 'meldon-validate --help' for the options.");
+  }
 
-  std::ifstream in(csvPath);
-  if (!in) throw meldon::usageError("", "cannot open " + csvPath);
+  const meldon::NamedPath input{"", csvPath};
+  std::vector<meldon::NamedPath> outputs;
+  if (oSvg->count() > 0) outputs.push_back({"--svg", svgPath});
+  std::istringstream in(meldon::readInputFile(input));
+  meldon::checkOutputs({input}, outputs);
+  const bool report = outputs.empty() || !meldon::isStdout(outputs.front());
   std::vector<mv::Measurement> meas;
   std::vector<mv::Mixture> mixes;
   try {
@@ -69,25 +90,27 @@ int run(int argc, char** argv) {
   bySystem.push_back(mv::summarise("all points", pts, all));
   for (const mv::Group& g : regions) byRegion.push_back(mv::summarise(g.name, pts, g.members));
 
-  std::ostream& os = std::cout;
-  os << "Predicted against measured three-phase hydrate conditions, " << csvPath << ", " << pts.size()
-     << " points.\n"
-     << "ΔP = (P_pred - P_meas) / P_meas. ΔT = (ln P_pred - ln P_meas) / (d ln P_pred/dT), the slope from\n"
-     << "predictions " << meldon::fixed(mv::kSlopeStep, 3, 1)
-     << " K below and above the point (at a kink of the predicted curve, the side towards the\n"
-     << "measured pressure). Positive: the predicted curve lies at higher pressure, that is at lower\n"
-     << "temperature, than the measurement. Medians and means are of absolute values; the worst point\n"
-     << "has the largest abs ΔP. Failed predictions are counted, not averaged.\n\n"
-     << "By system (gas and inhibitor; every phase region and quadruple point of the gas together):\n\n";
-  mv::writeTable(os, "system", bySystem, pts);
-  os << "\nBy phase region (the System label of the file):\n\n";
-  mv::writeTable(os, "phase region", byRegion, pts);
+  std::ostringstream tables;
+  tables
+      << "Predicted against measured three-phase hydrate conditions, " << csvPath << ", " << pts.size()
+      << " points.\n"
+      << "ΔP = (P_pred - P_meas) / P_meas. ΔT = (ln P_pred - ln P_meas) / (d ln P_pred/dT), the slope from\n"
+      << "predictions " << meldon::fixed(mv::kSlopeStep, 3, 1)
+      << " K below and above the point (at a kink of the predicted curve, the side towards the\n"
+      << "measured pressure). Positive: the predicted curve lies at higher pressure, that is at lower\n"
+      << "temperature, than the measurement. Medians and means are of absolute values; the worst point\n"
+      << "has the largest abs ΔP. Failed predictions are counted, not averaged.\n\n"
+      << "By system (gas and inhibitor; every phase region and quadruple point of the gas together):\n\n";
+  mv::writeTable(tables, "system", bySystem, pts);
+  tables << "\nBy phase region (the System label of the file):\n\n";
+  mv::writeTable(tables, "phase region", byRegion, pts);
   if (!summary) {
-    os << "\nEvery point (slope: the side of the point its ΔT was taken along):\n\n";
-    mv::writePoints(os, pts);
+    tables << "\nEvery point (slope: the side of the point its ΔT was taken along):\n\n";
+    mv::writePoints(tables, pts);
   }
 
-  if (svgPath.empty()) return 0;
+  if (report) os << tables.str();
+  if (outputs.empty()) return meldon::kExitOk;
 
   // One panel per system; one series (colour, curve) per inhibitor amount.
   std::vector<mv::PlotPanel> panels;
@@ -131,24 +154,22 @@ int run(int argc, char** argv) {
                                            ". Lines: predicted, the structure chosen "
                                            "as in the interactive program. Regenerate with make validate.",
                                        panels);
-  const std::filesystem::path out(svgPath);
-  std::error_code ec;
-  if (out.has_parent_path()) std::filesystem::create_directories(out.parent_path(), ec);
-  std::ofstream svgOut(out);
-  svgOut << svg;
-  svgOut.close();
-  if (!svgOut) throw meldon::ToolError{meldon::kExitUsage, "cannot write " + svgPath};
-  os << "\nChart written to " << svgPath << ".\n";
-  return 0;
+  meldon::writeOutput(outputs.front(), svg, os);
+  if (report) os << "\nChart written to " << svgPath << ".\n";
+  return meldon::kExitOk;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int runValidate(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   try {
-    return run(argc, argv);
+    const int status = run(argc, argv, out);
+    meldon::checkStream(out, "standard output");
+    return status;
   } catch (const meldon::ToolError& e) {
-    std::cerr << "meldon-validate: " << e.message << "\n";
+    err << "meldon-validate: " << e.message << "\n";
     return e.status;
   }
 }
+
+}  // namespace meldon::validate
