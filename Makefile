@@ -9,7 +9,7 @@ BUILD ?= build
 SAN ?= build-san
 FUZZ_TIME ?= 180
 FUZZ_RUNS ?= 20000
-TOOLS_FUZZ_RUNS ?= 1500
+TOOLS_FUZZ_RUNS ?= 10000
 
 .PHONY: all deps configure build run test test-unit san test-san test-fuzz bench fuzz validate clean
 
