@@ -1,13 +1,15 @@
 # make run       build, then start the interactive program here (FEED.DAT is looked up here)
 # make test      build and run every test: unit and transcript tests, all of them again in a build
-#                with AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzz run
+#                with AddressSanitizer and UndefinedBehaviorSanitizer, and short fuzz runs
 # make bench     build and run the benchmarks: instruction counts (callgrind), then timings
-# make fuzz      fuzz the whole program (FUZZ_TIME seconds, default 180)
+# make fuzz      fuzz the whole program, then the tools' command lines and files
+#                (FUZZ_TIME seconds each, default 180)
 # make validate  predicted against measured hydrate conditions
 BUILD ?= build
 SAN ?= build-san
 FUZZ_TIME ?= 180
 FUZZ_RUNS ?= 20000
+TOOLS_FUZZ_RUNS ?= 10000
 
 .PHONY: all deps configure build run test test-unit san test-san test-fuzz bench fuzz validate clean
 
@@ -32,7 +34,7 @@ test-unit: build
 	@cd $(BUILD) && ctest --output-on-failure -j 2
 
 # Everything built with clang, AddressSanitizer, UndefinedBehaviorSanitizer
-# and fuzzing coverage: the programs, the GoogleTest suites and the fuzz target.
+# and fuzzing coverage: the programs, the GoogleTest suites and the fuzz targets.
 san: deps
 	@cmake -S . -B $(SAN) -DCMAKE_CXX_COMPILER=clang++ -DMELDON_FUZZ=ON -DMELDON_TESTS=ON >/dev/null
 	@cmake --build $(SAN) -j 2
@@ -48,13 +50,25 @@ test-fuzz: san
 	  -print_final_stats=1 $(CURDIR)/$(SAN)/fuzz-new $(CURDIR)/$(SAN)/fuzz-seeds >$(SAN)/fuzz.log 2>&1 \
 	  || { tail -n 60 $(SAN)/fuzz.log; echo "fuzz: a run failed; see $(SAN)/fuzz.log"; exit 1; }
 	@grep -E '^(stat::number_of_executed_units|stat::new_units_added)' $(SAN)/fuzz.log
-	@echo "fuzz: $$(sed -n 's/^stat::number_of_executed_units: *//p' $(SAN)/fuzz.log) passed, 0 failed"
+	@scripts/tools_fuzz_seeds.sh $(SAN)/tools-fuzz-seeds
+	@rm -rf $(SAN)/tools-fuzz-new && mkdir -p $(SAN)/tools-fuzz-new
+	@$(SAN)/fuzz/meldon_tools_fuzz -runs=$(TOOLS_FUZZ_RUNS) -seed=1 -timeout=60 -rss_limit_mb=2048 \
+	  -artifact_prefix=$(CURDIR)/$(SAN)/tools- -print_final_stats=1 \
+	  $(CURDIR)/$(SAN)/tools-fuzz-new $(CURDIR)/$(SAN)/tools-fuzz-seeds >$(SAN)/tools-fuzz.log 2>&1 \
+	  || { tail -n 60 $(SAN)/tools-fuzz.log; echo "tools fuzz: a run failed; see $(SAN)/tools-fuzz.log"; exit 1; }
+	@echo "fuzz: $$(( $$(sed -n 's/^stat::number_of_executed_units: *//p' $(SAN)/fuzz.log) + \
+	  $$(sed -n 's/^stat::number_of_executed_units: *//p' $(SAN)/tools-fuzz.log) )) passed, 0 failed"
 
 fuzz: san
 	@scripts/fuzz_seeds.sh tests/transcripts $(SAN)/fuzz-seeds
 	@mkdir -p fuzz/corpus
 	@$(SAN)/fuzz/meldon_fuzz -max_total_time=$(FUZZ_TIME) -timeout=60 -rss_limit_mb=2048 -artifact_prefix=$(CURDIR)/$(SAN)/ \
 	  -print_final_stats=1 $(CURDIR)/fuzz/corpus $(CURDIR)/$(SAN)/fuzz-seeds
+	@scripts/tools_fuzz_seeds.sh $(SAN)/tools-fuzz-seeds
+	@mkdir -p fuzz/tools-corpus
+	@$(SAN)/fuzz/meldon_tools_fuzz -max_total_time=$(FUZZ_TIME) -timeout=60 -rss_limit_mb=2048 \
+	  -artifact_prefix=$(CURDIR)/$(SAN)/tools- -print_final_stats=1 \
+	  $(CURDIR)/fuzz/tools-corpus $(CURDIR)/$(SAN)/tools-fuzz-seeds
 
 # Instruction counts under callgrind first (exact on a busy machine), then
 # the Google Benchmark timings.
@@ -65,7 +79,7 @@ bench: deps
 	@build-bench/bench/meldon_bench
 
 validate: build
-	@$(BUILD)/tools/validate/meldon-validate data/hydrate_measurements.csv
+	@$(BUILD)/tools/validate/meldon-validate --svg docs/accuracy.svg data/hydrate_measurements.csv
 
 clean:
 	rm -rf $(BUILD) $(SAN) build-bench

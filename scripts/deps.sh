@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
 need=()
-for pkg in cmake g++ make libgtest-dev libbenchmark-dev clang libclang-rt-14-dev libcli11-dev clang-format valgrind; do
+# librsvg2-bin and imagemagick: the two SVG renderers of the plot tests.
+for pkg in cmake g++ make libgtest-dev libbenchmark-dev clang libclang-rt-14-dev libcli11-dev clang-format valgrind librsvg2-bin imagemagick; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
 if ((${#need[@]})); then

@@ -7,6 +7,7 @@
 #include "batch/options.h"
 #include "batch/runners.h"
 #include "toolkit/error.h"
+#include "toolkit/files.h"
 
 namespace meldon::batch {
 
@@ -90,8 +91,12 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
   curve->add_option("--from", ca.from, "First temperature")->required()->type_name("T");
   curve->add_option("--to", ca.to, "Last temperature")->required()->type_name("T");
   curve->add_option("--step", ca.step, "Temperature step (> 0)")->required()->type_name("DT");
-  curve->add_option("--csv", ca.csv, "Write the curve as CSV to FILE")->type_name("FILE");
-  curve->add_option("--svg", ca.svg, "Draw the curve as SVG to FILE")->type_name("FILE");
+  CLI::Option* oCurveCsv =
+      curve->add_option("--csv", ca.csv, "Write the curve as CSV to FILE ('-': standard output)")
+          ->type_name("FILE");
+  CLI::Option* oCurveSvg =
+      curve->add_option("--svg", ca.svg, "Draw the curve as SVG to FILE ('-': standard output)")
+          ->type_name("FILE");
 
   CLI::App* temperature = app.add_subcommand(
       "temperature", "Hydrate formation temperature at a pressure (searched within 140-330 K, to 0.01 K)");
@@ -117,7 +122,9 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
                        "units (a header line and lines starting with # are skipped)")
           ->type_name("FILE");
   oPoints->excludes(oTemperature)->excludes(oPressure);
-  margin->add_option("--csv", ma.csv, "Write the results as CSV to FILE")->type_name("FILE");
+  CLI::Option* oMarginCsv =
+      margin->add_option("--csv", ma.csv, "Write the results as CSV to FILE ('-': standard output)")
+          ->type_name("FILE");
 
   CLI::App* inhibitor = app.add_subcommand(
       "inhibitor",
@@ -167,15 +174,25 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
   const Common& c = sub == curve ? cc : sub == temperature ? tc : sub == margin ? mc : ic;
   try {
     const Problem pb = readProblem(c.given());
-    if (sub == curve) return runCurve(pb, ca, out, err, progress);
-    if (sub == temperature) return runTemperature(pb, ta, out, err);
-    if (sub == margin) {
+    int status = kExitOk;
+    if (sub == curve) {
+      ca.hasCsv = oCurveCsv->count() > 0;
+      ca.hasSvg = oCurveSvg->count() > 0;
+      status = runCurve(pb, ca, out, err, progress);
+    } else if (sub == temperature) {
+      status = runTemperature(pb, ta, out, err);
+    } else if (sub == margin) {
       ma.hasTemperature = oTemperature->count() > 0;
       ma.hasPressure = oPressure->count() > 0;
       ma.hasPoints = oPoints->count() > 0;
-      return runMargin(pb, ma, out, err);
+      ma.hasCsv = oMarginCsv->count() > 0;
+      status = runMargin(pb, ma, out, err);
+    } else {
+      status = runInhibitor(pb, ia, out, err);
     }
-    return runInhibitor(pb, ia, out, err);
+    // A result that never reached standard output is no result.
+    checkStream(out, "standard output");
+    return status;
   } catch (const ToolError& e) {
     err << "meldon-batch " << sub->get_name() << ": " << e.message << "\n";
     return e.status;

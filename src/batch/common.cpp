@@ -9,6 +9,18 @@
 
 namespace meldon::batch {
 
+std::vector<NamedPath> checkedOutputs(const Problem& pb, std::vector<NamedPath> outputs) {
+  checkOutputs(pb.inputs, outputs);
+  return outputs;
+}
+
+bool anyStdout(const std::vector<NamedPath>& outputs) {
+  for (const NamedPath& o : outputs) {
+    if (isStdout(o)) return true;
+  }
+  return false;
+}
+
 std::unique_ptr<Model> startModel(const Problem& pb, std::ostream& err) {
   for (const std::string& n : pb.notes) err << "meldon-batch: note: " << n << "\n";
   auto m = std::make_unique<Model>();
@@ -42,6 +54,10 @@ bool formationText(const Formation& f, const UserUnits& u, float patm, float tic
     case Search::found:
       text = "Hydrate formation temperature at " + presText(u, patm) + ": " + tempText(u, f.at.tempk) + " (" +
              structureText(f.at.istruc) + ", " + std::string(phaseLabel(f.at.iphase, f.at.tempk, tice)) + ")";
+      if (f.jump) {
+        text += "; the hydrate curve steps across " + presText(u, patm) + " there, from " +
+                presText(u, f.at.peq) + " just below to above it just above";
+      }
       return true;
     case Search::belowRange:
       text = "No hydrate formation temperature in the data range at " + presText(u, patm) + ": even at " +
@@ -64,6 +80,11 @@ bool formationText(const Formation& f, const UserUnits& u, float patm, float tic
         text = "No hydrate formation temperature at " + presText(u, patm) +
                ": the hydrate pressure search did not converge at " + tempText(u, f.at.tempk);
       }
+      return false;
+    case Search::limit:
+      text = "No hydrate formation temperature at " + presText(u, patm) + ": the search stopped after " +
+             std::to_string(f.nEval) + " hydrate-pressure evaluations near " + tempText(u, f.at.tempk) +
+             ", where the hydrate curve changes branch too often to follow";
       return false;
   }
   return false;

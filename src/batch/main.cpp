@@ -10,6 +10,11 @@
 int main(int argc, char** argv) {
   const bool progress = isatty(fileno(stderr)) != 0;
   const int status = meldon::batch::runBatch(argc, argv, std::cout, std::cerr, progress);
+  // What is still buffered may yet fail to reach standard output.
   std::cout.flush();
+  if (!std::cout) {
+    std::cerr << "meldon-batch: cannot write standard output\n";
+    return meldon::kExitUsage;
+  }
   return status;
 }

@@ -1,8 +1,8 @@
 // meldon-batch margin: how far operating points lie from the hydrate
 // region: the hydrate pressure at their temperature, the formation
 // temperature at their pressure, the subcooling and the verdict.
-#include <fstream>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "batch/report.h"
@@ -12,6 +12,7 @@
 #include "problem/text.h"
 #include "toolkit/csv.h"
 #include "toolkit/error.h"
+#include "toolkit/files.h"
 
 namespace meldon::batch {
 
@@ -25,8 +26,7 @@ struct OperatingPoint {
 // Operating points of a CSV file, one "temperature,pressure" line each in the
 // user's units; a header line and lines starting with # are skipped.
 std::vector<OperatingPoint> readPoints(const std::string& path, const UserUnits& u) {
-  std::ifstream in(path);
-  if (!in) throw usageError("--points", "cannot open " + path);
+  std::istringstream in(readInputFile({"--points", path}));
   std::vector<OperatingPoint> pts;
   std::string rec;
   int n = 0;
@@ -69,8 +69,10 @@ std::vector<OperatingPoint> readPoints(const std::string& path, const UserUnits&
 
 int runMargin(const Problem& pb, const MarginArgs& a, std::ostream& out, std::ostream& err) {
   std::vector<OperatingPoint> pts;
+  std::vector<NamedPath> inputs = pb.inputs;
   if (a.hasPoints) {
     pts = readPoints(a.points, pb.u);
+    inputs.push_back({"--points", a.points});
   } else {
     if (!a.hasTemperature) throw usageError("", "--temperature is required (or --points)");
     if (!a.hasPressure) throw usageError("", "--pressure is required (or --points)");
@@ -79,65 +81,72 @@ int runMargin(const Problem& pb, const MarginArgs& a, std::ostream& out, std::os
     op.p = pressureOption("--pressure", a.pressure);
     pts.push_back(op);
   }
-  std::ofstream csv;
-  if (!a.csv.empty()) {
-    csv.open(a.csv, std::ios::out | std::ios::trunc);
-    if (!csv) throw usageError("--csv", "cannot write " + a.csv);
-  }
+  std::vector<NamedPath> outputs;
+  if (a.hasCsv) outputs.push_back({"--csv", a.csv});
+  checkOutputs(inputs, outputs);
+  const bool table = !anyStdout(outputs);
 
   const std::unique_ptr<Model> m = startModel(pb, err);
-  header(out, *m);
-  out << "\n";
   const std::string tl(tempLabel(pb.u.t));
   const std::string pl(presLabel(pb.u.p));
   const float pf = presFactor(pb.u.p);
-  out << rjust("T_" + tl, 10) << rjust("P_" + pl, 14) << rjust("P_hyd_" + pl, 16) << rjust("T_hyd_" + tl, 12)
-      << rjust("Subcooling_" + tl, 15) << "  Verdict\n";
-  if (csv.is_open()) {
-    csv << csvRow(
-        {"T_" + tl, "P_" + pl, "P_hyd_" + pl, "T_hyd_" + tl, "subcooling_" + tl, "verdict", "note"});
+  if (table) {
+    header(out, *m);
+    out << "\n";
+    out << rjust("T_" + tl, 10) << rjust("P_" + pl, 14) << rjust("P_hyd_" + pl, 16)
+        << rjust("T_hyd_" + tl, 12) << rjust("Subcooling_" + tl, 15) << "  " << ljust("Verdict", 22)
+        << "  Notes\n";
   }
+  std::string csv =
+      csvRow({"T_" + tl, "P_" + pl, "P_hyd_" + pl, "T_hyd_" + tl, "subcooling_" + tl, "verdict", "notes"});
   bool complete = true;
+  Notes all = 0;
   for (const OperatingPoint& op : pts) {
     const float tk = toKelvin(pb.u.t, op.t);
     const float patm = op.p / pf;
     const Point here = hydratePoint(*m, tk);
-    const Formation f = formationTemperature(*m, patm);
+    Formation f = formationTemperature(*m, patm);
+    includeHydratePoint(f, here, patm);
+    // The verdict and the subcooling follow from the formation temperature:
+    // hydrates can form at and below it. Without one, from the hydrate
+    // pressure at the point itself.
     std::string verdict = "NO CONVERGENCE";
-    if (here.converged) verdict = patm > here.peq ? "HYDRATE RISK" : "OUTSIDE HYDRATE REGION";
-    // Subcooling in the user's degrees, in agreement with the verdict (the
-    // two can differ in sign only within the search tolerance).
-    std::string thyd, dt, csvThyd, csvDt, note;
+    std::string thyd, dt, csvThyd, csvDt;
     if (f.status == Search::found) {
       const float th = fromKelvin(pb.u.t, f.at.tempk);
-      float d = th - op.t;
-      if (here.converged && ((patm > here.peq) != (d > 0.0f))) d = 0.0f;
+      const float d = th - op.t;
+      verdict = d >= 0.0f ? "HYDRATE RISK" : "OUTSIDE HYDRATE REGION";
       thyd = fixed(th, 12, 2);
       dt = fixed(d, 15, 2);
       csvThyd = shortest(th);
       csvDt = shortest(d);
     } else if (f.status == Search::belowRange || f.status == Search::aboveRange) {
       const bool below = f.status == Search::belowRange;
+      verdict = below ? "OUTSIDE HYDRATE REGION" : "HYDRATE RISK";
       const float bound = fromKelvin(pb.u.t, below ? kTdataMin : kTdataMax);
       const std::string sign = below ? "<" : ">";
       thyd = rjust(sign + std::string(trim(fixed(bound, 12, 2))), 12);
       dt = rjust(sign + std::string(trim(fixed(bound - op.t, 15, 2))), 15);
-      note = below ? "formation temperature below 140 K" : "formation temperature above 330 K";
     } else {
+      if (here.converged) verdict = patm >= here.peq ? "HYDRATE RISK" : "OUTSIDE HYDRATE REGION";
       thyd = rjust("-", 12);
       dt = rjust("-", 15);
-      note = "formation temperature search did not converge";
       complete = false;
     }
     if (!here.converged) complete = false;
+    Notes notes = inhibitorNotes(m->inh) | pointNotes(here) | formationNotes(f) | pressureNotes(patm) |
+                  saltMethanolNotes(*m, here);
+    all |= notes;
     const std::string phyd = here.converged ? presField(pb.u, here.peq, 16) : rjust("-", 16);
-    out << fixed(op.t, 10, 2) << fixed(op.p, 14, presDecimals(pb.u.p)) << phyd << thyd << dt << "  "
-        << verdict << "\n";
-    if (csv.is_open()) {
-      csv << csvRow({shortest(op.t), shortest(op.p), here.converged ? shortest(pf * here.peq) : "", csvThyd,
-                     csvDt, verdict, note});
+    if (table) {
+      out << fixed(op.t, 10, 2) << fixed(op.p, 14, presDecimals(pb.u.p)) << phyd << thyd << dt << "  "
+          << (notes != 0 ? ljust(verdict, 22) + "  " + noteMarks(notes) : verdict) << "\n";
     }
+    csv += csvRow({shortest(op.t), shortest(op.p), here.converged ? shortest(pf * here.peq) : "", csvThyd,
+                   csvDt, verdict, noteCodes(notes)});
   }
+  if (table && all != 0) out << "\n" << noteLines(all);
+  for (const NamedPath& o : outputs) writeOutput(o, csv, out);
   return complete ? kExitOk : kExitNoResult;
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 #include "data/screen.h"
 #include "problem/feedfile.h"
@@ -25,8 +25,7 @@ std::string sumText(float s) {
 
 // The feed of a fixed-column feed file.
 FeedInput feedFromFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw usageError("--feed-file", "cannot open " + path);
+  std::istringstream in(readInputFile({"--feed-file", path}));
   FeedRecord rec[kFeedRecords];
   FeedFileFault fault;
   if (!readFeedRecords(in, rec, fault)) {
@@ -91,6 +90,7 @@ Problem readProblem(const CommonArgs& c) {
     if (Refusal r = parseComponentList(c.feed, ',', pb.feed)) throw usageError(opt, r.why);
   } else {
     pb.feed = feedFromFile(c.feedFile);
+    pb.inputs.push_back({"--feed-file", c.feedFile});
   }
   if (Refusal r = checkFeed(pb.feed)) throw usageError(opt, r.why);
   const float sum = fractionSum(pb.feed.zfeed, pb.feed.ncomp);

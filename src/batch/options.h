@@ -10,6 +10,7 @@
 #include "problem/feed.h"
 #include "problem/inhibitor.h"
 #include "problem/units.h"
+#include "toolkit/files.h"
 
 namespace meldon::batch {
 
@@ -25,6 +26,7 @@ struct Problem {
   InhibitorInput inh;
   UserUnits u;
   std::vector<std::string> notes;  // shown on standard error before the results
+  std::vector<NamedPath> inputs;   // files read (never to be written)
 };
 
 Problem readProblem(const CommonArgs& c);

@@ -14,15 +14,15 @@ namespace meldon::batch {
 
 namespace {
 
-std::string ljust(const std::string& s, int w) {
-  return static_cast<int>(s.size()) >= w ? s : s + blanks(w - static_cast<int>(s.size()));
-}
-
 std::string structureName(int istruc) {
   return istruc == 1 ? "I" : (istruc == 2 ? "II" : "H");
 }
 
 }  // namespace
+
+std::string ljust(const std::string& s, int w) {
+  return static_cast<int>(s.size()) >= w ? s : s + blanks(w - static_cast<int>(s.size()));
+}
 
 int presDecimals(PresUnit u) {
   switch (u) {
@@ -73,33 +73,49 @@ std::string describeInhibitor(const InhibitorInput& inh) {
   return s.empty() ? "none" : s;
 }
 
+std::string noteLines(Notes n) {
+  std::string s;
+  for (const NoteInfo& i : kNoteInfo) {
+    if ((n & i.bit) != 0) s += "Note " + std::to_string(i.mark) + ": " + std::string(i.text) + "\n";
+  }
+  return s;
+}
+
+Notes notesOf(const std::vector<CurveRow>& rows) {
+  Notes n = 0;
+  for (const CurveRow& r : rows) n |= r.notes;
+  return n;
+}
+
 std::string curveTable(const UserUnits& u, const std::vector<CurveRow>& rows, float tice) {
   const int wp = 14;
   std::string s = rjust("T_" + std::string(tempLabel(u.t)), 10) +
                   rjust("P_" + std::string(presLabel(u.p)), wp) + "  " + ljust("Structure", 9) + "  " +
-                  ljust("Phase", 12) + "  Converged\n";
+                  ljust("Phase", 12) + "  Converged  Notes\n";
   for (const CurveRow& r : rows) {
     s += fixed(r.tuser, 10, 2);
     if (r.p.converged) {
       s += presField(u, r.p.peq, wp) + "  " + ljust(structureName(r.p.istruc), 9) + "  " +
-           ljust(std::string(phaseLabel(r.p.iphase, r.p.tempk, tice)), 12) + "  yes\n";
+           ljust(std::string(phaseLabel(r.p.iphase, r.p.tempk, tice)), 12) + "  ";
     } else {
-      s += rjust("-", wp) + "  " + ljust("-", 9) + "  " + ljust("-", 12) + "  no\n";
+      s += rjust("-", wp) + "  " + ljust("-", 9) + "  " + ljust("-", 12) + "  ";
     }
+    const std::string conv = r.p.converged ? "yes" : "no";
+    s += r.notes != 0 ? ljust(conv, 9) + "  " + noteMarks(r.notes) + "\n" : conv + "\n";
   }
   return s;
 }
 
 std::string curveCsv(const UserUnits& u, const std::vector<CurveRow>& rows, float tice) {
   std::string s = csvRow({"T_" + std::string(tempLabel(u.t)), "P_" + std::string(presLabel(u.p)), "structure",
-                          "phase", "converged"});
+                          "phase", "converged", "notes"});
   const float pf = presFactor(u.p);
   for (const CurveRow& r : rows) {
     if (r.p.converged) {
       s += csvRow({shortest(r.tuser), shortest(pf * r.p.peq), structureName(r.p.istruc),
-                   std::string(phaseLabel(r.p.iphase, r.p.tempk, tice)), "yes"});
+                   std::string(phaseLabel(r.p.iphase, r.p.tempk, tice)), "yes", noteCodes(r.notes)});
     } else {
-      s += csvRow({shortest(r.tuser), "", "", "", "no"});
+      s += csvRow({shortest(r.tuser), "", "", "", "no", noteCodes(r.notes)});
     }
   }
   return s;
@@ -121,6 +137,11 @@ struct Pt {
   double x, y;
 };
 
+// Colour of the hydrate region.
+constexpr std::string_view kRegionFill = "#cee4f0";
+// The ring around a point that carries a note.
+constexpr std::string_view kNoteRing = "fill=\"none\" stroke=\"#e6550d\" stroke-width=\"1.5\"";
+
 // Contiguous runs of converged points, in pixels.
 std::vector<std::vector<Pt>> segments(const Frame& f, const std::vector<CurveRow>& rows, float pf) {
   std::vector<std::vector<Pt>> segs;
@@ -138,14 +159,15 @@ std::vector<std::vector<Pt>> segments(const Frame& f, const std::vector<CurveRow
   return segs;
 }
 
-std::string pathData(const std::vector<std::vector<Pt>>& segs) {
-  std::string d;
+// The runs as lines: one path of two-point pieces per run, inside the frame.
+std::string runLines(const Frame& f, const std::vector<std::vector<Pt>>& segs, std::string_view attrs) {
+  std::string s;
   for (const auto& seg : segs) {
-    for (std::size_t i = 0; i < seg.size(); ++i) {
-      d += (i == 0 ? (d.empty() ? "M" : " M") : " L") + svgNum(seg[i].x) + " " + svgNum(seg[i].y);
-    }
+    std::vector<SvgPoint> pts;
+    for (const Pt& p : seg) pts.push_back({p.x, p.y});
+    s += svgLinePath(pts, {f.left, f.top, f.right, f.bottom}, attrs);
   }
-  return d;
+  return s;
 }
 
 // Splits a long description at ", " into lines of at most width characters.
@@ -173,8 +195,12 @@ std::string curveSvg(const Plot& plot) {
   const std::string pl(presLabel(plot.u.p));
 
   const std::vector<std::string> sub = wrap(plot.subtitle, 110);
+  const Notes notes = notesOf(plot.curve) | notesOf(plot.reference);
+  int noteCount = 0;
+  for (const NoteInfo& i : kNoteInfo) noteCount += (notes & i.bit) != 0 ? 1 : 0;
   Frame f;
-  f.top = 78.0 + 16.0 * static_cast<double>(sub.size()) + (plot.reference.empty() ? 0.0 : 10.0);
+  f.top = 96.0 + 16.0 * static_cast<double>(sub.size()) + (plot.reference.empty() ? 0.0 : 10.0) +
+          16.0 * static_cast<double>(noteCount);
   f.bottom = f.top + 440.0;
   const double height = f.bottom + 62.0;
 
@@ -231,6 +257,17 @@ std::string curveSvg(const Plot& plot) {
                  "stroke=\"#636363\" stroke-width=\"2\" stroke-dasharray=\"6 4\"");
     s += svgText(f.left + 36.0, ly, plot.referenceLabel, "font-size=\"12\"");
   }
+  // The notes: a ring marks each point that carries one of its own.
+  for (const NoteInfo& i : kNoteInfo) {
+    if ((notes & i.bit) == 0) continue;
+    ly += 16.0;
+    const bool ringed = (i.bit & kPointNotes) != 0;
+    if (ringed) s += svgCircle(f.left + 15.0, ly - 4.0, 4.5, kNoteRing);
+    s += svgText(f.left + 36.0, ly,
+                 "Note " + std::to_string(i.mark) + ": " + std::string(i.label) +
+                     (ringed ? " (ringed points; marks in the CSV notes column)" : " (the whole curve)"),
+                 "font-size=\"12\" fill=\"#a63603\"");
+  }
 
   // Hydrate region: above and to the left of the curve, up to the top.
   const auto segs = segments(f, plot.curve, pf);
@@ -238,7 +275,8 @@ std::string curveSvg(const Plot& plot) {
     std::string pts;
     for (const Pt& p : seg) pts += svgNum(p.x) + "," + svgNum(p.y) + " ";
     pts += svgNum(seg.back().x) + "," + svgNum(f.top) + " " + svgNum(seg.front().x) + "," + svgNum(f.top);
-    s += "<polygon points=\"" + pts + "\" fill=\"#9ecae1\" fill-opacity=\"0.5\" stroke=\"none\"/>\n";
+    // Opaque (#9ecae1 at half strength on white): not every renderer honours fill-opacity.
+    s += "<polygon points=\"" + pts + "\" fill=\"" + std::string(kRegionFill) + "\" stroke=\"none\"/>\n";
   }
 
   // Grid, ticks and tick labels.
@@ -311,21 +349,27 @@ std::string curveSvg(const Plot& plot) {
   };
   if (!plot.reference.empty()) {
     const auto ref = segments(f, plot.reference, pf);
-    s += "<path d=\"" + pathData(ref) +
-         "\" fill=\"none\" stroke=\"#636363\" stroke-width=\"2\" stroke-dasharray=\"6 4\"/>\n";
+    s += runLines(f, ref, "stroke=\"#636363\" stroke-width=\"2\" stroke-dasharray=\"6 4\"");
     dots(ref, "#636363");
   }
-  s += "<path d=\"" + pathData(segs) + "\" fill=\"none\" stroke=\"#08519c\" stroke-width=\"2.5\"/>\n";
+  s += runLines(f, segs, "stroke=\"#08519c\" stroke-width=\"2.5\"");
   dots(segs, "#08519c");
+  // Rings around the points with notes of their own.
+  for (const auto* rows : {&plot.curve, &plot.reference}) {
+    for (const CurveRow& r : *rows) {
+      if (!r.p.converged || (r.notes & kPointNotes) == 0) continue;
+      const double lp = std::log10(static_cast<double>(pf * r.p.peq));
+      s += svgCircle(f.x(static_cast<double>(r.tuser)), f.y(lp), 4.5, kNoteRing);
+    }
+  }
 
   // Frame and axis titles.
   s += svgRect(f.left, f.top, f.right - f.left, f.bottom - f.top,
                "fill=\"none\" stroke=\"#000000\" stroke-width=\"1\"");
   s += svgText((f.left + f.right) / 2.0, f.bottom + 44.0, "Temperature (" + tl + ")",
                "font-size=\"14\" text-anchor=\"middle\"");
-  const double ym = (f.top + f.bottom) / 2.0;
-  s += svgVerticalText(24.0, ym, "Pressure (" + pl + ", log scale)",
-                       "font-size=\"14\" text-anchor=\"middle\"");
+  // The pressure axis's title above it, horizontal.
+  s += svgText(16.0, f.top - 10.0, "Pressure (" + pl + ", log scale)", "font-size=\"14\"");
   s += svgEnd();
   return s;
 }

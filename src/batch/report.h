@@ -8,6 +8,7 @@
 
 #include "data/constants.h"
 #include "problem/inhibitor.h"
+#include "problem/notes.h"
 #include "problem/study.h"
 #include "problem/units.h"
 
@@ -17,8 +18,16 @@ namespace meldon::batch {
 struct CurveRow {
   float tuser = 0.0f;
   Point p;
+  Notes notes = 0;  // weak spots of the model behind this row
 };
 
+// One line per note of n, in mark order: "Note 4: a Langmuir constant ...".
+std::string noteLines(Notes n);
+// Every note of a set of rows.
+Notes notesOf(const std::vector<CurveRow>& rows);
+
+// s padded with blanks on the right to w characters.
+std::string ljust(const std::string& s, int w);
 // Decimals shown for a pressure in unit u in the tables (about 0.001 kPa).
 int presDecimals(PresUnit u);
 // Fixed-field user pressure from atm (w wide), "-" for no value.
@@ -31,9 +40,11 @@ std::string describeFeed(const State& st);
 std::string describeInhibitor(const InhibitorInput& inh);
 std::string describeSalt(const InhibitorInput& inh);
 
-// The curve table: a header line and one row per temperature.
+// The curve table: a header line and one row per temperature, the marks of
+// its notes last.
 std::string curveTable(const UserUnits& u, const std::vector<CurveRow>& rows, float tice);
-// The curve as CSV: T_<unit>,P_<unit>,structure,phase,converged.
+// The curve as CSV: T_<unit>,P_<unit>,structure,phase,converged,notes (the
+// codes of the notes separated by blanks).
 std::string curveCsv(const UserUnits& u, const std::vector<CurveRow>& rows, float tice);
 
 // The hydrate curve as an SVG document: pressure on a log scale against

@@ -1,6 +1,7 @@
 // meldon-batch temperature: the hydrate formation temperature at a pressure.
 #include <memory>
 
+#include "batch/report.h"
 #include "batch/runners.h"
 #include "toolkit/error.h"
 
@@ -13,8 +14,11 @@ int runTemperature(const Problem& pb, const TemperatureArgs& a, std::ostream& ou
   const Formation f = formationTemperature(*m, patm);
   std::string text;
   const bool ok = formationText(f, pb.u, patm, m->tice, text);
+  Notes notes = inhibitorNotes(m->inh) | formationNotes(f) | pressureNotes(patm);
+  if (f.status == Search::found) notes |= saltMethanolNotes(*m, f.at);
   header(out, *m);
   out << text << "\n";
+  if (notes != 0) out << noteLines(notes);
   return ok ? kExitOk : kExitNoResult;
 }
 

@@ -165,6 +165,11 @@ struct HydrateWork {
   CompVec fug;                               // fugacities from the flash, atm
   float alpha = 0.0f, k1 = 0.0f, k2 = 0.0f;  // reduced cell-potential constants
   LangTerms lterms;                          // what clang was computed for
+  // Guests whose constant in slot m was capped (integral 1e9 -> 50) by the
+  // last langmr.
+  Vec<int, kMaxSlot> ncap;
+  // 1 when the last search of structure s stopped at its evaluation limit.
+  Vec<int, kMaxStruc> atlimit;
 };
 
 struct State {

@@ -33,6 +33,7 @@ int langmr(State& st, float t, int ng) {
   for (int j = 1; j <= kMaxComp; ++j) {
     for (int m = 1; m <= kMaxSlot; ++m) st.hyd.clang(m, j) = 0.0f;
   }
+  for (int m = 1; m <= kMaxSlot; ++m) st.hyd.ncap(m) = 0;
   for (int j = 1; j <= ng; ++j) {
     const int cls = st.guest.mlft(j);
     if (cls < 1 || cls > 5) continue;
@@ -40,12 +41,14 @@ int langmr(State& st, float t, int ng) {
     for (int i = 0; i < gs.nslot; ++i) {
       const int m = gs.slot[i];
       int ierr = 0;
-      const float c = langm1(st, j, m, t, ierr);
+      bool capped = false;
+      const float c = langm1(st, j, m, t, ierr, &capped);
       if (ierr != 0) {
         line(st.scr, kLangmrFailed);
         return 1;
       }
       st.hyd.clang(m, j) = c;
+      if (capped) st.hyd.ncap(m) += 1;
     }
   }
   return 0;
@@ -69,7 +72,7 @@ void langmc(State& st, float t, int ng) {
   lt.ierr = ierr;
 }
 
-float langm1(State& st, int j, int m, float t, int& ierr) {
+float langm1(State& st, int j, int m, float t, int& ierr, bool* capped) {
   const float sig = st.guest.sigma(j);
   const float eps = st.guest.epsilon(j);
   const float a = st.guest.acore(j);
@@ -84,7 +87,9 @@ float langm1(State& st, int j, int m, float t, int& ierr) {
   st.hyd.k2 = st.hyd.k1 * s6;
 
   int jerr = 0;
-  const float integral = simpsn(st, cellw, jerr);
+  bool cap = false;
+  const float integral = simpsn(st, cellw, jerr, cap);
+  if (capped != nullptr) *capped = cap;
   if (jerr != 0) {
     ierr = 1;
     return 0.0f;
@@ -93,6 +98,12 @@ float langm1(State& st, int j, int m, float t, int& ierr) {
 }
 
 float simpsn(const State& st, Integrand f, int& ierr) {
+  bool capped = false;
+  return simpsn(st, f, ierr, capped);
+}
+
+float simpsn(const State& st, Integrand f, int& ierr, bool& capped) {
+  capped = false;
   float h = 0.01f;
   float x = 0.0f;
   int n = 0;
@@ -138,7 +149,10 @@ float simpsn(const State& st, Integrand f, int& ierr) {
     sum = h / 3.0f * (a + odd);
 
     if (std::fabs(2.0f * (sum - sumOld) / (sumOld + sum)) <= kSimpTol) {
-      if (sum >= kSimpOverflow) sum = kSimpHuge;
+      if (sum >= kSimpOverflow) {
+        sum = kSimpHuge;
+        capped = true;
+      }
       return sum;
     }
     if (n >= kSimpMaxIntervals) {

@@ -46,7 +46,8 @@ using Integrand = float (*)(const State& st, float x);
 // Fills st.hyd.clang(m, j) (1/atm) for guests j = 1..ng at T (K); every other
 // entry is 0. A failed integration prints " Error in Calculation" and stops
 // the loop, leaving the constants not yet computed at 0; the result is then
-// 1, else 0.
+// 1, else 0. st.hyd.ncap(m) counts the guests whose constant in slot m was
+// capped (see simpsn).
 int langmr(State& st, float t, int ng);
 // The Langmuir constants of guests 1..ng at T (K) in st.hyd.clang, as langmr
 // leaves them, computed once per temperature: a search at the temperature,
@@ -56,13 +57,17 @@ int langmr(State& st, float t, int ng);
 void langmc(State& st, float t, int ng);
 // Langmuir constant (1/atm) of guest j in slot m at T (K). Sets the reduced
 // constants st.hyd.alpha, k1, k2 for cellw. ierr = 1 when the integration
-// fails (the caller clears it first); the result is then 0.
-float langm1(State& st, int j, int m, float t, int& ierr);
+// fails (the caller clears it first); the result is then 0. capped, when
+// given, is set to whether the integral was capped.
+float langm1(State& st, int j, int m, float t, int& ierr, bool* capped = nullptr);
 // Composite Simpson integral of f from 0 to a cut-off found by marching out
 // in steps of 0.02 until f falls to 1e-8, then halving the step until the
 // relative change is at most 1e-4. ierr = 1 when f does not vanish inside
-// x <= 1 or the refinement reaches 1000 intervals unconverged.
+// x <= 1 or the refinement reaches 1000 intervals unconverged. An integral
+// of 1e9 or more is replaced by 50 (a guest held so strongly that the cage
+// is taken as full); capped tells when that happened.
 float simpsn(const State& st, Integrand f, int& ierr);
+float simpsn(const State& st, Integrand f, int& ierr, bool& capped);
 // Integrand x^2 exp(-W(x)) of the smoothed Kihara cell potential at the
 // reduced radius x > 0, with alpha = a/R, K1 and K2 from st.hyd.
 float cellw(const State& st, float x);

@@ -226,6 +226,7 @@ void hydprs(State& st, float t, float& p, int n, const CompVec& z, int s) {
   const HydStructure& hs = kHydStructure[s - 1];
 
   st.pred.noconv(s) = 0;
+  st.hyd.atlimit(s) = 0;
   // The Langmuir constants depend on temperature alone: computed once per
   // temperature, shared by the searches of the structures.
   langmc(st, t, hydng(st, s));
@@ -245,7 +246,10 @@ void hydprs(State& st, float t, float& p, int n, const CompVec& z, int s) {
     float pnext = 0.0f;
     const SearchStep step = secstp(sr, pk, res.dmul - res.dmuh, hs.pstep, pnext);
     if (step != SearchStep::next) {
-      if (step == SearchStep::limit) st.pred.noconv(s) = 1;
+      if (step == SearchStep::limit) {
+        st.pred.noconv(s) = 1;
+        st.hyd.atlimit(s) = 1;
+      }
       p = pnext;
       return;
     }
@@ -257,6 +261,7 @@ void hydprs(State& st, float t, float& p, int n, const CompVec& z, int s) {
     const SearchState now = searchState(st, sr, pnext, n);
     if (haveLast && st.scr.nput == nput && sameState(now, last, n)) {
       st.pred.noconv(s) = 1;
+      st.hyd.atlimit(s) = 1;
       p = pnext;
       return;
     }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "hydrate/predict.h"
+#include "hydrate/solver.h"
 #include "problem/limits.h"
 #include "problem/phase.h"
 #include "problem/problem.h"
@@ -23,10 +25,26 @@ int loadModel(Model& m, const FeedInput& feed, const InhibitorInput& inh, std::o
 
 namespace {
 
-Point evaluate(Model& m, float tempk, float wmeoh, bool replaceMethanol) {
+// Capped Langmuir constants in the cages of structure s.
+int cappedIn(const State& st, int s) {
+  const HydStructure& hs = kHydStructure[s - 1];
+  int n = 0;
+  for (int i = 0; i < hs.nslot; ++i) n += st.hyd.ncap(hs.slot[i]);
+  return n;
+}
+
+// What an evaluation changes in the model's inhibitors.
+struct Change {
+  bool methanol = false;  // replace the methanol by wmeoh
+  float wmeoh = 0.0f;
+  bool noSalt = false;  // leave the brine out
+};
+
+Point evaluate(Model& m, float tempk, const Change& c) {
   m.work = m.fresh;
   State& st = m.work;
-  if (replaceMethanol) st.inh.wmeoh = wmeoh;
+  if (c.methanol) st.inh.wmeoh = c.wmeoh;
+  if (c.noSalt) st.inh.wsalt = 0.0f;
   st.pred.tempk = tempk;
   hydpred(st);
   Point p;
@@ -35,17 +53,31 @@ Point evaluate(Model& m, float tempk, float wmeoh, bool replaceMethanol) {
   p.peq = st.pred.peq(p.istruc);
   p.converged = st.pred.noconv(p.istruc) == 0 && std::isfinite(p.peq) && p.peq > 0.0f;
   p.iphase = shownPhase(st);
+  p.ice = tempk < st.phase.tfrz;
+  p.ncapped = cappedIn(st, p.istruc);
+  p.ncappedAll = cappedIn(st, 1) + cappedIn(st, 2);
+  p.atLimit = st.hyd.atlimit(1) != 0 || st.hyd.atlimit(2) != 0;
   return p;
 }
 
 }  // namespace
 
+bool sameBranch(const Point& a, const Point& b) {
+  if (a.converged != b.converged) return false;
+  if (!a.converged) return true;
+  return a.istruc == b.istruc && a.ice == b.ice && a.ncappedAll == b.ncappedAll;
+}
+
 Point hydratePoint(Model& m, float tempk) {
-  return evaluate(m, tempk, 0.0f, false);
+  return evaluate(m, tempk, Change{});
 }
 
 Point hydratePointWithMethanol(Model& m, float tempk, float wmeoh) {
-  return evaluate(m, tempk, wmeoh, true);
+  return evaluate(m, tempk, Change{true, wmeoh, false});
+}
+
+Point hydratePointWithoutSalt(Model& m, float tempk) {
+  return evaluate(m, tempk, Change{false, 0.0f, true});
 }
 
 namespace {
@@ -175,15 +207,64 @@ Formation refine(Model& m, float lnp, Point lo, Point hi, Formation res) {
 
 }  // namespace
 
+namespace {
+
+// Whether hydrate forms at a point: converged, hydrate pressure at or below P.
+bool forms(const Point& p, float patm) {
+  return p.converged && p.peq <= patm;
+}
+
+// The examination of one interval of the descent.
+enum class Part { none, crossing, stop };
+
+// Looks for the highest crossing in [lo, hi] (lo.tempk < hi.tempk), hi
+// known to lie outside the hydrate region (failed, or hydrate pressure above
+// P). Returns crossing or stop with res filled, or none: then lo too lies
+// outside the hydrate region, and nothing in [lo, hi] reaches P.
+Part examine(Model& m, float patm, const Point& lo, const Point& hi, Formation& res) {
+  if (sameBranch(lo, hi)) {
+    // One branch: the hydrate pressure rises with T, so only a lower end
+    // at or below P makes a crossing.
+    if (!forms(lo, patm)) return Part::none;
+    res = refine(m, std::log(patm), lo, hi, res);
+    return res.status == Search::found ? Part::crossing : Part::stop;
+  }
+  if (hi.tempk - lo.tempk <= kTtolK) {
+    // A change of branch narrower than the tolerance.
+    if (!forms(lo, patm)) return Part::none;
+    res.at = lo;
+    res.tlo = lo.tempk;
+    res.thi = hi.tempk;
+    if (hi.converged) {
+      res.status = Search::found;
+      res.jump = true;
+      return Part::crossing;
+    }
+    // Hydrate forms at lo, and the solver fails just above it.
+    res.status = Search::noConvergence;
+    return Part::stop;
+  }
+  if (res.nEval >= kMaxFormationEvals) {
+    res.status = Search::limit;
+    res.at = lo;
+    return Part::stop;
+  }
+  const Point mid = hydratePoint(m, 0.5f * (lo.tempk + hi.tempk));
+  ++res.nEval;
+  const Part upper = examine(m, patm, mid, hi, res);
+  if (upper != Part::none) return upper;
+  return examine(m, patm, lo, mid, res);
+}
+
+}  // namespace
+
 Formation formationTemperature(Model& m, float patm) {
   Formation res;
   const float lnp = std::log(patm);
 
-  // Descent from 330 K to the first converged temperature whose hydrate
-  // pressure lies below P: the highest crossing of the curve with P is the
-  // formation temperature (hydrates form below it). Two converged points
-  // above P give the next guess by linear extrapolation of ln peq in T.
-  Point upper;   // lowest converged point so far with peq >= P
+  // Descent from 330 K. Two converged points above P of one branch give
+  // the next guess by linear extrapolation of ln peq in T.
+  Point upper;   // lowest converged point so far with peq above P
   Point upper2;  // the one before it
   int nUpper = 0;
   Point prev;  // previous evaluation of the descent
@@ -192,35 +273,22 @@ Formation formationTemperature(Model& m, float patm) {
   for (;;) {
     const Point p = hydratePoint(m, t);
     ++res.nEval;
-    if (p.converged && p.peq < patm) {
-      if (!havePrev) {
-        res.status = Search::aboveRange;  // P is not reached even at 330 K
+    if (!havePrev && forms(p, patm)) {
+      res.status = Search::aboveRange;  // P is reached even at 330 K
+      res.at = p;
+      return res;
+    }
+    if (havePrev) {
+      const Part part = examine(m, patm, p, prev, res);
+      if (part != Part::none) return res;
+      if (res.nEval >= kMaxFormationEvals) {
+        res.status = Search::limit;
         res.at = p;
         return res;
       }
-      if (prev.converged) return refine(m, lnp, p, prev, res);
-      // The solver fails just above: bisect between p and the failure for
-      // a converged point above P, or the limit of convergence.
-      Point lo = p;
-      float tfail = prev.tempk;
-      while (tfail - lo.tempk > kTtolK && res.nEval < kMaxRefine) {
-        const Point mid = hydratePoint(m, 0.5f * (lo.tempk + tfail));
-        ++res.nEval;
-        if (!mid.converged) {
-          tfail = mid.tempk;
-        } else if (mid.peq < patm) {
-          lo = mid;
-        } else {
-          return refine(m, lnp, lo, mid, res);
-        }
-      }
-      res.status = Search::noConvergence;
-      res.at = lo;
-      res.tlo = lo.tempk;
-      res.thi = tfail;
-      return res;
     }
     if (p.converged) {
+      if (nUpper > 0 && !sameBranch(p, upper)) nUpper = 0;
       upper2 = upper;
       upper = p;
       ++nUpper;
@@ -240,8 +308,8 @@ Formation formationTemperature(Model& m, float patm) {
     t = std::max(next, kTdataMin);
   }
 
-  // Down to 140 K without a pressure below P.
-  if (nUpper > 0) {
+  // Down to 140 K without reaching P.
+  if (upper.converged) {
     res.status = Search::belowRange;  // hydrates form only colder
     res.at = upper;
     return res;
@@ -249,6 +317,16 @@ Formation formationTemperature(Model& m, float patm) {
   res.status = Search::noConvergence;
   res.at = prev;
   return res;
+}
+
+void includeHydratePoint(Formation& f, const Point& p, float patm) {
+  if (!forms(p, patm)) return;
+  if (f.status == Search::found && p.tempk <= f.at.tempk) return;
+  if (f.status != Search::found && f.status != Search::belowRange) return;
+  f.status = Search::found;
+  f.at = p;
+  f.tlo = p.tempk;
+  f.thi = std::max(f.thi, p.tempk);
 }
 
 float doseFraction(int tenths) {
@@ -322,6 +400,13 @@ Dose methanolDose(Model& m, float tempk, float patm) {
   res.at = hi;
   res.below = lo;
   return res;
+}
+
+Dose methanolDoseWithoutSalt(Model& m, float tempk, float patm) {
+  auto plain = std::make_unique<Model>(m);
+  plain->fresh.inh.wsalt = 0.0f;
+  plain->inh.salt = false;
+  return methanolDose(*plain, tempk, patm);
 }
 
 }  // namespace meldon

@@ -43,7 +43,20 @@ struct Point {
   int istruc = 0;          // 1 structure I, 2 structure II
   bool converged = false;  // the reported structure converged
   int iphase = 0;          // fluid phases after the last solver call
+  bool ice = false;        // the water phase is ice (T below its freezing temperature)
+  int ncapped = 0;         // Langmuir constants of the reported structure's cages that were capped
+  int ncappedAll = 0;      // the same over the cages of structures I and II
+  bool atLimit = false;    // a structure's search stopped at its evaluation limit (the
+                           // reported pressure may then not be the lower of the two)
 };
+
+// Whether two points lie on the same branch of the hydrate curve: both
+// failed, or both converged with the same reported structure, the same
+// water phase (ice or liquid) and the same number of capped Langmuir
+// constants. Within a branch the hydrate pressure rises with temperature;
+// between branches it can jump either way (down where the water phase turns
+// from ice to an inhibited liquid, up where a Langmuir constant is capped).
+bool sameBranch(const Point& a, const Point& b);
 
 // Hydrate pressure at tempk (K): the structures the feed calls for, the
 // lower converged pressure reported. A single-component methane or decane
@@ -53,28 +66,65 @@ Point hydratePoint(Model& m, float tempk);
 // ---------------------------------------------------------------------------
 // Formation temperature at a pressure.
 
-enum class Search { found, belowRange, aboveRange, noConvergence };
+enum class Search { found, belowRange, aboveRange, noConvergence, limit };
+
+// Cap on the hydrate-pressure evaluations of one formation-temperature
+// search (a descent through 190 K with every branch change resolved stays
+// far below it).
+constexpr int kMaxFormationEvals = 600;
 
 struct Formation {
   Search status = Search::noConvergence;
-  Point at;          // found: the point reported; belowRange: the lowest
-                     // converged point (hydrate pressure still >= P);
-                     // aboveRange: the point at 330 K; noConvergence: the
-                     // highest converged point below the failure, or the
-                     // failed point when none converged
-  float tlo = 0.0f;  // found: the final bracket of the root, K;
-  float thi = 0.0f;  // noConvergence: converged at tlo, failed at thi
-  int nEval = 0;     // hydrate-pressure evaluations made
+  Point at;           // found: the point reported; belowRange: the lowest
+                      // converged point (hydrate pressure still above P);
+                      // aboveRange: the point at 330 K; noConvergence: the
+                      // highest converged point below the failure, or the
+                      // failed point when none converged; limit: the last
+                      // point evaluated
+  float tlo = 0.0f;   // found: the final bracket of the crossing, K;
+  float thi = 0.0f;   // noConvergence: converged at tlo, failed at thi
+  bool jump = false;  // found: the hydrate pressure steps across P between
+                      // tlo and thi (a change of branch), rather than
+                      // passing through it
+  int nEval = 0;      // hydrate-pressure evaluations made
 };
 
 // Formation temperature (K) at patm (atm): the highest temperature in
-// 140-330 K at which the hydrate pressure equals patm; hydrates form below
-// it. A descent from 330 K (10 K, then steps guessed by extrapolating
-// ln peq linearly in T) brackets the highest crossing; Brent's method
-// (bisection, secant, inverse quadratic interpolation) narrows the bracket
-// below kTtolK. A temperature at which the solver fails is nudged by a few
-// thousandths of a kelvin; where it keeps failing the search reports it.
+// 140-330 K at which the hydrate pressure is at or below patm; hydrates
+// form at and below it. The curve need not be monotone: with an inhibitor
+// it steps down where the water phase turns from ice to liquid, so that
+// just above the depressed ice point the hydrate pressure lies below that
+// at the end of the ice branch; capped Langmuir constants make it step up.
+//
+// A descent from 330 K (10 K, then steps guessed by extrapolating ln peq
+// linearly in T) evaluates the curve. Between two consecutive points of the
+// same branch (sameBranch) the hydrate pressure rises with temperature, so
+// the interval holds a crossing only when its lower end lies at or below P;
+// between points of different branches the interval is bisected until each
+// part lies on one branch or is narrower than kTtolK, and the parts are
+// examined from the top down. The first part from the top that reaches P
+// holds the answer: Brent's method (bisection, secant, inverse quadratic
+// interpolation) narrows a crossing within a branch below kTtolK; at a jump
+// the answer is the upper end of the lower branch.
+//
+// Guarantee: the answer is the highest crossing, to kTtolK, provided the
+// hydrate pressure of each structure rises with temperature on each branch.
+// Changes of water phase and of the number of capped constants happen once
+// each in temperature, so the descent finds every one of them whatever its
+// step; a change of reported structure or a failed stretch that begins and
+// ends between two descent points is not resolved, which cannot hide a
+// crossing while both structures rise with temperature. A temperature at
+// which the solver fails inside a Brent bracket is nudged by a few
+// thousandths of a kelvin; where it keeps failing, or where a failed
+// stretch borders the crossing, the search reports noConvergence.
 Formation formationTemperature(Model& m, float patm);
+
+// The formation temperature seen together with an operating point p known
+// to lie in the hydrate region (converged, hydrate pressure at or below
+// patm): the highest crossing is at least p's temperature, which can lie
+// above the search's answer by less than kTtolK. A search that found no
+// crossing above 140 K then has one at p.
+void includeHydratePoint(Formation& f, const Point& p, float patm);
 
 // ---------------------------------------------------------------------------
 // Methanol dose.
@@ -103,6 +153,10 @@ Dose methanolDose(Model& m, float tempk, float patm);
 // Hydrate pressure at tempk (K) with methanol weight fraction wmeoh in
 // place of the model's.
 Point hydratePointWithMethanol(Model& m, float tempk, float wmeoh);
+// Hydrate pressure at tempk (K) with the model's methanol but no salt.
+Point hydratePointWithoutSalt(Model& m, float tempk);
+// The least methanol dose with the model's brine left out.
+Dose methanolDoseWithoutSalt(Model& m, float tempk, float patm);
 // Methanol weight fraction of a dose in tenths of a wt%, rounded as the
 // interactive entry rounds the typed percentage.
 float doseFraction(int tenths);

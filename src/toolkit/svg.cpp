@@ -1,5 +1,6 @@
 #include "toolkit/svg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -47,7 +48,7 @@ std::string svgBegin(double width, double height, std::string_view title) {
          w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h +
          "\" font-family=\"DejaVu Sans, Arial, Helvetica, sans-serif\">\n"
          "<title>" +
-         svgEscape(title) + "</title>\n" + svgRect(0.0, 0.0, width, height, "fill=\"white\"");
+         svgEscape(title) + "</title>\n" + svgRect(0.0, 0.0, width, height, "fill=\"white\" stroke=\"none\"");
 }
 
 std::string svgEnd() {
@@ -57,11 +58,6 @@ std::string svgEnd() {
 std::string svgText(double x, double y, std::string_view body, std::string_view attrs) {
   return "<text x=\"" + svgNum(x) + "\" y=\"" + svgNum(y) + "\" " + std::string(attrs) + ">" +
          svgEscape(body) + "</text>\n";
-}
-
-std::string svgVerticalText(double x, double y, std::string_view body, std::string_view attrs) {
-  return "<text x=\"" + svgNum(x) + "\" y=\"" + svgNum(y) + "\" " + std::string(attrs) +
-         " transform=\"rotate(-90 " + svgNum(x) + " " + svgNum(y) + ")\">" + svgEscape(body) + "</text>\n";
 }
 
 std::string svgLine(double x1, double y1, double x2, double y2, std::string_view attrs) {
@@ -76,6 +72,52 @@ std::string svgRect(double x, double y, double w, double h, std::string_view att
 
 std::string svgCircle(double cx, double cy, double r, std::string_view attrs) {
   return "<circle cx=\"" + svgNum(cx) + "\" cy=\"" + svgNum(cy) + "\" r=\"" + svgNum(r) + "\" " +
+         std::string(attrs) + "/>\n";
+}
+
+namespace {
+
+// Clips the segment a-b to box (Liang-Barsky); false when none of it lies
+// inside.
+bool clipSegment(SvgPoint& a, SvgPoint& b, const SvgBox& box) {
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  double t0 = 0.0, t1 = 1.0;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x - box.left, box.right - a.x, a.y - box.top, box.bottom - a.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+      continue;
+    }
+    const double r = q[i] / p[i];
+    if (p[i] < 0.0) {
+      if (r > t1) return false;
+      t0 = std::max(t0, r);
+    } else {
+      if (r < t0) return false;
+      t1 = std::min(t1, r);
+    }
+  }
+  const SvgPoint a0 = a;
+  a = {a0.x + t0 * dx, a0.y + t0 * dy};
+  b = {a0.x + t1 * dx, a0.y + t1 * dy};
+  return true;
+}
+
+}  // namespace
+
+std::string svgLinePath(const std::vector<SvgPoint>& pts, const SvgBox& box, std::string_view attrs) {
+  std::string d;
+  for (std::size_t i = 1; i < pts.size(); ++i) {
+    SvgPoint a = pts[i - 1];
+    SvgPoint b = pts[i];
+    if (!clipSegment(a, b, box)) continue;
+    if (!d.empty()) d += ' ';
+    d += "M" + svgNum(a.x) + " " + svgNum(a.y) + " L" + svgNum(b.x) + " " + svgNum(b.y);
+  }
+  if (d.empty()) return "";
+  return "<path d=\"" + d + "\" fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\" " +
          std::string(attrs) + "/>\n";
 }
 

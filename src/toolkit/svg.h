@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace meldon {
 
@@ -18,12 +19,24 @@ std::string svgBegin(double width, double height, std::string_view title);
 std::string svgEnd();
 // <text> at (x, y) with the attributes attrs (font size, anchor, ...).
 std::string svgText(double x, double y, std::string_view body, std::string_view attrs);
-// Text turned a quarter anticlockwise about its anchor (x, y), for the
-// title of a vertical axis.
-std::string svgVerticalText(double x, double y, std::string_view body, std::string_view attrs);
+// (Rotated text is avoided: ImageMagick's own renderer turns it the wrong
+// way or drops it, so axis titles are written horizontally.)
 std::string svgLine(double x1, double y1, double x2, double y2, std::string_view attrs);
 std::string svgRect(double x, double y, double w, double h, std::string_view attrs);
 std::string svgCircle(double cx, double cy, double r, std::string_view attrs);
+
+struct SvgPoint {
+  double x, y;
+};
+struct SvgBox {
+  double left, top, right, bottom;
+};
+// The line through pts, each piece clipped to box, as one <path> of
+// two-point pieces with round caps and joins ("" when nothing is left).
+// Renderers agree on it: some close a path or polyline of many points with
+// a line from its last point back to its first, and not every renderer
+// honours a clip path.
+std::string svgLinePath(const std::vector<SvgPoint>& pts, const SvgBox& box, std::string_view attrs);
 
 // Label of the decade 10^k on a logarithmic axis: plain decimals from 0.0001
 // to 100000 ("0.01", "100"), "1e6" beyond.

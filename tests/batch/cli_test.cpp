@@ -275,12 +275,12 @@ TEST(Curve, TableCsvAndGrid) {
   EXPECT_EQ(out[0], "Feed: Methane 0.9000, Ethane 0.0700, Propane 0.0300");
   EXPECT_EQ(out[1], "Inhibitor: none");
   EXPECT_EQ(out[2], "Ice point: 0.00 C");
-  EXPECT_EQ(out[4], "       T_C         P_bar  Structure  Phase         Converged");
+  EXPECT_EQ(out[4], "       T_C         P_bar  Structure  Phase         Converged  Notes");
   // Nine temperatures, each the float nearest to its decimal text.
   const char* temps[] = {"-10", "-7.5", "-5", "-2.5", "0", "2.5", "5", "7.5", "10"};
   const std::vector<std::string> rows = lines(slurp(csv));
   ASSERT_EQ(rows.size(), 10u);
-  EXPECT_EQ(rows[0], "T_C,P_bar,structure,phase,converged");
+  EXPECT_EQ(rows[0], "T_C,P_bar,structure,phase,converged,notes");
   FeedInput f;
   ASSERT_EQ(parseComponentList(kGas, ',', f).why, "");
   auto m = std::make_unique<Model>();
@@ -289,7 +289,7 @@ TEST(Curve, TableCsvAndGrid) {
   for (int i = 0; i < 9; ++i) {
     SCOPED_TRACE(temps[i]);
     const std::vector<std::string_view> cols = split(rows[static_cast<std::size_t>(i) + 1], ',');
-    ASSERT_EQ(cols.size(), 5u);
+    ASSERT_EQ(cols.size(), 6u);
     float t = 0.0f, p = 0.0f;
     ASSERT_TRUE(parseReal(cols[0], t));
     EXPECT_EQ(t, std::strtof(temps[i], nullptr));
@@ -300,6 +300,7 @@ TEST(Curve, TableCsvAndGrid) {
     EXPECT_EQ(cols[2], pt.istruc == 1 ? "I" : "II");
     EXPECT_EQ(cols[3], phaseLabel(pt.iphase, t + 273.15f, 273.15f));
     EXPECT_EQ(cols[4], "yes");
+    EXPECT_EQ(cols[5], "");
     // The table row shows the same pressure, 4 decimals in bar.
     EXPECT_EQ(out[5 + static_cast<std::size_t>(i)].substr(10, 14), fixed(p, 14, 4));
   }
@@ -328,7 +329,7 @@ TEST(Curve, DescendingGridAndOtherUnits) {
   ASSERT_EQ(r.status, kExitOk) << r.err;
   const std::vector<std::string> rows = lines(slurp(csv));
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[0], "T_F,P_psia,structure,phase,converged");
+  EXPECT_EQ(rows[0], "T_F,P_psia,structure,phase,converged,notes");
   EXPECT_EQ(rows[1].substr(0, 3), "50,");
   EXPECT_EQ(rows[2].substr(0, 3), "45,");
   EXPECT_EQ(rows[3].substr(0, 3), "40,");
@@ -344,7 +345,7 @@ TEST(Curve, NonConvergedRowSaysSo) {
   EXPECT_EQ(r.status, kExitNoResult);
   const std::vector<std::string> rows = lines(slurp(csv));
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[3], "285,,,,no");
+  EXPECT_EQ(rows[3], "285,,,,no,");
   const std::vector<std::string> out = lines(r.out);
   EXPECT_EQ(out[7], "    285.00             -  -          -             no");
 }
@@ -489,11 +490,11 @@ TEST(Curve, SvgGapsSplitTheCurveAndLonePointsGetADot) {
   std::string why;
   EXPECT_TRUE(wellFormed(doc, why)) << why;
   EXPECT_EQ(count(doc, "<path "), 1);
-  // Three runs: three moves in the path, one shaded polygon each, and a
-  // dot for each of the two lone points.
+  // Three runs: a line for the run of two points, one shaded polygon each,
+  // and a dot for each of the two lone points.
   const std::size_t d = doc.find("<path d=\"");
   const std::string data = doc.substr(d, doc.find('"', d + 9) - d);
-  EXPECT_EQ(count(data, "M"), 3);
+  EXPECT_EQ(count(data, "M"), 1);
   EXPECT_EQ(count(data, "L"), 1);
   EXPECT_EQ(count(doc, "<polygon "), 3);
   EXPECT_EQ(count(doc, "<circle "), 2);
@@ -562,7 +563,7 @@ TEST(Margin, SignAndVerdictOnBothSides) {
   ASSERT_EQ(r.status, kExitOk) << r.err;
   const std::vector<std::string> rows = lines(slurp(csv));
   ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[0], "T_C,P_bar,P_hyd_bar,T_hyd_C,subcooling_C,verdict,note");
+  EXPECT_EQ(rows[0], "T_C,P_bar,P_hyd_bar,T_hyd_C,subcooling_C,verdict,notes");
   struct Expect {
     const char* verdict;
     float subcooling;
@@ -590,6 +591,100 @@ TEST(Margin, SignAndVerdictOnBothSides) {
   const Outcome one = run({"margin", "--feed", kGas, "--temperature", cold, "--pressure", "80"});
   EXPECT_EQ(one.status, kExitOk);
   EXPECT_NE(one.out.find("HYDRATE RISK"), std::string::npos);
+}
+
+// With 20 wt% methanol the curve steps down at the depressed ice point
+// (258.02 K): for 4.4 bar it crosses on the liquid branch above it and on
+// the ice branch below it. The formation temperature is the higher
+// crossing, and margin's verdict and subcooling both follow from it.
+TEST(Margin, VerdictAndSubcoolingFollowTheHighestCrossing) {
+  FeedInput f;
+  ASSERT_EQ(parseComponentList(kGas, ',', f).why, "");
+  InhibitorInput inh;
+  inh.methanol = true;
+  inh.wmeohPct = 20.0f;
+  auto m = std::make_unique<Model>();
+  std::ostringstream sink;
+  loadModel(*m, f, inh, sink);
+  const float patm = 4.4f / 1.01325f;
+  // The highest crossing, from a scan of the curve every 0.01 K.
+  float t1 = 0.0f;
+  for (int k = 0; k <= 300 && t1 == 0.0f; ++k) {
+    const float t = 261.0f - 0.01f * static_cast<float>(k);
+    const Point p = hydratePoint(*m, t);
+    if (p.converged && p.peq <= patm) t1 = t;
+  }
+  ASSERT_GT(t1, m->tice);
+
+  const std::string points = tempPath("dip_points.csv");
+  std::ofstream(points) << "T_K,P_bar\n257.5,4.4\n258,4.4\n258.5,4.4\n259.5,4.4\n";
+  const std::string csv = tempPath("dip_margin.csv");
+  const Outcome r = run({"margin", "--feed", kGas, "--methanol", "20", "--temperature-unit", "K", "--points",
+                         points, "--csv", csv});
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  const std::vector<std::string> rows = lines(slurp(csv));
+  ASSERT_EQ(rows.size(), 5u);
+  const float temps[] = {257.5f, 258.0f, 258.5f, 259.5f};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(temps[i]);
+    const std::vector<std::string_view> cols = split(rows[static_cast<std::size_t>(i) + 1], ',');
+    ASSERT_EQ(cols.size(), 7u);
+    float th = 0.0f, dt = 0.0f, phyd = 0.0f;
+    ASSERT_TRUE(parseReal(cols[3], th));
+    ASSERT_TRUE(parseReal(cols[4], dt));
+    ASSERT_TRUE(parseReal(cols[2], phyd));
+    // One formation temperature for every point: the liquid-branch crossing.
+    EXPECT_NEAR(th, t1, 0.01f + kTtolK);
+    EXPECT_NEAR(dt, th - temps[i], 1e-4f);
+    // The verdict agrees with the sign of the subcooling, never forced.
+    EXPECT_EQ(cols[5], dt >= 0.0f ? "HYDRATE RISK" : "OUTSIDE HYDRATE REGION");
+    // A point whose own hydrate pressure lies at or below P is at risk.
+    if (phyd <= 4.4f) {
+      EXPECT_EQ(cols[5], "HYDRATE RISK");
+    }
+  }
+  // 258.5 K: inside the liquid branch's hydrate region, about 0.46 K of
+  // subcooling (the old descent answered 257.51 K on the ice branch and
+  // forced 0.00).
+  const std::vector<std::string_view> c3 = split(rows[3], ',');
+  float dt3 = 0.0f;
+  ASSERT_TRUE(parseReal(c3[4], dt3));
+  EXPECT_GT(dt3, 0.3f);
+  EXPECT_NE(r.out.find("HYDRATE RISK"), std::string::npos);
+}
+
+// Each weak spot of the model is named next to the number: a mark in the
+// table with its note below, the codes in the CSV.
+TEST(Notes, MarksInTheTableCodesInTheCsv) {
+  const std::string csv = tempPath("notes_curve.csv");
+  const Outcome r =
+      run({"curve", "--feed", "methane=0.5,propane=0.5", "--methanol", "1", "--temperature-unit", "K",
+           "--from", "150", "--to", "250", "--step", "100", "--csv", csv});
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  const std::vector<std::string> rows = lines(slurp(csv));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], "T_K,P_bar,structure,phase,converged,notes");
+  // 150 K: the capped constant of propane; 1 wt% methanol on every row.
+  EXPECT_EQ(rows[1].substr(rows[1].rfind(',') + 1), "methanol-below-2wt langmuir-capped");
+  EXPECT_EQ(rows[2].substr(rows[2].rfind(',') + 1), "methanol-below-2wt");
+  const std::vector<std::string> out = lines(r.out);
+  ASSERT_GE(out.size(), 7u);
+  EXPECT_EQ(out[5].substr(out[5].size() - 3), "1,4");
+  EXPECT_EQ(out[6].substr(out[6].size() - 1), "1");
+  EXPECT_NE(r.out.find("\nNote 1: methanol below 2 wt%"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nNote 4: a Langmuir constant was capped"), std::string::npos);
+
+  // A pressure above the measured range, and salt above its solubility.
+  const Outcome t = run({"temperature", "--feed", kGas, "--salt", "30", "--pressure", "800"});
+  EXPECT_NE(t.out.find("Note 3: more salt than water dissolves at 25 C"), std::string::npos) << t.out;
+  EXPECT_NE(t.out.find("Note 5: pressure above the measured range"), std::string::npos) << t.out;
+  const Outcome none = run({"temperature", "--feed", kGas, "--pressure", "70"});
+  EXPECT_EQ(none.out.find("Note"), std::string::npos) << none.out;
+
+  // The dose with 5 wt% salt at 400 bar needs more methanol than without.
+  const Outcome d =
+      run({"inhibitor", "--feed", kGas, "--salt", "5", "--temperature", "5", "--pressure", "400"});
+  EXPECT_NE(d.out.find("Note 2: methanol with salt"), std::string::npos) << d.out;
 }
 
 TEST(Inhibitor, DoseLineAndRange) {

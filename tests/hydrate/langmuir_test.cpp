@@ -211,6 +211,36 @@ TEST_F(LangmuirTest, HugeIntegralIsReplacedByFifty) {
   EXPECT_NEAR(c, ref, kLangmuirRelTol * ref);
 }
 
+// langmr counts, per cage slot, the guests whose integral was capped: the
+// count follows the double quadrature across the temperature at which the
+// integral of propane in the large cage of structure II passes 1e9, and a
+// search that is not capped counts none. The constants are those of the
+// rule (50, or the integral) either way.
+TEST_F(LangmuirTest, CappedConstantsAreCounted) {
+  setGuest(st, 1, kPropane, 3);
+  st.guest.nform = 1;
+  bool sawCapped = false, sawFree = false;
+  for (const double t : {140.0, 150.0, 160.0, 170.0, 180.0, 200.0, 273.15}) {
+    SCOPED_TRACE(t);
+    for (const int slot : {4, 10}) {
+      const double integral = cageIntegralDouble(kPropane, slot, t);
+      // Too close to the threshold for a float integral to be sure.
+      if (std::fabs(integral / 1e9 - 1.0) < 0.01) continue;
+      const bool capped = integral >= 1e9;
+      langmr(st, static_cast<float>(t), 1);
+      EXPECT_EQ(st.hyd.ncap(slot), capped ? 1 : 0) << "slot " << slot << ", integral " << integral;
+      const double c = langmuirDouble(capped ? 50.0 : integral, slot, t);
+      EXPECT_NEAR(st.hyd.clang(slot, 1), c, kLangmuirRelTol * c);
+      sawCapped = sawCapped || capped;
+      sawFree = sawFree || !capped;
+    }
+    // Slots the guest cannot enter count nothing.
+    for (const int slot : {1, 2, 3, 8, 9}) EXPECT_EQ(st.hyd.ncap(slot), 0);
+  }
+  EXPECT_TRUE(sawCapped);
+  EXPECT_TRUE(sawFree);
+}
+
 // Closed-form integrands for the integrator alone.
 // x^2 exp(-100 x): falls below 1e-8 first at the even point x = 0.16.
 float peaked(const State&, float x) {

@@ -197,6 +197,119 @@ TEST(FormationTemperature, WithMethanolIsColder) {
   EXPECT_LT(inhibited.at.tempk, free.at.tempk - 5.0f);
 }
 
+// With an inhibitor the curve steps down where the water phase turns from
+// ice to liquid: just above the depressed ice point the liquid-water branch
+// lies below the end of the ice branch. For a pressure between the two the
+// curve crosses P twice, on the liquid branch above the ice point and on
+// the ice branch below it; the formation temperature is the higher
+// crossing. The reference is a scan of fresh predictions every 0.02 K from
+// 6 K above the ice point down: the highest temperature of the scan at
+// which the hydrate pressure is at or below P.
+TEST(FormationTemperature, HighestCrossingAcrossTheIcePointStep) {
+  InhibitorInput salt;
+  salt.salt = true;
+  salt.wsalt = 15.0f;
+  struct Case {
+    const char* name;
+    InhibitorInput inh;
+    float wmeoh, wsalt;  // as the state holds them
+    float where;         // P between the two branch ends: B + where (A - B)
+    bool liquid;         // the answer lies on the liquid branch
+  };
+  const Case cases[] = {
+      {"20 wt% methanol, P halfway", methanol(20.0f), 0.2f, 0.0f, 0.5f, true},
+      {"20 wt% methanol, P just below the end of the ice branch", methanol(20.0f), 0.2f, 0.0f, 0.9f, true},
+      {"15 wt% NaCl, P halfway", salt, 0.0f, 15.0f, 0.5f, true},
+      // Below the start of the liquid branch only the ice branch reaches P.
+      {"15 wt% NaCl, P below both ends", salt, 0.0f, 15.0f, -0.05f, false},
+  };
+  const FeedInput f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto m = model(f, c.inh);
+    const float tice = m->tice;
+    const Direct a = directPrediction(f, c.wmeoh, c.wsalt, tice - 0.01f);  // end of the ice branch
+    const Direct b = directPrediction(f, c.wmeoh, c.wsalt, tice + 0.01f);  // start of the liquid branch
+    ASSERT_EQ(a.noconv, 0);
+    ASSERT_EQ(b.noconv, 0);
+    // Premise: the curve steps down by more than 10 % at the ice point.
+    ASSERT_GT(a.peq, 1.1f * b.peq);
+    const float p = b.peq + c.where * (a.peq - b.peq);
+
+    float scan = 0.0f;  // highest scanned temperature with peq <= P
+    for (int k = 0; k <= 600 && scan == 0.0f; ++k) {
+      const float t = tice + 6.0f - 0.02f * static_cast<float>(k);
+      const Direct d = directPrediction(f, c.wmeoh, c.wsalt, t);
+      if (d.noconv == 0 && d.peq <= p) scan = t;
+    }
+    ASSERT_GT(scan, 0.0f);
+    EXPECT_EQ(scan > tice, c.liquid);
+
+    const Formation r = formationTemperature(*m, p);
+    ASSERT_EQ(r.status, Search::found);
+    EXPECT_EQ(r.at.tempk > tice, c.liquid) << r.at.tempk;
+    EXPECT_EQ(r.at.ice, !c.liquid);
+    // Within the scan step and the search tolerance of the scan's answer.
+    EXPECT_NEAR(r.at.tempk, scan, 0.02f + kTtolK);
+    // Hydrate forms at the answer, not just above it.
+    const Direct at = directPrediction(f, c.wmeoh, c.wsalt, r.tlo);
+    EXPECT_LE(at.peq, p);
+    const Direct above = directPrediction(f, c.wmeoh, c.wsalt, r.thi + kTtolK);
+    EXPECT_GT(above.peq, p);
+  }
+}
+
+// Two points lie on one branch when the structure, the water phase and the
+// capped Langmuir constants agree; failed points form a branch of their own.
+TEST(FormationTemperature, BranchesOfTheCurve) {
+  const FeedInput f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
+  auto m = model(f, methanol(20.0f));
+  const Point ice = hydratePoint(*m, m->tice - 0.5f);
+  const Point ice2 = hydratePoint(*m, m->tice - 1.5f);
+  const Point liquid = hydratePoint(*m, m->tice + 0.5f);
+  EXPECT_TRUE(ice.ice);
+  EXPECT_FALSE(liquid.ice);
+  EXPECT_TRUE(sameBranch(ice, ice2));
+  EXPECT_FALSE(sameBranch(ice, liquid));
+  Point failed = liquid;
+  failed.converged = false;
+  Point failed2 = ice;
+  failed2.converged = false;
+  EXPECT_FALSE(sameBranch(failed, liquid));
+  EXPECT_TRUE(sameBranch(failed, failed2));
+  Point capped = ice2;
+  capped.ncappedAll = 1;
+  EXPECT_FALSE(sameBranch(ice, capped));
+  Point other = ice2;
+  other.istruc = 3 - ice2.istruc;
+  EXPECT_FALSE(sameBranch(ice, other));
+}
+
+// An operating point known to lie in the hydrate region lifts a formation
+// temperature found below it, and turns "below the range" into an answer.
+TEST(FormationTemperature, AKnownHydratePointLiftsTheAnswer) {
+  Point p;
+  p.tempk = 280.0f;
+  p.peq = 50.0f;
+  p.converged = true;
+  Formation f;
+  f.status = Search::found;
+  f.at.tempk = 279.995f;
+  f.tlo = 279.99f;
+  f.thi = 279.998f;
+  includeHydratePoint(f, p, 60.0f);
+  EXPECT_EQ(f.at.tempk, 280.0f);
+  Formation below;
+  below.status = Search::belowRange;
+  includeHydratePoint(below, p, 60.0f);
+  EXPECT_EQ(below.status, Search::found);
+  // Not in the hydrate region at P = 40: nothing changes.
+  Formation g = f;
+  g.at.tempk = 279.0f;
+  includeHydratePoint(g, p, 40.0f);
+  EXPECT_EQ(g.at.tempk, 279.0f);
+}
+
 // ---------------------------------------------------------------------------
 // Methanol dose.
 

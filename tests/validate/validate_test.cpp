@@ -380,10 +380,15 @@ TEST(SvgChart, WellFormedWithBrokenCurvesAndEscapedText) {
   EXPECT_EQ(svg.find("nan"), std::string::npos);
   EXPECT_EQ(svg.find("inf"), std::string::npos);
   // Panel a: 2 pieces; each panel b: 2 pieces of series 0 and none of
-  // series 1, whose second point is unusable.
+  // series 1, whose second point is unusable. Each piece is one path of
+  // two-point segments: no polyline (which some renderers close) and no
+  // clip path (which not every renderer honours).
   std::size_t lines = 0;
-  for (std::size_t i = 0; (i = svg.find("<polyline", i)) != std::string::npos; ++i) ++lines;
+  for (std::size_t i = 0; (i = svg.find("<path ", i)) != std::string::npos; ++i) ++lines;
   EXPECT_EQ(lines, 6u);
+  EXPECT_EQ(svg.find("<polyline"), std::string::npos);
+  EXPECT_EQ(svg.find("clip-path"), std::string::npos);
+  EXPECT_EQ(svg.find("rotate("), std::string::npos);
   // Three panels, two to a row: two rows.
   EXPECT_NE(svg.find("height=\"796\""), std::string::npos);
 }

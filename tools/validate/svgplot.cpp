@@ -81,7 +81,7 @@ void marker(std::string& s, float x, float y, bool quadruple, std::string_view c
   }
 }
 
-void panel(std::string& s, const PlotPanel& p, int index, float ox, float oy) {
+void panel(std::string& s, const PlotPanel& p, float ox, float oy) {
   // Axes from the measured points.
   float tMin = 0.0f, tMax = 0.0f, pMin = 0.0f, pMax = 0.0f;
   bool first = true;
@@ -108,10 +108,7 @@ void panel(std::string& s, const PlotPanel& p, int index, float ox, float oy) {
   auto X = [&](float t) { return axisMap(t, ta.lo, ta.hi, x0, x1, false); };
   auto Y = [&](float pr) { return axisMap(pr, pLo, pHi, y0, y1, true); };
 
-  const std::string clip = "plot" + std::to_string(index);
-  s += "<g>\n<clipPath id=\"" + clip + "\">";
-  rect(s, x0, y1, x1 - x0, y0 - y1, "");
-  s += "</clipPath>\n";
+  s += "<g>\n";
   text(s, ox + static_cast<float>(kPanelW) / 2.0f, oy + 22.0f, "middle", p.title,
        "font-size=\"15\" font-weight=\"bold\"");
 
@@ -138,32 +135,28 @@ void panel(std::string& s, const PlotPanel& p, int index, float ox, float oy) {
   }
   rect(s, x0, y1, x1 - x0, y0 - y1, "fill=\"none\" stroke=\"black\"");
   text(s, (x0 + x1) / 2.0f, y0 + 40.0f, "middle", "Temperature (K)", "font-size=\"13\"");
-  const float yl = (y0 + y1) / 2.0f;
-  s += svgVerticalText(static_cast<double>(ox + 18.0f), static_cast<double>(yl), "Pressure (MPa)",
-                       anchored("middle", "font-size=\"13\""));
+  // The pressure axis's title above it, horizontal (rotated text does not
+  // render alike everywhere).
+  text(s, ox + 10.0f, y1 - 6.0f, "start", "Pressure (MPa)", "font-size=\"13\"");
 
   // Predicted curves, broken where a prediction failed, clipped to the plot.
+  const SvgBox box{static_cast<double>(x0), static_cast<double>(y1), static_cast<double>(x1),
+                   static_cast<double>(y0)};
   for (const PlotCurve& c : p.curves) {
-    std::string pts;
-    auto flush = [&]() {
-      if (pts.find(' ') != std::string::npos) {
-        s += "<polyline clip-path=\"url(#" + clip + ")\" fill=\"none\" stroke=\"" +
-             std::string(colour(c.series)) + "\" stroke-width=\"1.8\" points=\"" + pts + "\"/>\n";
-      }
-      pts.clear();
-    };
+    std::vector<SvgPoint> pts;
+    const std::string style = "stroke=\"" + std::string(colour(c.series)) + "\" stroke-width=\"1.8\"";
     const std::size_t n = std::min(c.T_K.size(), c.P_MPa.size());
     for (std::size_t i = 0; i < n; ++i) {
       if (!(c.P_MPa[i] > 0.0f) || !std::isfinite(c.P_MPa[i])) {
-        flush();
+        s += svgLinePath(pts, box, style);
+        pts.clear();
         continue;
       }
-      // Keep far-off values finite in the file; the clip hides them.
+      // Far-off values kept finite; the clipping cuts them at the frame.
       const float y = std::clamp(Y(c.P_MPa[i]), y1 - 1000.0f, y0 + 1000.0f);
-      if (!pts.empty()) pts += ' ';
-      pts += fmt(X(c.T_K[i])) + "," + fmt(y);
+      pts.push_back({static_cast<double>(X(c.T_K[i])), static_cast<double>(y)});
     }
-    flush();
+    s += svgLinePath(pts, box, style);
   }
 
   // Measured points.
@@ -221,8 +214,7 @@ void panel(std::string& s, const PlotPanel& p, int index, float ox, float oy) {
   }
   const float lx = corners[best][0] + 8.0f;
   float ly = corners[best][1] + 17.0f;
-  rect(s, corners[best][0], corners[best][1], boxW, boxH,
-       "fill=\"white\" fill-opacity=\"0.9\" stroke=\"#bbbbbb\"");
+  rect(s, corners[best][0], corners[best][1], boxW, boxH, "fill=\"white\" stroke=\"#bbbbbb\"");
   const std::string_view lead = nser > 0 ? std::string_view("black") : colour(0);
   std::size_t e = 0;
   marker(s, lx + 12.0f, ly - 4.0f, false, lead);
@@ -284,7 +276,7 @@ std::string svgChart(std::string_view title, std::string_view note, const std::v
   for (std::size_t i = 0; i < panels.size(); ++i) {
     const float ox = static_cast<float>((i % 2) * kPanelW);
     const float oy = static_cast<float>(kTop + static_cast<int>(i / 2) * kPanelH);
-    panel(s, panels[i], static_cast<int>(i), ox, oy);
+    panel(s, panels[i], ox, oy);
   }
   text(s, static_cast<float>(kWidth) / 2.0f, static_cast<float>(height - 14), "middle", note,
        "font-size=\"12\" fill=\"#444444\"");

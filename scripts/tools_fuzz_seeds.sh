@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Seeds of the tools' fuzz target: a first byte choosing the tool (0
+# meldon-batch, 1 meldon-validate), the arguments one a line, a 0x1E
+# separator, then the content of in.txt.
+set -euo pipefail
+dst=$1
+rm -rf "$dst" && mkdir -p "$dst"
+feed=$(sed -n '1,16p' FEED.DAT)
+meas=$'system,composition,inhibitor,inhibitor_wt_percent,T_K,P_MPa,source\nCO2 Lw-H-V in brine,CO2=1,NaCl:5.00,5,273.05,1.597,test\n'
+n=0
+seed() {  # tool, arguments (one a line), content of in.txt
+  n=$((n + 1))
+  { printf "\\$(printf '%03o' "$1")"; printf '%s' "$2"; printf '\036'; printf '%s' "$3"; } >"$dst/seed$n"
+}
+seed 0 $'temperature\n--feed-file\nin.txt\n--pressure\n70' "$feed"
+seed 0 $'curve\n--feed\nmethane=1\n--from\n0\n--to\n2\n--step\n1\n--csv\nout.csv\n--svg\nout.svg' ''
+seed 0 $'curve\n--feed\nmethane=0.9,ethane=0.1\n--methanol\n1\n--temperature-unit\nK\n--from\n250\n--to\n262\n--step\n4\n--csv\n-' ''
+seed 0 $'margin\n--feed\nmethane=0.9,ethane=0.1\n--points\nin.txt\n--csv\nold.csv' $'T_C,P_bar\n5,70\n# note\n10,50\n'
+seed 0 $'margin\n--feed\nmethane=1\n--temperature\n5\n--pressure\n70\n--csv\n/dev/full' ''
+seed 0 $'inhibitor\n--feed\nmethane=1\n--salt\n5\n--salts\nNaCl=0.5,CaCl2=0.5\n--temperature\n5\n--pressure\n100' ''
+seed 0 $'curve\n--feed-file\nfeed.dat\n--from\n0\n--to\n1\n--step\n1\n--csv\n./feed.dat' ''
+seed 0 $'curve\n--feed\nmethane=1\n--from\n0\n--to\n1\n--step\n1\n--csv\nx.csv\n--svg\nx.csv' ''
+seed 0 $'curve\n--feed-file\nlink.dat\n--from\n0\n--to\n1\n--step\n1\n--svg\nsub/x.svg\n--csv\nnowhere/x.csv' ''
+seed 0 $'temperature\n--feed-file\n/dev/zero\n--pressure\n5' ''
+seed 0 $'temperature\n--feed\nmethane=1\n--methanol\n20\n--salt\n30\n--pressure\n800\n--pressure-unit\nbar' ''
+seed 1 $'in.txt' "$meas"
+seed 1 $'meas.csv\n--svg\nmeas.csv' ''
+seed 1 $'--summary\nin.txt\n--svg\n-' "$meas"
+seed 1 $'meas.csv\n--svg\nsub/x.svg' ''

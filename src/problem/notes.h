@@ -1,0 +1,93 @@
+// Where a result comes from a weak spot of the model. The calculation has
+// known limits; a front end reports these notes next to the number rather
+// than print it as if it were sound. Each note has a fixed code (for the CSV
+// files), a number (for the marks of the tables) and a sentence.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "problem/inhibitor.h"
+#include "problem/study.h"
+
+namespace meldon {
+
+// One bit per note; a result carries the set of its notes.
+enum Note : unsigned {
+  kNoteMethanolBelow2 = 1u << 0,         // methanol below 2 wt%
+  kNoteSaltRaisesMethanol = 1u << 1,     // salt raises the methanol needed
+  kNoteSaltAboveSolubility = 1u << 2,    // more salt than water dissolves at 25 C
+  kNoteLangmuirCapped = 1u << 3,         // a Langmuir constant was capped
+  kNoteAboveMeasuredPressure = 1u << 4,  // pressure above the measured range
+  kNoteSearchLimit = 1u << 5,            // a search stopped at its limit
+};
+using Notes = unsigned;
+inline constexpr int kNoteCount = 6;
+
+struct NoteInfo {
+  Note bit;
+  int mark;                // 1..6, shown in the tables
+  std::string_view code;   // shown in the CSV files
+  std::string_view label;  // a few words, for a legend
+  std::string_view text;   // one sentence
+};
+// The notes in the order of their marks.
+extern const NoteInfo kNoteInfo[kNoteCount];
+
+// The codes of a set of notes, in mark order, separated by blanks; "" for none.
+std::string noteCodes(Notes n);
+// The marks of a set of notes, "1,4"; "" for none.
+std::string noteMarks(Notes n);
+
+// Methanol below which its solubility correlation misbehaves, wt%: the
+// term in ln W makes 0.05 wt% raise the hydrate pressure above the
+// uninhibited one.
+inline constexpr float kMethanolReliablePct = 2.0f;
+
+// Highest pressure of the measured three-phase points behind the model's
+// validation (data/hydrate_measurements.csv: methane Lw-H-V at 302.1 K,
+// 74.291 MPa), MPa; measuredPmaxAtm in atm. Above it no measurement checks
+// the prediction.
+inline constexpr float kMeasuredPmaxMpa = 74.291f;
+float measuredPmaxAtm();
+
+// Solubility of salt id 1..8 in water at 25 C, wt% of the saturated
+// solution; 0 for another id.
+float saltSolubilityPct(int id);
+// Whether the salt (or salt mixture) of inh exceeds what water dissolves at
+// 25 C. A mixture is taken as saturated when the shares of the water's
+// capacity that its salts take add up to more than one:
+// sum_i r_i / rsat_i > 1, with r_i the grams of salt i per 100 g of water
+// and rsat_i that of its saturated solution.
+bool saltAboveSolubility(const InhibitorInput& inh);
+
+// The notes that belong to single points of a curve rather than to the
+// whole problem.
+inline constexpr Notes kPointNotes =
+    kNoteSaltRaisesMethanol | kNoteLangmuirCapped | kNoteAboveMeasuredPressure | kNoteSearchLimit;
+
+// Notes that hold for every result of a problem: methanol below 2 wt%, salt
+// above its solubility.
+Notes inhibitorNotes(const InhibitorInput& inh);
+// Notes of one hydrate point: a capped Langmuir constant in the reported
+// structure, a hydrate pressure above the measured range, the pressure
+// search of a structure stopped at its evaluation limit.
+Notes pointNotes(const Point& p);
+// A pressure (atm) above the measured range.
+Notes pressureNotes(float patm);
+// Notes of a formation temperature: those of the point reported, and a
+// search that ended at the end of the data range or at its evaluation cap.
+Notes formationNotes(const Formation& f);
+// With methanol and salt together: whether the salt lowers the hydrate
+// pressure of a converged point p of model m (one more evaluation, without
+// the salt), so that adding salt raises the methanol needed.
+Notes saltMethanolNotes(Model& m, const Point& p);
+// Every note of a point of model m: the problem's, the point's and the
+// methanol-with-salt check.
+Notes resultNotes(Model& m, const Point& p);
+// Notes of a methanol dose d at tempk (K) and patm (atm) for model m: a
+// dose at a limit of the search (2 or 50 wt%), and, with salt, a dose
+// higher than without the salt (one more dose search).
+Notes doseNotes(Model& m, const Dose& d, float tempk, float patm);
+
+}  // namespace meldon

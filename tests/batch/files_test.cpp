@@ -1,0 +1,281 @@
+// meldon-batch never loses a file and never reports a false success: the
+// destructive command lines, run through runBatch and through the built
+// executable in a folder of their own.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "batch/cli.h"
+
+namespace meldon::batch {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kGas = "methane=0.9,ethane=0.07,propane=0.03";
+
+// The ten-component FEED.DAT of the interactive program, fixed columns.
+std::string feedDat() {
+  const char* rows[16][3] = {
+      {" 1", "Methane", "0.8000000"},   {" 2", "Ethane", "0.1000000"},   {" 3", "Propane", "0.0500000"},
+      {" 4", "i-Butane", "0.0200000"},  {" 5", "n-Butane", "0.0300000"}, {" 6", "H2S", "0.0000000"},
+      {" 7", "Nitrogen", "0.0000000"},  {" 8", "CO2", "0.0000000"},      {" 9", "n-Pentane", "0.0000000"},
+      {"10", "i-Pentane", "0.0000000"}, {"11", "Hexane", "0.0000000"},   {"12", "Heptane", "0.0000000"},
+      {"13", "Octane", "0.0000000"},    {"14", "Nonane", "0.0000000"},   {"15", "Decane", "0.0000000"},
+      {"16", "Toluene", "0.0000000"}};
+  std::string s;
+  for (const auto& r : rows) {
+    std::string line = std::string(r[0]) + "  " + r[1];
+    line.resize(39, ' ');
+    s += line + r[2] + "\n";
+  }
+  return s;
+}
+
+class BatchFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::path(::testing::TempDir()) / (std::string("batch_files_") + info->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    write("feed.dat", feedDat());
+    write("points.csv", "T_C,P_bar\n5,70\n");
+  }
+  std::string at(const std::string& name) const { return (dir / name).string(); }
+  void write(const std::string& name, const std::string& body) const {
+    std::ofstream(at(name), std::ios::binary) << body;
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream in(at(name), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  std::vector<std::string> names() const {
+    std::vector<std::string> v;
+    for (const auto& e : fs::directory_iterator(dir)) v.push_back(e.path().filename().string());
+    std::sort(v.begin(), v.end());
+    return v;
+  }
+  fs::path dir;
+};
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+Outcome run(const std::vector<std::string>& args) {
+  std::vector<const char*> argv{"meldon-batch"};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  std::ostringstream out, err;
+  const int status = runBatch(static_cast<int>(argv.size()), argv.data(), out, err, false);
+  return {status, out.str(), err.str()};
+}
+
+// The built executable through the shell, in dir; returns its exit status.
+int shell(const fs::path& dir, const std::string& command) {
+  const std::string cmd = "cd '" + dir.string() + "' && " + command;
+  const int rc = std::system(cmd.c_str());
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : 128 + WTERMSIG(rc);
+}
+
+// Every way of writing onto a file the command reads is refused before
+// anything is computed, and the file stays as it was.
+TEST_F(BatchFiles, NeverWritesOntoAnInput) {
+  fs::create_symlink("feed.dat", dir / "link.dat");
+  const std::string feed = at("feed.dat");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* fragment;
+  };
+  const std::vector<std::string> base = {"curve", "--feed-file", feed,     "--from", "0",
+                                         "--to",  "2",           "--step", "1"};
+  const auto with = [&](std::vector<std::string> extra) {
+    std::vector<std::string> v = base;
+    v.insert(v.end(), extra.begin(), extra.end());
+    return v;
+  };
+  const Case cases[] = {
+      {"--csv onto the feed file", with({"--csv", feed}), "--csv: "},
+      {"--svg onto the feed file", with({"--svg", feed}), "--svg: "},
+      {"through ./", with({"--csv", (dir / "." / "feed.dat").string()}), "is the input file of --feed-file"},
+      {"through a symbolic link", with({"--svg", at("link.dat")}), "is the input file of --feed-file"},
+      {"margin onto its points",
+       {"margin", "--feed", kGas, "--points", at("points.csv"), "--csv", at("points.csv")},
+       "is the input file of --points"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome r = run(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.fragment), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(read("feed.dat"), feedDat());
+    EXPECT_EQ(read("points.csv"), "T_C,P_bar\n5,70\n");
+  }
+  EXPECT_EQ(names(), (std::vector<std::string>{"feed.dat", "link.dat", "points.csv"}));
+}
+
+TEST_F(BatchFiles, RefusedCommandsLeaveExistingOutputsAlone) {
+  write("gas.csv", "an earlier curve\n");
+  const std::vector<std::string> base = {"curve", "--feed", kGas, "--from", "0", "--to", "2", "--step", "1"};
+  const auto with = [&](std::vector<std::string> extra) {
+    std::vector<std::string> v = base;
+    v.insert(v.end(), extra.begin(), extra.end());
+    return v;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {"--svg into a missing folder", with({"--csv", at("gas.csv"), "--svg", at("nowhere/gas.svg")}),
+       "does not exist"},
+      {"--csv X --svg X", with({"--csv", at("gas.csv"), "--svg", at("gas.csv")}),
+       "is also the output of --csv"},
+      {"--csv \"\"", with({"--csv", ""}), "--csv: the path is empty"},
+      {"--svg \"\"", with({"--csv", at("gas.csv"), "--svg", ""}), "--svg: the path is empty"},
+      {"--csv a folder", with({"--csv", dir.string()}), "is a folder"},
+      {"both on standard output", with({"--csv", "-", "--svg", "-"}), "already the output of --csv"},
+      {"margin --csv \"\"",
+       {"margin", "--feed", kGas, "--temperature", "5", "--pressure", "70", "--csv", ""},
+       "--csv: the path is empty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome r = run(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.fragment), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(read("gas.csv"), "an earlier curve\n");
+  }
+  EXPECT_EQ(names(), (std::vector<std::string>{"feed.dat", "gas.csv", "points.csv"}));
+}
+
+TEST_F(BatchFiles, CsvOnStandardOutputKeepsTheTableOff) {
+  const Outcome r = run({"curve", "--feed", kGas, "--from", "0", "--to", "2", "--step", "1", "--csv", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The CSV alone: a header and three rows, nothing of the table.
+  std::istringstream in(r.out);
+  std::string l;
+  std::vector<std::string> rows;
+  while (std::getline(in, l)) rows.push_back(l);
+  ASSERT_EQ(rows.size(), 4u) << r.out;
+  EXPECT_EQ(rows[0], "T_C,P_bar,structure,phase,converged,notes");
+  EXPECT_EQ(rows[1].substr(0, 2), "0,");
+  EXPECT_EQ(r.out.find("Feed:"), std::string::npos);
+
+  const Outcome m = run({"margin", "--feed", kGas, "--temperature", "5", "--pressure", "70", "--csv", "-"});
+  ASSERT_EQ(m.status, 0) << m.err;
+  EXPECT_EQ(m.out.substr(0, m.out.find('\n')), "T_C,P_bar,P_hyd_bar,T_hyd_C,subcooling_C,verdict,notes");
+  EXPECT_EQ(m.out.find("Verdict"), std::string::npos);
+
+  // An SVG on standard output, with the CSV in a file.
+  const Outcome s = run({"curve", "--feed", kGas, "--from", "0", "--to", "2", "--step", "1", "--csv",
+                         at("c.csv"), "--svg", "-"});
+  ASSERT_EQ(s.status, 0) << s.err;
+  EXPECT_EQ(s.out.substr(0, 5), "<?xml");
+  EXPECT_EQ(s.out.substr(s.out.size() - 7), "</svg>\n");
+  EXPECT_EQ(read("c.csv").substr(0, 4), "T_C,");
+}
+
+// A stream whose every write fails, as standard output on a full disk.
+struct FullBuf : std::streambuf {
+  int overflow(int) override { return traits_type::eof(); }
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST_F(BatchFiles, AFailedStandardOutputIsNoSuccess) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"temperature", "--feed", kGas, "--pressure", "70"},
+        std::vector<std::string>{"curve", "--feed", kGas, "--from", "0", "--to", "1", "--step", "1", "--csv",
+                                 "-"}}) {
+    SCOPED_TRACE(args.front());
+    std::vector<const char*> argv{"meldon-batch"};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    FullBuf full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    EXPECT_EQ(runBatch(static_cast<int>(argv.size()), argv.data(), out, err, false), 2);
+    EXPECT_NE(err.str().find("cannot write standard output"), std::string::npos) << err.str();
+  }
+}
+
+TEST_F(BatchFiles, InputsThatAreNoFilesAreRefusedAtOnce) {
+  fs::create_directories(dir / "folder");
+  write("huge.csv", std::string(2u << 20, '5'));
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {"feed file /dev/zero",
+       {"temperature", "--feed-file", "/dev/zero", "--pressure", "70"},
+       "--feed-file: /dev/zero is not a regular file"},
+      {"feed file a folder", {"temperature", "--feed-file", at("folder"), "--pressure", "70"}, "is a folder"},
+      {"feed file empty path",
+       {"temperature", "--feed-file", "", "--pressure", "70"},
+       "--feed-file: the path is empty"},
+      {"points /dev/zero", {"margin", "--feed", kGas, "--points", "/dev/zero"}, "--points: /dev/zero is not"},
+      {"points too large",
+       {"margin", "--feed", kGas, "--points", at("huge.csv")},
+       "is larger than 1048576 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome r = run(c.args);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.fragment), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+// The executable, as a user runs it.
+TEST_F(BatchFiles, TheExecutableOnAFullDiskAndOnItsOwnFiles) {
+  const std::string exe = MELDON_BATCH_EXE;
+  const std::string gas = " --feed " + kGas;
+  write("gas.csv", "an earlier curve\n");
+  // Standard output on a full device: an error, not a success.
+  EXPECT_EQ(shell(dir, exe + " temperature" + gas + " --pressure 70 >/dev/full 2>err.txt"), 2);
+  EXPECT_NE(read("err.txt").find("cannot write standard output"), std::string::npos) << read("err.txt");
+  EXPECT_EQ(shell(dir, exe + " curve" + gas + " --from 0 --to 2 --step 1 --csv - >/dev/full 2>err.txt"), 2);
+  // A CSV onto a full device.
+  EXPECT_EQ(shell(dir, exe + " curve" + gas + " --from 0 --to 2 --step 1 --csv /dev/full >out.txt 2>err.txt"),
+            2);
+  EXPECT_NE(read("err.txt").find("--csv: cannot write /dev/full"), std::string::npos) << read("err.txt");
+  // A disk that fills up half way through the SVG (a 1 KiB file-size limit):
+  // the old file stays whole, no temporary file is left, the status says so.
+  write("gas.svg", "an earlier plot\n");
+  EXPECT_NE(shell(dir, "ulimit -f 1; trap '' XFSZ; exec " + exe + " curve" + gas +
+                           " --from 0 --to 2 --step 1 --svg gas.svg >out.txt 2>err.txt"),
+            0);
+  EXPECT_EQ(read("gas.svg"), "an earlier plot\n");
+  EXPECT_NE(read("err.txt").find("--svg: cannot write gas.svg"), std::string::npos) << read("err.txt");
+  // The feed file through ./, from the folder it is in.
+  EXPECT_EQ(
+      shell(dir,
+            exe + " curve --feed-file feed.dat --from 0 --to 2 --step 1 --csv ./feed.dat >out.txt 2>err.txt"),
+      2);
+  EXPECT_EQ(read("feed.dat"), feedDat());
+  EXPECT_EQ(read("gas.csv"), "an earlier curve\n");
+  for (const std::string& n : names()) EXPECT_NE(n[0], '.') << n;
+}
+
+}  // namespace
+}  // namespace meldon::batch

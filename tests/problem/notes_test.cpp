@@ -1,0 +1,222 @@
+// The notes on the weak spots of the model: when each applies, checked
+// against the behaviour it warns of or against its source.
+#include "problem/notes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "problem/limits.h"
+#include "problem/text.h"
+#include "toolkit/csv.h"
+
+namespace meldon {
+namespace {
+
+FeedInput feedOf(const char* text) {
+  FeedInput f;
+  EXPECT_EQ(parseComponentList(text, ',', f).why, "");
+  EXPECT_EQ(checkFeed(f).why, "");
+  normaliseFeed(f);
+  orderFormersFirst(f);
+  return f;
+}
+
+std::unique_ptr<Model> model(const FeedInput& f, const InhibitorInput& inh = {}) {
+  auto m = std::make_unique<Model>();
+  static std::ostringstream sink;
+  EXPECT_EQ(loadModel(*m, f, inh, sink), 0);
+  return m;
+}
+
+InhibitorInput methanol(float pct) {
+  InhibitorInput inh;
+  inh.methanol = true;
+  inh.wmeohPct = pct;
+  return inh;
+}
+
+InhibitorInput salt(float pct, int id = 1) {
+  InhibitorInput inh;
+  inh.salt = true;
+  inh.wsalt = pct;
+  inh.isalt(1) = id;
+  return inh;
+}
+
+const char* const kGas = "methane=0.9,ethane=0.07,propane=0.03";
+
+TEST(Notes, CodesAndMarks) {
+  EXPECT_EQ(noteCodes(0), "");
+  EXPECT_EQ(noteMarks(0), "");
+  EXPECT_EQ(noteCodes(kNoteLangmuirCapped | kNoteMethanolBelow2), "methanol-below-2wt langmuir-capped");
+  EXPECT_EQ(noteMarks(kNoteSearchLimit | kNoteSaltAboveSolubility), "3,6");
+  for (int i = 0; i < kNoteCount; ++i) {
+    EXPECT_EQ(kNoteInfo[i].mark, i + 1);
+    EXPECT_EQ(kNoteInfo[i].bit, 1u << i);
+  }
+}
+
+// The correlation's term in ln W: a trace of methanol (0.05 wt%) raises the
+// hydrate pressure above that without methanol, which is why doses below
+// 2 wt% carry the note.
+TEST(Notes, MethanolBelowTwoPercent) {
+  const FeedInput f = feedOf(kGas);
+  const float t = 280.0f;
+  const Point none = hydratePoint(*model(f), t);
+  const Point trace = hydratePoint(*model(f, methanol(0.05f)), t);
+  ASSERT_TRUE(none.converged);
+  ASSERT_TRUE(trace.converged);
+  EXPECT_GT(trace.peq, none.peq);
+
+  struct Case {
+    float pct;
+    bool note;
+  };
+  for (const Case c :
+       {Case{0.0f, false}, Case{0.05f, true}, Case{1.99f, true}, Case{2.0f, false}, Case{20.0f, false}}) {
+    SCOPED_TRACE(c.pct);
+    EXPECT_EQ((inhibitorNotes(methanol(c.pct)) & kNoteMethanolBelow2) != 0, c.note);
+  }
+  EXPECT_EQ(inhibitorNotes(InhibitorInput{}), 0u);
+}
+
+// The limits of the table, in grams per 100 g of water as the handbook
+// gives them, turn into mass percent as 100 r / (100 + r).
+TEST(Notes, SaltSolubilityTable) {
+  struct Row {
+    int id;
+    double gramsPer100gWater;
+  };
+  const Row rows[] = {{1, 36.0}, {2, 28.1}, {3, 4.1}, {4, 67.8}, {5, 35.5}, {6, 81.3}, {7, 56.0}, {8, 55.0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(saltName(r.id));
+    const double pct = 100.0 * r.gramsPer100gWater / (100.0 + r.gramsPer100gWater);
+    EXPECT_NEAR(saltSolubilityPct(r.id), pct, 0.05);
+  }
+  EXPECT_EQ(saltSolubilityPct(0), 0.0f);
+  EXPECT_EQ(saltSolubilityPct(9), 0.0f);
+}
+
+TEST(Notes, SaltAboveItsSolubility) {
+  struct Case {
+    const char* name;
+    InhibitorInput inh;
+    bool note;
+  };
+  // A mixture of NaCl and CaCl2 (weights 0.5, 0.5) at 33 wt%: 49.3 g of salt
+  // per 100 g of water, half of it NaCl (24.6 / 36.0 of its limit) and half
+  // CaCl2 (24.6 / 81.3): 0.99 of the water's capacity; at 34 wt% 1.03.
+  InhibitorInput mix = salt(33.0f);
+  mix.nsalt = 2;
+  mix.isalt(2) = 6;
+  mix.swtp(1) = 0.5f;
+  mix.swtp(2) = 0.5f;
+  InhibitorInput mixMore = mix;
+  mixMore.wsalt = 34.0f;
+  const Case cases[] = {
+      {"NaCl 26 wt%", salt(26.0f), false},     {"NaCl 27 wt%", salt(27.0f), true},
+      {"NaF 3.9 wt%", salt(3.9f, 3), false},   {"NaF 4.5 wt%", salt(4.5f, 3), true},
+      {"CaCl2 40 wt%", salt(40.0f, 6), false}, {"no salt", InhibitorInput{}, false},
+      {"mixture 33 wt%", mix, false},          {"mixture 34 wt%", mixMore, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(saltAboveSolubility(c.inh), c.note);
+    EXPECT_EQ((inhibitorNotes(c.inh) & kNoteSaltAboveSolubility) != 0, c.note);
+  }
+}
+
+// The measured range is that of the data file: its highest pressure.
+TEST(Notes, MeasuredRangeIsThatOfTheDataFile) {
+  std::ifstream in(MELDON_MEASUREMENTS);
+  ASSERT_TRUE(in) << MELDON_MEASUREMENTS;
+  std::string line;
+  std::getline(in, line);  // header
+  float pmax = 0.0f;
+  std::vector<std::string> fields;
+  while (std::getline(in, line)) {
+    if (trim(line).empty()) continue;
+    ASSERT_TRUE(splitCsv(line, fields));
+    float p = 0.0f;
+    ASSERT_TRUE(parseReal(fields[5], p));
+    pmax = std::max(pmax, p);
+  }
+  EXPECT_EQ(pmax, kMeasuredPmaxMpa);
+  EXPECT_EQ(pressureNotes(measuredPmaxAtm()), 0u);
+  EXPECT_EQ(pressureNotes(1.001f * measuredPmaxAtm()), kNoteAboveMeasuredPressure);
+}
+
+// Propane in the large cage of structure II is capped below about 165 K
+// (the Langmuir tests find the temperature by quadrature): a methane-propane
+// gas at 150 K carries the note, at 250 K not.
+TEST(Notes, LangmuirCapped) {
+  auto m = model(feedOf("methane=0.5,propane=0.5"));
+  const Point cold = hydratePoint(*m, 150.0f);
+  const Point warm = hydratePoint(*m, 250.0f);
+  ASSERT_TRUE(cold.converged);
+  EXPECT_EQ(cold.istruc, 2);
+  EXPECT_GT(cold.ncapped, 0);
+  EXPECT_NE(pointNotes(cold) & kNoteLangmuirCapped, 0u);
+  EXPECT_EQ(warm.ncapped, 0);
+  EXPECT_EQ(pointNotes(warm) & kNoteLangmuirCapped, 0u);
+}
+
+TEST(Notes, SearchLimit) {
+  auto m = model(feedOf("methane=1"));
+  // Below and above the range of the formation-temperature search.
+  EXPECT_NE(formationNotes(formationTemperature(*m, 0.001f)) & kNoteSearchLimit, 0u);
+  EXPECT_NE(formationNotes(formationTemperature(*m, 50000.0f)) & kNoteSearchLimit, 0u);
+  EXPECT_EQ(formationNotes(formationTemperature(*m, 50.0f)) & kNoteSearchLimit, 0u);
+  // Ethane alone at 150 K: the pressure search runs to its 1001 evaluations.
+  const Point p = hydratePoint(*model(feedOf("ethane=1")), 150.0f);
+  EXPECT_FALSE(p.converged);
+  EXPECT_TRUE(p.atLimit);
+  EXPECT_NE(pointNotes(p) & kNoteSearchLimit, 0u);
+}
+
+// With methanol, 5 wt% NaCl in the water raises the least methanol dose at
+// 5 C and 400 bar (the combined model), where 10 wt% lowers it. The note
+// follows the two dose searches, with and without the salt.
+TEST(Notes, SaltThatRaisesTheMethanolNeeded) {
+  const FeedInput f = feedOf(kGas);
+  const float t = 278.15f;
+  const float p = 400.0f / 1.01325f;
+  auto plain = model(f);
+  const Dose without = methanolDose(*plain, t, p);
+  ASSERT_EQ(without.status, DoseStatus::found);
+  struct Case {
+    float wsalt;
+    bool raises;
+  };
+  for (const Case c : {Case{5.0f, true}, Case{10.0f, false}}) {
+    SCOPED_TRACE(c.wsalt);
+    auto m = model(f, salt(c.wsalt));
+    const Dose with = methanolDose(*m, t, p);
+    ASSERT_EQ(with.status, DoseStatus::found);
+    EXPECT_EQ(with.tenths > without.tenths, c.raises);
+    EXPECT_EQ((doseNotes(*m, with, t, p) & kNoteSaltRaisesMethanol) != 0, c.raises);
+  }
+  // At one point: with 40 wt% methanol (between the two doses) the salt
+  // lowers the hydrate pressure below 400 bar, where without it the
+  // pressure lies above.
+  InhibitorInput both = salt(5.0f);
+  both.methanol = true;
+  both.wmeohPct = 40.0f;
+  auto m = model(f, both);
+  const Point at = hydratePoint(*m, t);
+  const Point noSalt = hydratePoint(*model(f, methanol(40.0f)), t);
+  ASSERT_TRUE(at.converged);
+  ASSERT_TRUE(noSalt.converged);
+  EXPECT_LT(at.peq, p);
+  EXPECT_GT(noSalt.peq, p);
+  EXPECT_NE(saltMethanolNotes(*m, at) & kNoteSaltRaisesMethanol, 0u);
+  EXPECT_EQ(resultNotes(*m, at) & kNoteSaltRaisesMethanol, kNoteSaltRaisesMethanol);
+}
+
+}  // namespace
+}  // namespace meldon

@@ -1,0 +1,123 @@
+// The command line of meldon-validate: the chart only where --svg asks for
+// it, never onto the measurements, refusals with status 2.
+#include "cli.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace meldon::validate {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Three measured points of methane, as the data file writes them.
+const std::string kData =
+    "system,composition,inhibitor,inhibitor_wt_percent,T_K,P_MPa,source\n"
+    "methane I-H-V,CH4=1,none,0,190.15,0.089,test\n"
+    "methane Lw-H-V,CH4=1,none,0,278.10,4.249,test\n"
+    "methane Lw-H-V,CH4=1,none,0,283.80,7.579,test\n";
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+Outcome run(const std::vector<std::string>& args) {
+  std::vector<const char*> argv{"meldon-validate"};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  std::ostringstream out, err;
+  const int status = runValidate(static_cast<int>(argv.size()), argv.data(), out, err);
+  return {status, out.str(), err.str()};
+}
+
+class ValidateCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::path(::testing::TempDir()) / (std::string("validate_cli_") + info->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(at("meas.csv")) << kData;
+    previous = fs::current_path();
+    fs::current_path(dir);
+  }
+  void TearDown() override { fs::current_path(previous); }
+  std::string at(const std::string& name) const { return (dir / name).string(); }
+  std::string read(const std::string& name) const {
+    std::ifstream in(at(name), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  std::vector<std::string> names() const {
+    std::vector<std::string> v;
+    for (const auto& e : fs::directory_iterator(dir)) v.push_back(e.path().filename().string());
+    std::sort(v.begin(), v.end());
+    return v;
+  }
+  fs::path dir, previous;
+};
+
+TEST_F(ValidateCli, WritesNoChartUnlessAsked) {
+  const Outcome r = run({"meas.csv"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("| methane"), std::string::npos);
+  EXPECT_EQ(r.out.find("Chart written"), std::string::npos);
+  // No docs/ folder, nothing at all beside the measurements.
+  EXPECT_EQ(names(), std::vector<std::string>{"meas.csv"});
+}
+
+TEST_F(ValidateCli, ChartWhereAsked) {
+  const Outcome r = run({"--summary", "--svg", "chart.svg", "meas.csv"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string svg = read("chart.svg");
+  EXPECT_EQ(svg.substr(0, 5), "<?xml");
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+  EXPECT_NE(r.out.find("Chart written to chart.svg."), std::string::npos);
+  // On standard output the chart comes alone.
+  const Outcome s = run({"--svg", "-", "meas.csv"});
+  ASSERT_EQ(s.status, 0) << s.err;
+  EXPECT_EQ(s.out.substr(0, 5), "<?xml");
+  EXPECT_EQ(s.out.find("| methane"), std::string::npos);
+}
+
+TEST_F(ValidateCli, RefusalsExitTwoAndDestroyNothing) {
+  fs::create_symlink("meas.csv", dir / "link.csv");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {"chart onto the measurements", {"meas.csv", "--svg", "meas.csv"}, "--svg: meas.csv is the input file"},
+      {"through ./", {"meas.csv", "--svg", "./meas.csv"}, "is the input file"},
+      {"through a link", {"meas.csv", "--svg", "link.csv"}, "is the input file"},
+      {"empty chart path", {"meas.csv", "--svg", ""}, "--svg: the path is empty"},
+      {"missing folder", {"meas.csv", "--svg", "docs/accuracy.svg"}, "the folder docs does not exist"},
+      {"unknown option", {"meas.csv", "--bogus"}, "--bogus"},
+      {"no measurements", {}, "measurements is required"},
+      {"option without its value", {"meas.csv", "--svg"}, "--svg"},
+      {"measurements missing", {"nothing.csv"}, "cannot open nothing.csv"},
+      {"endless device", {"/dev/zero"}, "/dev/zero is not a regular file"},
+      {"a folder", {"."}, "is a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome r = run(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.fragment), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(read("meas.csv"), kData);
+  }
+  EXPECT_EQ(names(), (std::vector<std::string>{"link.csv", "meas.csv"}));
+  EXPECT_EQ(run({"--help"}).status, 0);
+}
+
+}  // namespace
+}  // namespace meldon::validate
