@@ -152,11 +152,12 @@ struct FluidWork {
 // What the Langmuir constants in clang belong to, so that the searches of
 // one temperature share them (langmc). langmr clears ok; clrtrm too.
 struct LangTerms {
-  int ok = 0;      // 1: clang holds the constants of t, ng and icode
-  float t = 0.0f;  // K
-  int ng = 0;      // guests, feed positions 1..ng
-  CompIVec icode;  // their substance codes
-  int ierr = 0;    // 1: an integration failed, its message was written
+  int ok = 0;       // 1: clang holds the constants of t, ng and icode
+  float t = 0.0f;   // K
+  int ng = 0;       // guests, feed positions 1..ng
+  CompIVec icode;   // their substance codes
+  int ierr = 0;     // 1: an integration failed, its message was written
+  int slotmax = 0;  // the slotmax they were computed with
 };
 
 // Work values of the hydrate routines.
@@ -170,6 +171,9 @@ struct HydrateWork {
   Vec<int, kMaxSlot> ncap;
   // 1 when the last search of structure s stopped at its evaluation limit.
   Vec<int, kMaxStruc> atlimit;
+  // Highest cage slot whose constants langmr computes: every slot (10), or 4
+  // where structure H (slots 8 to 10) is never solved.
+  int slotmax = kMaxSlot;
 };
 
 struct State {

@@ -40,6 +40,7 @@ int langmr(State& st, float t, int ng) {
     const GuestSlots& gs = kGuestSlots[cls];
     for (int i = 0; i < gs.nslot; ++i) {
       const int m = gs.slot[i];
+      if (m > st.hyd.slotmax) break;  // the slots come in increasing order
       int ierr = 0;
       bool capped = false;
       const float c = langm1(st, j, m, t, ierr, &capped);
@@ -57,8 +58,8 @@ int langmr(State& st, float t, int ng) {
 void langmc(State& st, float t, int ng) {
   LangTerms& lt = st.hyd.lterms;
   // The temperature is compared bit for bit.
-  bool same =
-      lt.ok == 1 && std::bit_cast<std::uint32_t>(lt.t) == std::bit_cast<std::uint32_t>(t) && lt.ng == ng;
+  bool same = lt.ok == 1 && std::bit_cast<std::uint32_t>(lt.t) == std::bit_cast<std::uint32_t>(t) &&
+              lt.ng == ng && lt.slotmax == st.hyd.slotmax;
   for (int j = 1; same && j <= ng; ++j) same = lt.icode(j) == st.feed.icode(j);
   if (same) {
     if (lt.ierr != 0) line(st.scr, kLangmrFailed);
@@ -70,6 +71,7 @@ void langmc(State& st, float t, int ng) {
   lt.ng = ng;
   for (int j = 1; j <= ng; ++j) lt.icode(j) = st.feed.icode(j);
   lt.ierr = ierr;
+  lt.slotmax = st.hyd.slotmax;
 }
 
 float langm1(State& st, int j, int m, float t, int& ierr, bool* capped) {

@@ -47,7 +47,7 @@ using Integrand = float (*)(const State& st, float x);
 // entry is 0. A failed integration prints " Error in Calculation" and stops
 // the loop, leaving the constants not yet computed at 0; the result is then
 // 1, else 0. st.hyd.ncap(m) counts the guests whose constant in slot m was
-// capped (see simpsn).
+// capped (see simpsn). Slots above st.hyd.slotmax are left at 0.
 int langmr(State& st, float t, int ng);
 // The Langmuir constants of guests 1..ng at T (K) in st.hyd.clang, as langmr
 // leaves them, computed once per temperature: a search at the temperature,

@@ -13,11 +13,23 @@
 
 namespace meldon {
 
+namespace {
+
+// The last cage slot of structures I and II (those of structure II follow
+// those of structure I).
+constexpr int kLastSlotIandII = kHydStructure[1].slot[kHydStructure[1].nslot - 1];
+static_assert(kHydStructure[0].slot[kHydStructure[0].nslot - 1] < kLastSlotIandII);
+
+}  // namespace
+
 int loadModel(Model& m, const FeedInput& feed, const InhibitorInput& inh, std::ostream& msg) {
   m.fresh = State{};
   m.fresh.scr.os = &msg;
   m.inh = inh;
   const int ierr = loadProblem(m.fresh, feed, inh);
+  // The studies solve structures I and II only: the Langmuir constants of
+  // the cages of structure H are not needed.
+  m.fresh.hyd.slotmax = kLastSlotIandII;
   m.work = m.fresh;
   m.tice = icePoint(m.work, inh);
   return ierr;
@@ -40,8 +52,25 @@ struct Change {
   bool noSalt = false;  // leave the brine out
 };
 
-Point evaluate(Model& m, float tempk, const Change& c) {
+// Starts an evaluation from the fresh state, with the terms that depend on
+// the temperature and the loaded constants alone (the equation of state's
+// aij and the flash's factors, the Langmuir constants) kept from the last
+// evaluation: they are used again only at the same temperature and feed,
+// where they are what computing them anew gives.
+void restart(Model& m) {
+  const FluidWork fluid = m.work.fluid;
+  const HydrateWork hyd = m.work.hyd;
   m.work = m.fresh;
+  State& st = m.work;
+  st.fluid.aij = fluid.aij;
+  st.fluid.terms = fluid.terms;
+  st.hyd.clang = hyd.clang;
+  st.hyd.lterms = hyd.lterms;
+  st.hyd.ncap = hyd.ncap;
+}
+
+Point evaluate(Model& m, float tempk, const Change& c) {
+  restart(m);
   State& st = m.work;
   if (c.methanol) st.inh.wmeoh = c.wmeoh;
   if (c.noSalt) st.inh.wsalt = 0.0f;

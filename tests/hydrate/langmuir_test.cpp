@@ -150,6 +150,22 @@ TEST_F(LangmuirTest, GuestClassDecidesTheSlots) {
   }
 }
 
+TEST_F(LangmuirTest, SlotsAboveSlotmaxAreLeftAtZero) {
+  setGuest(st, 1, kMethane, 1);
+  langmr(st, 273.15f, 1);
+  const float full = st.hyd.clang(4, 1);
+  st.hyd.slotmax = 4;
+  langmr(st, 273.15f, 1);
+  // Slots 1 to 4 as before, to the bit; the cages of structure H left out.
+  EXPECT_EQ(st.hyd.clang(4, 1), full);
+  for (int m : {8, 9, 10}) EXPECT_EQ(st.hyd.clang(m, 1), 0.0f) << "slot " << m;
+  // The kept constants remember the slots they were computed for.
+  langmc(st, 273.15f, 1);
+  st.hyd.slotmax = kMaxSlot;
+  langmc(st, 273.15f, 1);
+  EXPECT_GT(st.hyd.clang(10, 1), 0.0f);
+}
+
 TEST_F(LangmuirTest, OnlyTheFirstNgGuestsAreComputed) {
   setGuest(st, 1, kMethane, 1);
   setGuest(st, 2, kPropane, 3);

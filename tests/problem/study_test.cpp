@@ -105,6 +105,25 @@ TEST(HydratePoint, SameAsFreshPredictionWhateverCameBefore) {
   }
 }
 
+// The studies keep the terms that depend on the temperature alone from one
+// evaluation to the next and integrate only the cages of structures I and
+// II: the doses of a dose search, all at one temperature, give what fresh
+// interactive predictions give, to the last bit.
+TEST(HydratePoint, KeptTermsGiveTheFreshAnswersAtEveryDose) {
+  const FeedInput f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
+  auto m = model(f);
+  for (const float w : {0.0f, 0.1f, 0.25f, 0.1f, 0.5f}) {
+    SCOPED_TRACE(w);
+    const Point p = hydratePointWithMethanol(*m, 277.15f, w);
+    const Direct d = directPrediction(f, w, 0.0f, 277.15f);
+    EXPECT_EQ(p.peq, d.peq);
+    EXPECT_EQ(p.istruc, d.istruc);
+  }
+  // The cages of structure H were left out.
+  EXPECT_EQ(m->work.hyd.clang(10, 1), 0.0f);
+  EXPECT_GT(m->work.hyd.clang(4, 1), 0.0f);
+}
+
 TEST(HydratePoint, PressureGrowsWithTemperature) {
   const FeedInput f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
   auto m = model(f);
