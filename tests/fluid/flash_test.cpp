@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/loaders.h"
 #include "fluid/eos.h"
 #include "fluid/fugacity.h"
 #include "problem/units.h"
