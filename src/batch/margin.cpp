@@ -1,6 +1,8 @@
 // meldon-batch margin: how far operating points lie from the hydrate
 // region: the hydrate pressure at their temperature, the formation
 // temperature at their pressure, the subcooling and the verdict.
+#include "problem/margin.h"
+
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -101,17 +103,16 @@ int runMargin(const Problem& pb, const MarginArgs& a, std::ostream& out, std::os
   for (const OperatingPoint& op : pts) {
     const float tk = toKelvin(pb.u.t, op.t);
     const float patm = op.p / pf;
-    const Point here = hydratePoint(*m, tk);
-    const Formation f = formationTemperature(*m, patm);
+    const Margin mg = operatingMargin(*m, tk, patm);
+    const Point& here = mg.here;
+    const Formation& f = mg.formation;
     std::string verdict = "NO CONVERGENCE";
-    if (here.converged) verdict = patm > here.peq ? "HYDRATE RISK" : "OUTSIDE HYDRATE REGION";
-    // Subcooling in the user's degrees, in agreement with the verdict (the
-    // two can differ in sign only within the search tolerance).
+    if (here.converged) verdict = mg.risk ? "HYDRATE RISK" : "OUTSIDE HYDRATE REGION";
+    // Subcooling in the user's degrees, in agreement with the verdict.
     std::string thyd, dt, csvThyd, csvDt, note;
     if (f.status == Search::found) {
       const float th = fromKelvin(pb.u.t, f.at.tempk);
-      float d = th - op.t;
-      if (here.converged && ((patm > here.peq) != (d > 0.0f))) d = 0.0f;
+      const float d = agreeingSubcooling(mg, th - op.t);
       thyd = fixed(th, 12, 2);
       dt = fixed(d, 15, 2);
       csvThyd = shortest(th);
