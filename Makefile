@@ -1,17 +1,20 @@
 # make run       build, then start the interactive program here (FEED.DAT is looked up here)
-# make test      build and run every test: unit and transcript tests, all of them again in a build
-#                with AddressSanitizer and UndefinedBehaviorSanitizer, and short fuzz runs
+# make test      build and run every test: unit and transcript tests, the library's package and the
+#                Python module, all of them again in a build with AddressSanitizer and
+#                UndefinedBehaviorSanitizer, the library's threads under ThreadSanitizer, and
+#                short fuzz runs
 # make bench     build and run the benchmarks: instruction counts (callgrind), then timings
 # make fuzz      fuzz the whole program, then the tools' command lines and files
 #                (FUZZ_TIME seconds each, default 180)
 # make validate  predicted against measured hydrate conditions
 BUILD ?= build
 SAN ?= build-san
+TSAN ?= build-tsan
 FUZZ_TIME ?= 180
 FUZZ_RUNS ?= 20000
 TOOLS_FUZZ_RUNS ?= 10000
 
-.PHONY: all deps configure build run test test-unit san test-san test-fuzz bench fuzz validate clean
+.PHONY: all deps configure build run test test-unit san test-san test-tsan test-fuzz bench fuzz validate clean
 
 all: build
 
@@ -28,7 +31,7 @@ run: configure
 	@cmake --build $(BUILD) -j 2 --target meldon >/dev/null
 	@$(BUILD)/src/app/meldon
 
-test: test-unit test-san test-fuzz
+test: test-unit test-san test-tsan test-fuzz
 
 test-unit: build
 	@cd $(BUILD) && ctest --output-on-failure -j 2
@@ -42,6 +45,13 @@ san: deps
 # Every test (the GoogleTest suites and the transcripts) under the sanitizers.
 test-san: san
 	@cd $(SAN) && ctest --output-on-failure -j 2
+
+# The library called from several threads at once, under ThreadSanitizer:
+# only the library and its thread test are built.
+test-tsan: deps
+	@cmake -S . -B $(TSAN) -DCMAKE_CXX_COMPILER=clang++ -DMELDON_TSAN=ON -DMELDON_TESTS=ON >/dev/null
+	@cmake --build $(TSAN) -j 2 --target test_api_threads
+	@TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" $(TSAN)/tests/api/test_api_threads --gtest_brief=1
 
 test-fuzz: san
 	@scripts/fuzz_seeds.sh tests/transcripts $(SAN)/fuzz-seeds
@@ -82,4 +92,4 @@ validate: build
 	@$(BUILD)/tools/validate/meldon-validate --svg docs/accuracy.svg data/hydrate_measurements.csv
 
 clean:
-	rm -rf $(BUILD) $(SAN) build-bench
+	rm -rf $(BUILD) $(SAN) $(TSAN) build-bench build-python

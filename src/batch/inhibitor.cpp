@@ -17,7 +17,7 @@ int runInhibitor(const Problem& pb, const InhibitorArgs& a, std::ostream& out, s
   const float tk = toKelvin(pb.u.t, t);
   const float patm = p / presFactor(pb.u.p);
   const Dose d = methanolDose(*m, tk, patm);
-  const Notes notes = doseNotes(*m, d, tk, patm) | pressureNotes(patm);
+  const Notes notes = doseResultNotes(*m, d, tk, patm);
   const std::string noteText = noteLines(notes);
   header(out, *m);
   const std::string at = tempText(pb.u, tk) + " and " + presText(pb.u, patm);

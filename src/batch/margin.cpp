@@ -1,6 +1,8 @@
 // meldon-batch margin: how far operating points lie from the hydrate
 // region: the hydrate pressure at their temperature, the formation
 // temperature at their pressure, the subcooling and the verdict.
+#include "problem/margin.h"
+
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -104,38 +106,34 @@ int runMargin(const Problem& pb, const MarginArgs& a, std::ostream& out, std::os
   for (const OperatingPoint& op : pts) {
     const float tk = toKelvin(pb.u.t, op.t);
     const float patm = op.p / pf;
-    const Point here = hydratePoint(*m, tk);
-    Formation f = formationTemperature(*m, patm);
-    includeHydratePoint(f, here, patm);
-    // The verdict and the subcooling follow from the formation temperature:
-    // hydrates can form at and below it. Without one, from the hydrate
-    // pressure at the point itself.
-    std::string verdict = "NO CONVERGENCE";
+    const Margin mg = operatingMargin(*m, tk, patm);
+    const Point& here = mg.here;
+    const Formation& f = mg.formation;
+    const std::string verdict = mg.verdict == Verdict::risk      ? "HYDRATE RISK"
+                                : mg.verdict == Verdict::outside ? "OUTSIDE HYDRATE REGION"
+                                                                 : "NO CONVERGENCE";
     std::string thyd, dt, csvThyd, csvDt;
     if (f.status == Search::found) {
       const float th = fromKelvin(pb.u.t, f.at.tempk);
-      const float d = th - op.t;
-      verdict = d >= 0.0f ? "HYDRATE RISK" : "OUTSIDE HYDRATE REGION";
+      // A difference of temperatures: the degrees of the user's scale.
+      const float d = mg.subcooling * degreesPerKelvin(pb.u.t);
       thyd = fixed(th, 12, 2);
       dt = fixed(d, 15, 2);
       csvThyd = shortest(th);
       csvDt = shortest(d);
     } else if (f.status == Search::belowRange || f.status == Search::aboveRange) {
       const bool below = f.status == Search::belowRange;
-      verdict = below ? "OUTSIDE HYDRATE REGION" : "HYDRATE RISK";
       const float bound = fromKelvin(pb.u.t, below ? kTdataMin : kTdataMax);
       const std::string sign = below ? "<" : ">";
       thyd = rjust(sign + std::string(trim(fixed(bound, 12, 2))), 12);
       dt = rjust(sign + std::string(trim(fixed(bound - op.t, 15, 2))), 15);
     } else {
-      if (here.converged) verdict = patm >= here.peq ? "HYDRATE RISK" : "OUTSIDE HYDRATE REGION";
       thyd = rjust("-", 12);
       dt = rjust("-", 15);
       complete = false;
     }
     if (!here.converged) complete = false;
-    Notes notes = inhibitorNotes(m->inh) | pointNotes(here) | formationNotes(f) | pressureNotes(patm) |
-                  saltMethanolNotes(*m, here);
+    const Notes notes = marginNotes(*m, mg, patm);
     all |= notes;
     const std::string phyd = here.converged ? presField(pb.u, here.peq, 16) : rjust("-", 16);
     if (table) {

@@ -16,8 +16,6 @@ namespace meldon::batch {
 
 namespace {
 
-constexpr int kMaxTemperatures = 10000;  // rows of one curve
-
 // "1.2346", the blanks of the fixed field dropped.
 std::string sumText(float s) {
   return std::string(trim(fixed(s, 12, 4)));
@@ -46,14 +44,11 @@ void saltMixture(const CommonArgs& c, Problem& pb) {
   }
   const bool weight = basis == "weight";
   if (Refusal r = parseSaltList(c.salts, weight, pb.inh)) throw usageError("--salts", r.why);
-  SaltVec& given = weight ? pb.inh.swtp : pb.inh.smolp;
-  const double sum = saltFractionSum(given, pb.inh.nsalt);
-  if (std::fabs(sum - 1.0) >= static_cast<double>(kFeedSumTolerance)) {
+  double sum = 0.0;
+  if (readySaltMixture(pb.inh, weight, sum)) {
     pb.notes.push_back("the salt fractions sum to " + sumText(static_cast<float>(sum)) +
                        "; they have been normalised");
   }
-  if (sum != 1.0) normaliseSaltFractions(given, pb.inh.nsalt, sum);
-  otherSaltBasis(pb.inh.isalt, pb.inh.nsalt, given, weight, weight ? pb.inh.smolp : pb.inh.swtp);
 }
 
 // The value of a decimal text in double precision (a d or D exponent read as e).
@@ -92,12 +87,12 @@ Problem readProblem(const CommonArgs& c) {
     pb.feed = feedFromFile(c.feedFile);
     pb.inputs.push_back({"--feed-file", c.feedFile});
   }
-  if (Refusal r = checkFeed(pb.feed)) throw usageError(opt, r.why);
-  const float sum = fractionSum(pb.feed.zfeed, pb.feed.ncomp);
-  if (normaliseFeed(pb.feed)) {
+  float sum = 0.0f;
+  bool normalised = false;
+  if (Refusal r = readyFeed(pb.feed, sum, normalised)) throw usageError(opt, r.why);
+  if (normalised) {
     pb.notes.push_back("the mole fractions sum to " + sumText(sum) + "; they have been normalised");
   }
-  orderFormersFirst(pb.feed);
 
   if (c.hasMethanol) {
     const float w = realOption("--methanol", c.methanol);
@@ -151,9 +146,9 @@ std::vector<float> temperatureGrid(const std::string& from, const std::string& t
   const double b = decimalValue(to);
   const double h = decimalValue(step);
   const double count = std::floor(std::fabs(b - a) / h + 1e-9) + 1.0;
-  if (count > kMaxTemperatures) {
+  if (count > kMaxCurvePoints) {
     throw usageError("--step", "gives " + std::to_string(static_cast<long long>(count)) +
-                                   " temperatures; at most " + std::to_string(kMaxTemperatures) +
+                                   " temperatures; at most " + std::to_string(kMaxCurvePoints) +
                                    " are allowed");
   }
   const int n = static_cast<int>(count);

@@ -14,8 +14,7 @@ int runTemperature(const Problem& pb, const TemperatureArgs& a, std::ostream& ou
   const Formation f = formationTemperature(*m, patm);
   std::string text;
   const bool ok = formationText(f, pb.u, patm, m->tice, text);
-  Notes notes = inhibitorNotes(m->inh) | formationNotes(f) | pressureNotes(patm);
-  if (f.status == Search::found) notes |= saltMethanolNotes(*m, f.at);
+  const Notes notes = formationResultNotes(*m, f, patm);
   header(out, *m);
   out << text << "\n";
   if (notes != 0) out << noteLines(notes);

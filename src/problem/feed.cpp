@@ -74,9 +74,41 @@ std::string_view componentName(int code) {
   return kSubstances[code - 1].name;
 }
 
+namespace {
+
+constexpr const char* kNoComponents = "no components given";
+
+// The last check of a list of components: at least one with an amount.
+Refusal someComponent(const FeedInput& feed) {
+  if (feed.ncomp == 0) return {"every mole fraction is 0"};
+  return {};
+}
+
+}  // namespace
+
+Refusal componentOf(std::string_view name, int& code) {
+  code = componentCode(name);
+  if (code == 0) return {"unknown component '" + std::string(trim(name)) + "'"};
+  return {};
+}
+
+Refusal addComponent(FeedInput& feed, int code, std::string_view name, float z) {
+  if (z < 0.0f) return {"the mole fraction of " + std::string(trim(name)) + " must lie between 0 and 1"};
+  for (int i = 1; i <= feed.ncomp; ++i) {
+    if (feed.icode(i) == code) return {std::string(componentName(code)) + " is listed twice"};
+  }
+  if (z == 0.0f) return {};  // a component with no amount is no component
+  if (feed.ncomp == kMaxComp) return {"more than 20 components"};
+  ++feed.ncomp;
+  feed.icode(feed.ncomp) = code;
+  feed.cname(feed.ncomp).set(componentName(code));
+  feed.zfeed(feed.ncomp) = z;
+  return {};
+}
+
 Refusal parseComponentList(std::string_view text, char sep, FeedInput& feed) {
   feed = FeedInput{};
-  if (trim(text).empty()) return {"no components given"};
+  if (trim(text).empty()) return {kNoComponents};
   for (std::string_view item : split(text, sep)) {
     item = trim(item);
     const std::size_t eq = item.find('=');
@@ -85,23 +117,24 @@ Refusal parseComponentList(std::string_view text, char sep, FeedInput& feed) {
     }
     const std::string name(trim(item.substr(0, eq)));
     const std::string frac(trim(item.substr(eq + 1)));
-    const int code = componentCode(name);
-    if (code == 0) return {"unknown component '" + name + "'"};
+    int code = 0;
+    if (Refusal r = componentOf(name, code)) return r;
     float z = 0.0f;
     if (!parseReal(frac, z)) return {"'" + frac + "' is not a mole fraction (component " + name + ")"};
-    if (z < 0.0f) return {"the mole fraction of " + name + " must lie between 0 and 1"};
-    for (int i = 1; i <= feed.ncomp; ++i) {
-      if (feed.icode(i) == code) return {std::string(componentName(code)) + " is listed twice"};
-    }
-    if (z == 0.0f) continue;  // a component with no amount is no component
-    if (feed.ncomp == kMaxComp) return {"more than 20 components"};
-    ++feed.ncomp;
-    feed.icode(feed.ncomp) = code;
-    feed.cname(feed.ncomp).set(componentName(code));
-    feed.zfeed(feed.ncomp) = z;
+    if (Refusal r = addComponent(feed, code, name, z)) return r;
   }
-  if (feed.ncomp == 0) return {"every mole fraction is 0"};
-  return {};
+  return someComponent(feed);
+}
+
+Refusal feedOfComponents(const std::vector<ComponentAmount>& items, FeedInput& feed) {
+  feed = FeedInput{};
+  if (items.empty()) return {kNoComponents};
+  for (const ComponentAmount& item : items) {
+    int code = 0;
+    if (Refusal r = componentOf(item.name, code)) return r;
+    if (Refusal r = addComponent(feed, code, item.name, item.z)) return r;
+  }
+  return someComponent(feed);
 }
 
 int firstBadCode(const CompIVec& icode, int n) {
@@ -145,7 +178,7 @@ bool hasFormer(const FeedInput& feed) {
 }
 
 Refusal checkFeed(const FeedInput& feed) {
-  if (feed.ncomp < 1) return {"no components given"};
+  if (feed.ncomp < 1) return {kNoComponents};
   if (feed.ncomp > kMaxComp) return {"more than 20 components"};
   if (const int i = firstBadCode(feed.icode, feed.ncomp); i != 0) {
     return {"substance code " + std::to_string(feed.icode(i)) + " is not 1 to 16"};
@@ -191,6 +224,14 @@ void orderFormersFirst(FeedInput& feed) {
     }
   }
   feed = out;
+}
+
+Refusal readyFeed(FeedInput& feed, float& sum, bool& normalised) {
+  if (Refusal r = checkFeed(feed)) return r;
+  sum = fractionSum(feed.zfeed, feed.ncomp);
+  normalised = normaliseFeed(feed);
+  orderFormersFirst(feed);
+  return {};
 }
 
 int loadFeed(State& st, const FeedInput& feed) {

@@ -3,7 +3,9 @@
 // program state.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/state.h"
 #include "problem/refusal.h"
@@ -26,11 +28,28 @@ int componentCode(std::string_view name);
 // Name of substance code c as the component table spells it.
 std::string_view componentName(int code);
 
+// The substance code of a component name or code as typed (componentCode);
+// refused, naming it, when nothing matches.
+Refusal componentOf(std::string_view name, int& code);
+// Appends one component of a list: code with mole fraction z (name as the
+// user gave it, for the messages). A fraction of 0 leaves the component out;
+// a negative fraction, a component listed before and a 21st component are
+// refused.
+Refusal addComponent(FeedInput& feed, int code, std::string_view name, float z);
 // Parses "methane=0.9,ethane=0.07,..." (items separated by sep) into feed,
 // in the order given, without normalising. A component with fraction 0 is
 // left out; unknown names, fractions outside 0..1, repeated components and
 // more than 20 components are refused.
 Refusal parseComponentList(std::string_view text, char sep, FeedInput& feed);
+
+// One component of a list given as values: a name or code as typed and its
+// mole fraction.
+struct ComponentAmount {
+  std::string name;
+  float z = 0.0f;
+};
+// The feed of a list of components, with the rules of parseComponentList.
+Refusal feedOfComponents(const std::vector<ComponentAmount>& items, FeedInput& feed);
 
 // First position (1-based) whose code lies outside 1..16; 0 when none.
 int firstBadCode(const CompIVec& icode, int n);
@@ -54,6 +73,10 @@ bool normaliseFeed(FeedInput& feed);
 // isopentane (it enters only the large cage of structure H), then the
 // non-formers, each group in the order given, as the hydrate solver needs.
 void orderFormersFirst(FeedInput& feed);
+// What a tool does with a feed it has been given: checkFeed, then
+// normaliseFeed, then orderFormersFirst. sum: the fractions' sum before
+// normalising; normalised: whether they were.
+Refusal readyFeed(FeedInput& feed, float& sum, bool& normalised);
 
 // A fresh program state for the feed: the feed copied in, the Soave-Redlich-
 // Kwong equation selected, the property loader run. Returns its flag (0

@@ -1,6 +1,7 @@
 #include "problem/inhibitor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "aqueous/water.h"
@@ -57,29 +58,59 @@ void otherSaltBasis(const Vec<int, kMaxSalt>& isalt, int n, const SaltVec& frac,
   for (int i = 1; i <= n; ++i) other(i) = other(i) / total;
 }
 
+Refusal saltOf(std::string_view name, int& id) {
+  id = saltId(name);
+  if (id == 0) return {"unknown salt '" + std::string(trim(name)) + "'"};
+  return {};
+}
+
+Refusal addSalt(InhibitorInput& inh, int id, std::string_view name, float x, bool weightBasis) {
+  if (!(x > 0.0f)) return {"the fraction of salt " + std::string(trim(name)) + " must be positive"};
+  for (int k = 1; k <= inh.nsalt; ++k) {
+    if (inh.isalt(k) == id) return {std::string(trim(name)) + " is listed twice"};
+  }
+  if (inh.nsalt == kMaxSalt) return {"more than 8 salts"};
+  ++inh.nsalt;
+  inh.isalt(inh.nsalt) = id;
+  (weightBasis ? inh.swtp : inh.smolp)(inh.nsalt) = x;
+  return {};
+}
+
 Refusal parseSaltList(std::string_view text, bool weightBasis, InhibitorInput& inh) {
   inh.nsalt = 0;
-  SaltVec& given = weightBasis ? inh.swtp : inh.smolp;
   for (std::string_view item : split(text, ',')) {
     item = trim(item);
     const std::size_t eq = item.find('=');
     if (eq == std::string_view::npos) return {"'" + std::string(item) + "' is not of the form salt=fraction"};
     const std::string name(trim(item.substr(0, eq)));
     const std::string frac(trim(item.substr(eq + 1)));
-    const int id = saltId(name);
-    if (id == 0) return {"unknown salt '" + name + "'"};
+    int id = 0;
+    if (Refusal r = saltOf(name, id)) return r;
     float x = 0.0f;
     if (!parseReal(frac, x) || x <= 0.0f)
       return {"'" + frac + "' is not a positive fraction (salt " + name + ")"};
-    for (int k = 1; k <= inh.nsalt; ++k) {
-      if (inh.isalt(k) == id) return {name + " is listed twice"};
-    }
-    if (inh.nsalt == kMaxSalt) return {"more than 8 salts"};
-    ++inh.nsalt;
-    inh.isalt(inh.nsalt) = id;
-    given(inh.nsalt) = x;
+    if (Refusal r = addSalt(inh, id, name, x, weightBasis)) return r;
   }
   return {};
+}
+
+Refusal saltsOfList(const std::vector<SaltAmount>& items, bool weightBasis, InhibitorInput& inh) {
+  inh.nsalt = 0;
+  if (items.empty()) return {"no salts given"};
+  for (const SaltAmount& item : items) {
+    int id = 0;
+    if (Refusal r = saltOf(item.name, id)) return r;
+    if (Refusal r = addSalt(inh, id, item.name, item.frac, weightBasis)) return r;
+  }
+  return {};
+}
+
+bool readySaltMixture(InhibitorInput& inh, bool weightBasis, double& sum) {
+  SaltVec& given = weightBasis ? inh.swtp : inh.smolp;
+  sum = saltFractionSum(given, inh.nsalt);
+  if (sum != 1.0) normaliseSaltFractions(given, inh.nsalt, sum);
+  otherSaltBasis(inh.isalt, inh.nsalt, given, weightBasis, weightBasis ? inh.smolp : inh.swtp);
+  return std::fabs(sum - 1.0) >= static_cast<double>(kFeedSumTolerance);
 }
 
 bool methanolAmountOk(float pct) {
@@ -123,6 +154,11 @@ void loadInhibitor(State& st, const InhibitorInput& inh) {
 
 float icePoint(State& st, const InhibitorInput& inh) {
   return icepnt(st, inh.methanol, inh.salt);
+}
+
+float icePointWithMethanol(State& st, const InhibitorInput& inh, float wmeoh) {
+  st.inh.wmeoh = wmeoh;
+  return icepnt(st, wmeoh > 0.0f, inh.salt);
 }
 
 }  // namespace meldon

@@ -3,7 +3,9 @@
 // the amounts and brine constants of the program state.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/state.h"
 #include "problem/refusal.h"
@@ -41,10 +43,31 @@ void normaliseSaltFractions(SaltVec& frac, int n, double sum);
 // weightGiven: frac are weight fractions (other becomes mole fractions).
 void otherSaltBasis(const Vec<int, kMaxSalt>& isalt, int n, const SaltVec& frac, bool weightGiven,
                     SaltVec& other);
+// The salt id of a salt name (saltId); refused, naming it, when none matches.
+Refusal saltOf(std::string_view name, int& id);
+// Appends salt id with fraction x on the basis named (weight when
+// weightBasis, else mole) to the mixture of inh (name as the user gave it,
+// for the messages). A fraction that is not positive, a salt listed before
+// and a ninth salt are refused.
+Refusal addSalt(InhibitorInput& inh, int id, std::string_view name, float x, bool weightBasis);
 // Parses a salt mixture "NaCl=0.7,CaCl2=0.3" into inh (nsalt, isalt and the
 // fractions of the basis named: weight when weightBasis, else mole). The
 // fractions are not yet normalised nor converted.
 Refusal parseSaltList(std::string_view text, bool weightBasis, InhibitorInput& inh);
+
+// One salt of a mixture given as values: its name and its fraction.
+struct SaltAmount {
+  std::string name;
+  float frac = 0.0f;
+};
+// The mixture of a list of salts, with the rules of parseSaltList; an empty
+// list is refused.
+Refusal saltsOfList(const std::vector<SaltAmount>& items, bool weightBasis, InhibitorInput& inh);
+// Brings the fractions of the mixture of inh, given on the basis named, to a
+// sum of one and computes them on the other basis, as the salt-mixture entry
+// does. sum: their sum before. True when that sum lay 0.001 or more from 1,
+// which a front end points out.
+bool readySaltMixture(InhibitorInput& inh, bool weightBasis, double& sum);
 // The amounts the tools take: methanol 0 to 50 wt% (the model's limit),
 // salt 0 to below 100 wt% (a brine holds some water).
 bool methanolAmountOk(float pct);
@@ -60,5 +83,10 @@ void loadInhibitor(State& st, const InhibitorInput& inh);
 // Ice point of the water phase (K) against which the phase condition is
 // named, for the inhibitors of inh already loaded into st.
 float icePoint(State& st, const InhibitorInput& inh);
+// Ice point (K) with methanol weight fraction wmeoh in place of the methanol
+// of inh (as the points of a methanol-dose search are computed): the water
+// holds methanol when wmeoh > 0, and the salt of inh. Writes wmeoh into st,
+// which holds the inhibitors of inh loaded.
+float icePointWithMethanol(State& st, const InhibitorInput& inh, float wmeoh);
 
 }  // namespace meldon

@@ -7,11 +7,17 @@ namespace meldon {
 // program warns outside it; the tools refuse.
 inline constexpr float kTdataMin = 140.0f;
 inline constexpr float kTdataMax = 330.0f;
+// A temperature (K) inside the data range, its ends included.
+constexpr bool inDataRange(float tk) {
+  return tk >= kTdataMin && tk <= kTdataMax;
+}
 // Methanol in the free water: the model's limit, as a weight percent and
 // as the weight fraction that the calculation reads.
 inline constexpr float kMethanolMaxPct = 50.0f;
 inline constexpr float kWmeohMax = 0.5f;
 // Feed mole fractions whose sum lies this close to 1 are used as given.
 inline constexpr float kFeedSumTolerance = 0.001f;
+// Temperatures of one hydrate curve, at most.
+inline constexpr int kMaxCurvePoints = 10000;
 
 }  // namespace meldon

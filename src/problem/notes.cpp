@@ -160,4 +160,19 @@ Notes doseNotes(Model& m, const Dose& d, float tempk, float patm) {
   return n;
 }
 
+Notes formationResultNotes(Model& m, const Formation& f, float patm) {
+  Notes n = inhibitorNotes(m.inh) | formationNotes(f) | pressureNotes(patm);
+  if (f.status == Search::found) n |= saltMethanolNotes(m, f.at);
+  return n;
+}
+
+Notes marginNotes(Model& m, const Margin& mg, float patm) {
+  return inhibitorNotes(m.inh) | pointNotes(mg.here) | formationNotes(mg.formation) | pressureNotes(patm) |
+         saltMethanolNotes(m, mg.here);
+}
+
+Notes doseResultNotes(Model& m, const Dose& d, float tempk, float patm) {
+  return doseNotes(m, d, tempk, patm) | pressureNotes(patm);
+}
+
 }  // namespace meldon

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "problem/inhibitor.h"
+#include "problem/margin.h"
 #include "problem/study.h"
 
 namespace meldon {
@@ -89,5 +90,13 @@ Notes resultNotes(Model& m, const Point& p);
 // dose at a limit of the search (2 or 50 wt%), and, with salt, a dose
 // higher than without the salt (one more dose search).
 Notes doseNotes(Model& m, const Dose& d, float tempk, float patm);
+
+// Every note of each kind of answer, as every front end reports it:
+// a formation temperature at patm (atm) ...
+Notes formationResultNotes(Model& m, const Formation& f, float patm);
+// ... the margin of an operating point at patm ...
+Notes marginNotes(Model& m, const Margin& mg, float patm);
+// ... and the least methanol dose at tempk (K) and patm.
+Notes doseResultNotes(Model& m, const Dose& d, float tempk, float patm);
 
 }  // namespace meldon

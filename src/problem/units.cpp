@@ -37,6 +37,10 @@ float fromKelvin(TempUnit u, float tk) {
   return tk;
 }
 
+float degreesPerKelvin(TempUnit u) {
+  return u == TempUnit::F ? kFahrenheitFactor : 1.0f;
+}
+
 float presFactor(PresUnit u) {
   switch (u) {
     case PresUnit::kPa:

@@ -51,6 +51,9 @@ struct UserUnits {
 float toKelvin(TempUnit u, float t);
 // User temperature from kelvin.
 float fromKelvin(TempUnit u, float tk);
+// Degrees of the user's scale in one kelvin, for temperature differences
+// (1.8 for F, else 1).
+float degreesPerKelvin(TempUnit u);
 // User pressure units per standard atmosphere.
 float presFactor(PresUnit u);
 std::string_view tempLabel(TempUnit u);  // "K", "C", "F"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,6 +112,83 @@ TEST(FeedList, Refusals) {
     const std::string why = listed(c.text, f);
     EXPECT_NE(why.find(c.fragment), std::string::npos) << why;
   }
+}
+
+// A list of components given as values follows the rules of the text list:
+// the same feed, or the same reason, for the same components.
+TEST(FeedOfComponents, SameFeedOrReasonAsTheTextList) {
+  struct Case {
+    const char* name;
+    const char* text;
+    std::vector<ComponentAmount> items;
+  };
+  const Case cases[] = {
+      {"names, formula and code",
+       "methane=0.9,C2H6=0.07,3=0.03",
+       {{"methane", 0.9f}, {"C2H6", 0.07f}, {"3", 0.03f}}},
+      {"zero left out", "methane=1,ethane=0", {{"methane", 1.0f}, {"ethane", 0.0f}}},
+      {"unknown name", "metane=1", {{"metane", 1.0f}}},
+      {"negative", "methane=-0.1,ethane=1.1", {{"methane", -0.1f}, {"ethane", 1.1f}}},
+      {"twice", "methane=0.5,CH4=0.5", {{"methane", 0.5f}, {"CH4", 0.5f}}},
+      {"twice though zero",
+       "methane=1,ethane=0,ethane=0",
+       {{"methane", 1.0f}, {"ethane", 0.0f}, {"ethane", 0.0f}}},
+      {"all zero", "methane=0", {{"methane", 0.0f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FeedInput fromText;
+    FeedInput fromItems;
+    const std::string textWhy = parseComponentList(c.text, ',', fromText).why;
+    EXPECT_EQ(feedOfComponents(c.items, fromItems).why, textWhy);
+    if (!textWhy.empty()) continue;
+    ASSERT_EQ(fromItems.ncomp, fromText.ncomp);
+    for (int i = 1; i <= fromText.ncomp; ++i) {
+      EXPECT_EQ(fromItems.icode(i), fromText.icode(i));
+      EXPECT_EQ(fromItems.cname(i).view(), fromText.cname(i).view());
+      EXPECT_EQ(fromItems.zfeed(i), fromText.zfeed(i));
+    }
+  }
+}
+
+TEST(FeedOfComponents, EmptyListAndValuesNoTextCanHold) {
+  FeedInput f;
+  EXPECT_EQ(feedOfComponents({}, f).why, "no components given");
+  // A fraction that is not a number passes the list and is refused by the
+  // checks of the feed.
+  ASSERT_EQ(feedOfComponents({{"methane", std::nanf("")}}, f).why, "");
+  EXPECT_NE(checkFeed(f).why.find("between 0 and 1"), std::string::npos);
+  std::vector<ComponentAmount> many;
+  for (int code = 1; code <= 16; ++code) many.push_back({std::to_string(code), 0.05f});
+  ASSERT_EQ(feedOfComponents(many, f).why, "");
+  EXPECT_EQ(f.ncomp, 16);
+}
+
+TEST(ReadyFeed, ChecksNormalisesAndOrders) {
+  FeedInput f;
+  // Nitrogen, then n-hexane (no former), then methane: sum 1.2.
+  ASSERT_EQ(feedOfComponents({{"nitrogen", 0.2f}, {"n-hexane", 0.1f}, {"methane", 0.9f}}, f).why, "");
+  float sum = 0.0f;
+  bool normalised = false;
+  ASSERT_EQ(readyFeed(f, sum, normalised).why, "");
+  EXPECT_EQ(sum, 0.2f + 0.1f + 0.9f);
+  EXPECT_TRUE(normalised);
+  // The formers first in the order given, then the non-former.
+  EXPECT_EQ(f.icode(1), 7);
+  EXPECT_EQ(f.icode(2), 1);
+  EXPECT_EQ(f.icode(3), 11);
+  EXPECT_EQ(f.zfeed(2), 0.9f / sum);
+  // A sum within 0.001 of 1 is kept.
+  FeedInput g;
+  ASSERT_EQ(feedOfComponents({{"methane", 0.9995f}}, g).why, "");
+  ASSERT_EQ(readyFeed(g, sum, normalised).why, "");
+  EXPECT_FALSE(normalised);
+  EXPECT_EQ(g.zfeed(1), 0.9995f);
+  // The checks of checkFeed refuse, and nothing is reordered.
+  FeedInput h;
+  ASSERT_EQ(feedOfComponents({{"n-hexane", 1.0f}}, h).why, "");
+  EXPECT_EQ(readyFeed(h, sum, normalised).why, checkFeed(h).why);
+  EXPECT_NE(checkFeed(h).why, "");
 }
 
 TEST(Normalise, KeepsSumsWithinOneThousandth) {

@@ -6,6 +6,12 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
+
+#include "aqueous/brine.h"
+#include "aqueous/water.h"
+#include "data/constants.h"
+#include "problem_fixture.h"
 
 namespace meldon {
 namespace {
@@ -104,6 +110,86 @@ TEST(SaltList, Refusals) {
   }
 }
 
+// A mixture given as values follows the rules of the text list.
+TEST(SaltsOfList, SameMixtureOrReasonAsTheTextList) {
+  struct Case {
+    const char* name;
+    const char* text;
+    std::vector<SaltAmount> items;
+  };
+  const Case cases[] = {
+      {"two salts", "NaCl=0.7, cacl2=0.3", {{"NaCl", 0.7f}, {"cacl2", 0.3f}}},
+      {"unknown", "NaBr=1", {{"NaBr", 1.0f}}},
+      {"twice", "NaCl=0.5,nacl=0.5", {{"NaCl", 0.5f}, {"nacl", 0.5f}}},
+      {"nine",
+       "NaCl=1,Na2SO4=1,NaF=1,KBr=1,KCl=1,CaCl2=1,MgCl2=1,SrCl2=1,NaCl=1",
+       {{"NaCl", 1},
+        {"Na2SO4", 1},
+        {"NaF", 1},
+        {"KBr", 1},
+        {"KCl", 1},
+        {"CaCl2", 1},
+        {"MgCl2", 1},
+        {"SrCl2", 1},
+        {"NaCl", 1}}},
+  };
+  for (const bool weight : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (weight ? " weight" : " mole"));
+      InhibitorInput fromText;
+      InhibitorInput fromItems;
+      const std::string textWhy = parseSaltList(c.text, weight, fromText).why;
+      EXPECT_EQ(saltsOfList(c.items, weight, fromItems).why, textWhy);
+      if (!textWhy.empty()) continue;
+      ASSERT_EQ(fromItems.nsalt, fromText.nsalt);
+      for (int k = 1; k <= fromText.nsalt; ++k) {
+        EXPECT_EQ(fromItems.isalt(k), fromText.isalt(k));
+        EXPECT_EQ(fromItems.smolp(k), fromText.smolp(k));
+        EXPECT_EQ(fromItems.swtp(k), fromText.swtp(k));
+      }
+    }
+  }
+}
+
+TEST(SaltsOfList, FractionsThatAreNotPositive) {
+  // The text list refuses these while reading the number; as values they
+  // are refused by the same rule.
+  for (const float x : {0.0f, -0.5f, std::nanf("")}) {
+    SCOPED_TRACE(x);
+    InhibitorInput inh;
+    EXPECT_EQ(saltsOfList({{"KCl", x}}, false, inh).why, "the fraction of salt KCl must be positive");
+  }
+  InhibitorInput inh;
+  EXPECT_EQ(saltsOfList({}, false, inh).why, "no salts given");
+}
+
+TEST(ReadySaltMixture, NormalisesAndConvertsToTheOtherBasis) {
+  // 0.6 and 0.6 by weight of NaCl (58.4428 g/mol) and KCl (74.555 g/mol):
+  // halves by weight, moles in proportion 0.5/58.4428 : 0.5/74.555.
+  InhibitorInput inh;
+  ASSERT_EQ(saltsOfList({{"NaCl", 0.6f}, {"KCl", 0.6f}}, true, inh).why, "");
+  double sum = 0.0;
+  EXPECT_TRUE(readySaltMixture(inh, true, sum));
+  EXPECT_EQ(sum, 2.0 * static_cast<double>(0.6f));
+  EXPECT_EQ(inh.swtp(1), 0.5f);
+  EXPECT_EQ(inh.swtp(2), 0.5f);
+  const double a = 0.5 / 58.4428;
+  const double b = 0.5 / 74.555;
+  EXPECT_NEAR(inh.smolp(1), a / (a + b), 1e-6);
+  EXPECT_NEAR(inh.smolp(2), b / (a + b), 1e-6);
+  // A sum within 0.001 of 1 is normalised without remark; mole fractions
+  // summing to exactly 1 are kept as they are.
+  InhibitorInput near;
+  ASSERT_EQ(saltsOfList({{"NaCl", 0.5f}, {"KCl", 0.5005f}}, false, near).why, "");
+  EXPECT_FALSE(readySaltMixture(near, false, sum));
+  EXPECT_NEAR(near.smolp(1) + near.smolp(2), 1.0f, 1e-6f);
+  InhibitorInput exact;
+  ASSERT_EQ(saltsOfList({{"NaCl", 0.25f}, {"KCl", 0.75f}}, false, exact).why, "");
+  EXPECT_FALSE(readySaltMixture(exact, false, sum));
+  EXPECT_EQ(exact.smolp(1), 0.25f);
+  EXPECT_EQ(exact.smolp(2), 0.75f);
+}
+
 TEST(LoadInhibitor, AmountsAndBrineIntoTheState) {
   State st;
   st.inh.wmeoh = 0.3f;  // left from an earlier problem
@@ -131,6 +217,29 @@ TEST(LoadInhibitor, AmountsAndBrineIntoTheState) {
   EXPECT_EQ(st.inh.nsalt, 1);
   EXPECT_EQ(st.inh.isalt(1), 1);
   EXPECT_EQ(st.salt.smw(2), 0.0f);
+}
+
+TEST(IcePointWithMethanol, TheDoseInPlaceOfTheMethanolGiven) {
+  // Methanol 30 wt% and 5 wt% NaCl loaded; the freezing correlations of the
+  // water phase evaluated on their own for each dose.
+  const InhibitorInput both = test::inhibitorOf(30.0f, 5.0f);
+  auto st = test::loadedState({{1, 1.0f}}, both);
+  ASSERT_NE(st, nullptr);
+  const float ts = tfsalt(*st);
+  ASSERT_LT(ts, kTicePure);
+  for (const float w : {0.02f, 0.1f, 0.261f, 0.5f}) {
+    SCOPED_TRACE(w);
+    const float tm = tfmeoh(w);
+    EXPECT_EQ(icePointWithMethanol(*st, both, w), kTicePure - ((kTicePure - tm) + (kTicePure - ts)));
+    EXPECT_EQ(st->inh.wmeoh, w);
+  }
+  // No methanol: the brine alone.
+  EXPECT_EQ(icePointWithMethanol(*st, both, 0.0f), ts);
+  // Without salt: methanol alone, or pure water.
+  const InhibitorInput meoh = test::inhibitorOf(30.0f, 0.0f);
+  auto sm = test::loadedState({{1, 1.0f}}, meoh);
+  EXPECT_EQ(icePointWithMethanol(*sm, meoh, 0.1f), tfmeoh(0.1f));
+  EXPECT_EQ(icePointWithMethanol(*sm, meoh, 0.0f), kTicePure);
 }
 
 TEST(CheckInhibitor, LimitsOfTheTools) {

@@ -1,0 +1,303 @@
+// MELDON as a C++ library: the hydrate formation conditions of a natural gas
+// (or gas with condensate) in contact with free water, with or without
+// methanol and salts, on the calculation of the interactive program and of
+// meldon-batch.
+//
+//   #include <meldon/meldon.hpp>
+//
+//   const meldon::api::Gas gas{{"methane", 0.9}, {"ethane", 0.07}, {"propane", 0.03}};
+//   const meldon::api::HydratePoint p = meldon::api::hydratePoint(gas, 280.0);
+//   // p.pressure_pa, p.structure, p.phase, p.converged, p.notes
+//
+// Units. SI at this boundary, the unit in every name: temperatures in kelvin
+// (temperature_k), pressures in pascal (pressure_pa), temperature
+// differences in kelvin (subcooling_k). Inhibitor amounts are weight percent
+// in the free water (methanol_wt_percent, salt_wt_percent). Inside, the
+// calculation works in single precision: computed values are its results
+// converted exactly, with about six meaningful significant digits, so that
+// they print as meldon-batch prints them at any precision; a temperature
+// that was asked for comes back as the decimal number it was given as.
+//
+// Data range. Temperatures must lie within 140 K to 330 K, the range of the
+// data behind the model.
+//
+// Errors. A description or an argument that cannot be taken throws
+// InputError (a std::invalid_argument) before anything is computed; its
+// message names the argument and the reason. A calculation that runs but
+// finds no answer is not an error: its result says so (converged, status).
+//
+// Calls and threads. Every function computes from a fresh copy of the
+// loaded problem, so a result never depends on what was computed before.
+// Gas and Inhibitor are immutable values. Any function may be called from
+// several threads at once, on the same or on different objects: the
+// library keeps no state between calls.
+#pragma once
+
+#include <initializer_list>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace meldon::api {
+
+// ---------------------------------------------------------------------------
+// Errors.
+
+// A description or argument refused: an unknown component or salt, a
+// fraction or amount outside its range, a temperature outside 140-330 K, a
+// pressure that is not greater than 0.
+class InputError : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
+// The calculation could not be set up for a description that passed the
+// checks. Not expected to occur; reported rather than computed around.
+class CalculationError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+namespace detail {
+struct GasData;
+struct InhibitorData;
+struct Access;
+}  // namespace detail
+
+// ---------------------------------------------------------------------------
+// The gas.
+
+// One component: a name of the component table in any letter case, with or
+// without blanks and hyphens ("methane", "i-butane", "Carbon Dioxide"), a
+// common alternative or formula ("isobutane", "CO2", "H2S"), or its
+// substance code 1-16; and its mole fraction in the water-free gas.
+struct Component {
+  std::string name;
+  double mole_fraction = 0.0;
+
+  Component(std::string name, double mole_fraction);
+  Component(int code, double mole_fraction);
+};
+
+// The water-free gas or gas-with-condensate in contact with the free water.
+class Gas {
+ public:
+  // The components, in any order. A component with fraction 0 is left out.
+  // Fractions that sum to 1 within 0.001 are used as given, others are
+  // divided by their sum (normalised() tells). Throws InputError for an
+  // unknown name or code, a fraction below 0 or above 1, a component listed
+  // twice, more than 20 components, fractions that are all 0, or a gas
+  // without a hydrate former of structure I or II.
+  explicit Gas(const std::vector<Component>& components);
+  Gas(std::initializer_list<Component> components);
+
+  // The components as the calculation takes them: the names of the
+  // component table, the fractions as used (normalised), the hydrate
+  // formers first.
+  std::vector<Component> components() const;
+  // Whether the fractions given were divided by their sum.
+  bool normalised() const;
+
+ private:
+  friend struct detail::Access;
+  std::shared_ptr<const detail::GasData> data_;
+};
+
+// ---------------------------------------------------------------------------
+// The inhibitor in the free water.
+
+// The basis of the fractions of a salt mixture.
+enum class Basis { mole, weight };
+
+// One salt of a brine: "NaCl", "Na2SO4", "NaF", "KBr", "KCl", "CaCl2",
+// "MgCl2" or "SrCl2" (any letter case), and its fraction in the mixture.
+struct Salt {
+  std::string name;
+  double fraction = 0.0;
+};
+
+class Inhibitor {
+ public:
+  // No inhibitor: the free water is pure.
+  Inhibitor();
+  // methanol_wt_percent: methanol in the free water, 0 to 50 wt% (the limit
+  // of the methanol model); none when empty. salt_wt_percent: salt in the
+  // free water, 0 to below 100 wt%; none when empty. salts: the salts of the
+  // brine with their fractions on the basis given (NaCl alone when empty);
+  // fractions that do not sum to 1 are divided by their sum. Throws
+  // InputError for an amount outside its range, salts without a salt
+  // amount, an unknown salt, a fraction that is not positive, a salt listed
+  // twice or more than 8 salts.
+  explicit Inhibitor(std::optional<double> methanol_wt_percent,
+                     std::optional<double> salt_wt_percent = std::nullopt,
+                     const std::vector<Salt>& salts = {}, Basis basis = Basis::mole);
+  // Methanol alone; salt (a mixture when salts are given) alone.
+  static Inhibitor methanol(double methanol_wt_percent);
+  static Inhibitor salt(double salt_wt_percent, const std::vector<Salt>& salts = {},
+                        Basis basis = Basis::mole);
+
+  std::optional<double> methanolWtPercent() const;
+  std::optional<double> saltWtPercent() const;
+  // The salts of the brine with their fractions on the basis asked for
+  // (each sums to 1).
+  std::vector<Salt> salts(Basis basis = Basis::mole) const;
+
+ private:
+  friend struct detail::Access;
+  std::shared_ptr<const detail::InhibitorData> data_;
+};
+
+// ---------------------------------------------------------------------------
+// Results.
+
+// A remark on a result: where it rests on a weak spot of the model or of a
+// search. code: a short fixed identifier, the same as meldon-batch writes in
+// its notes column ("methanol-below-2wt", "salt-raises-methanol",
+// "salt-above-solubility", "langmuir-capped", "pressure-above-data",
+// "search-limit"), or "no-convergence" (no pressure), or
+// "calculation-message" (a line the calculation wrote); text: a sentence
+// for a reader.
+struct Note {
+  std::string code;
+  std::string text;
+};
+
+// The hydrate equilibrium at one temperature.
+struct HydratePoint {
+  double temperature_k = 0.0;
+  // Hydrate equilibrium pressure of the structure reported; NaN when the
+  // pressure search did not converge.
+  double pressure_pa = std::numeric_limits<double>::quiet_NaN();
+  // 1 (structure I) or 2 (structure II): of the structures the gas can
+  // form, the one with the lower pressure; 0 when not converged.
+  int structure = 0;
+  // Phase condition at equilibrium: the phases beside the hydrate (H), ice
+  // (I) and/or liquid water (Lw), vapour (V), hydrocarbon liquid (Lhc), e.g.
+  // "Lw-H-V", "I-H-V", "Lw-H-V-Lhc"; empty when not converged.
+  std::string phase;
+  bool converged = false;
+  std::vector<Note> notes;
+};
+
+struct HydrateCurve {
+  std::vector<HydratePoint> points;  // one per temperature, in the order asked
+  double ice_point_k = 0.0;          // ice point of the free water, K
+};
+
+enum class FormationStatus {
+  found,           // the formation temperature lies in the data range
+  below_range,     // hydrates form at this pressure only below 140 K
+  above_range,     // the hydrate pressure at 330 K is still below this pressure
+  no_convergence,  // the pressure search failed where the answer lies
+  search_limit     // the search stopped at its limit of evaluations (see the notes)
+};
+
+struct FormationTemperature {
+  FormationStatus status = FormationStatus::no_convergence;
+  // found: the hydrate formation temperature, within 0.01 K: hydrates form
+  // below it at this pressure. NaN otherwise.
+  double temperature_k = std::numeric_limits<double>::quiet_NaN();
+  // found: the hydrate point at temperature_k. below_range: the coldest
+  // converged point (its pressure still at or above the one asked).
+  // above_range: the point at 330 K. no_convergence: the warmest converged
+  // point below the failure, or the failed point when none converged.
+  HydratePoint point;
+  int evaluations = 0;  // hydrate-pressure evaluations made
+};
+
+// The verdict follows from the formation temperature at the operating
+// pressure (the highest temperature at which hydrates can form there):
+// hydrates can form at and below it.
+enum class Verdict {
+  hydrate_risk,            // at or below the formation temperature (or every temperature of the range forms)
+  outside_hydrate_region,  // above it (or no temperature of the range forms)
+  no_convergence           // neither the formation temperature nor the hydrate pressure at T is known
+};
+
+struct OperatingMargin {
+  Verdict verdict = Verdict::no_convergence;
+  HydratePoint at_temperature;     // hydrate point at the operating temperature
+  FormationTemperature formation;  // formation temperature at the operating pressure
+  // formation.temperature_k minus the operating temperature, K: at or above
+  // 0 exactly when the verdict is hydrate_risk; NaN unless the formation
+  // temperature was found.
+  double subcooling_k = std::numeric_limits<double>::quiet_NaN();
+};
+
+enum class DoseStatus {
+  none_needed,    // without methanol the point already lies outside the region
+  below_minimum,  // 2 wt% suffices; leaner doses are not computed, as the
+                  // methanol solubility correlation is unreliable below 2 wt%
+  found,          // the least dose on a 0.1 wt% grid
+  not_enough,     // even 50 wt% leaves the point inside the region
+  no_convergence  // the pressure search failed at one of the doses
+};
+
+struct MethanolDose {
+  DoseStatus status = DoseStatus::no_convergence;
+  // Methanol in the free water, wt%: found, the least dose; below_minimum,
+  // 2; not_enough, 50; none_needed, 0; no_convergence, the dose that failed.
+  double methanol_wt_percent = 0.0;
+  HydratePoint point;  // the hydrate point at that dose
+  HydratePoint below;  // found: the hydrate point 0.1 wt% lower; else empty
+                       // (not converged, no pressure)
+  int evaluations = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Calculations. Each throws InputError for a temperature outside 140-330 K
+// or a pressure that is not greater than 0 (or not finite), and
+// CalculationError when the problem cannot be set up.
+
+// The hydrate equilibrium pressure at temperature_k, with the structure and
+// the phase condition: the result of one prediction of the interactive
+// program at that temperature. Its notes hold the messages the calculation
+// wrote while computing it.
+HydratePoint hydratePoint(const Gas& gas, double temperature_k, const Inhibitor& inhibitor = Inhibitor());
+
+// The hydrate curve at from_temperature_k, from + step_k, ... up to (or
+// down to) to_temperature_k, the end included when the range holds a whole
+// number of steps; at most 10000 temperatures. Each point is the one
+// hydratePoint gives, its notes included. Throws InputError for a step that
+// is not greater than 0 and for ends outside the data range.
+HydrateCurve hydrateCurve(const Gas& gas, double from_temperature_k, double to_temperature_k, double step_k,
+                          const Inhibitor& inhibitor = Inhibitor());
+// The hydrate curve at the temperatures given.
+HydrateCurve hydrateCurve(const Gas& gas, const std::vector<double>& temperatures_k,
+                          const Inhibitor& inhibitor = Inhibitor());
+
+// The hydrate formation temperature at pressure_pa: the highest temperature
+// in 140-330 K at which the hydrate pressure equals pressure_pa; hydrates
+// form below it.
+FormationTemperature formationTemperature(const Gas& gas, double pressure_pa,
+                                          const Inhibitor& inhibitor = Inhibitor());
+
+// How far the operating point (temperature_k, pressure_pa) lies from the
+// hydrate region: the hydrate pressure at its temperature, the formation
+// temperature at its pressure, the verdict and the subcooling.
+OperatingMargin operatingMargin(const Gas& gas, double temperature_k, double pressure_pa,
+                                const Inhibitor& inhibitor = Inhibitor());
+
+// The least methanol dose (0.1 wt% grid, 2 to 50 wt% in the free water) at
+// which the hydrate pressure at temperature_k reaches pressure_pa, so that
+// the operating point lies outside the hydrate region. The methanol of the
+// inhibitor is replaced by the doses tried; its salt stays in the water.
+MethanolDose methanolDose(const Gas& gas, double temperature_k, double pressure_pa,
+                          const Inhibitor& inhibitor = Inhibitor());
+
+// The ice point of the free water with the inhibitor, K: ice below it,
+// liquid water above it.
+double icePoint(const Gas& gas, const Inhibitor& inhibitor = Inhibitor());
+
+// The names of the component table (substance codes 1-16, in order) and of
+// the salts (ids 1-8).
+std::vector<std::string> componentNames();
+std::vector<std::string> saltNames();
+
+// The version of the library, "major.minor.patch".
+std::string version();
+
+}  // namespace meldon::api

@@ -1,0 +1,407 @@
+// The public library: SI values in, the problem layer's inputs and studies,
+// SI values and exceptions out. Every rule lives in the problem layer; this
+// file only translates.
+#include "meldon/meldon.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <sstream>
+#include <string_view>
+
+#include "data/tables.h"
+#include "problem/curve.h"
+#include "problem/feed.h"
+#include "problem/inhibitor.h"
+#include "problem/limits.h"
+#include "problem/margin.h"
+#include "problem/notes.h"
+#include "problem/phase.h"
+#include "problem/study.h"
+#include "problem/text.h"
+#include "problem/units.h"
+
+#ifndef MELDON_VERSION
+#define MELDON_VERSION "0.0.0"
+#endif
+
+namespace meldon::api {
+
+namespace detail {
+
+struct GasData {
+  FeedInput feed;  // checked, normalised, formers first
+  bool normalised = false;
+};
+
+struct InhibitorData {
+  InhibitorInput inh;  // checked; a mixture normalised on both bases
+};
+
+struct Access {
+  static const FeedInput& feed(const Gas& g) { return g.data_->feed; }
+  static const InhibitorInput& inh(const Inhibitor& i) { return i.data_->inh; }
+};
+
+}  // namespace detail
+
+namespace {
+
+using detail::Access;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// Pascal in a kilopascal: pressures pass through the kilopascal, the unit
+// the tools convert with, so that the library and meldon-batch in kPa take
+// the same pressure in atm to the last bit.
+constexpr double kPaPerKpa = 1000.0;
+
+// "12.5" for a message: the shortest decimal that reads back as the value.
+std::string number(double v) {
+  char buf[32];
+  const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+// The shortest decimal that reads back as the float v, as a double: a value
+// that was given (a temperature asked for, a fraction) comes back as the
+// decimal number it was given as (283.15 rather than 283.149993896484375).
+double given(float v) {
+  char buf[32];
+  const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf - 1, v);
+  *r.ptr = '\0';
+  return std::strtod(buf, nullptr);
+}
+
+[[noreturn]] void refuse(const std::string& what) {
+  throw InputError(what);
+}
+
+float fractionOf(double v) {
+  return static_cast<float>(v);
+}
+
+// A temperature argument inside the data range, in K.
+float kelvinArg(const char* name, double t) {
+  const float tk = static_cast<float>(t);
+  if (!inDataRange(tk)) {
+    refuse(std::string(name) + " = " + number(t) + " lies outside the data range 140 K to 330 K");
+  }
+  return tk;
+}
+
+// A pressure argument greater than 0, in atm.
+float atmArg(const char* name, double p) {
+  if (!(p > 0.0) || !std::isfinite(p))
+    refuse(std::string(name) + " = " + number(p) + " must be greater than 0");
+  return static_cast<float>(p / kPaPerKpa) / presFactor(PresUnit::kPa);
+}
+
+double pascalOf(float patm) {
+  return static_cast<double>(presFactor(PresUnit::kPa) * patm) * kPaPerKpa;
+}
+
+// A loaded problem with the stream the calculation writes its messages to.
+struct Run {
+  std::ostringstream messages;
+  Model model;
+};
+
+std::unique_ptr<Run> load(const Gas& gas, const Inhibitor& inhibitor) {
+  auto run = std::make_unique<Run>();
+  if (loadModel(run->model, Access::feed(gas), Access::inh(inhibitor), run->messages) != 0) {
+    throw CalculationError("the property loader refused the gas: " + run->messages.str());
+  }
+  return run;
+}
+
+// The notes of a hydrate point: where it comes from a weak spot of the model
+// (the problem layer's notes, found for the answer it belongs to), whether
+// it converged, and messages, what the calculation wrote while computing it.
+std::vector<Note> notesOf(const Point& p, Notes found, std::string_view messages) {
+  std::vector<Note> notes;
+  if (!p.converged) {
+    notes.push_back({"no-convergence",
+                     "the hydrate pressure search stopped without converging (at its iteration limit, or "
+                     "because the structure does not form here): there is no pressure"});
+  }
+  for (const NoteInfo& n : kNoteInfo) {
+    if ((found & n.bit) != 0) notes.push_back({std::string(n.code), std::string(n.text)});
+  }
+  for (const std::string_view l : split(messages, '\n')) {
+    if (!trim(l).empty()) notes.push_back({"calculation-message", std::string(trim(l))});
+  }
+  return notes;
+}
+
+HydratePoint pointOf(const Point& p, float tice, Notes found, std::string_view messages = {}) {
+  HydratePoint h;
+  h.temperature_k = static_cast<double>(p.tempk);
+  h.converged = p.converged;
+  h.pressure_pa = p.converged ? pascalOf(p.peq) : kNaN;
+  h.structure = p.converged ? p.istruc : 0;
+  if (p.converged) h.phase = std::string(phaseLabel(p.iphase, p.tempk, tice));
+  h.notes = notesOf(p, found, messages);
+  return h;
+}
+
+// The hydrate point at the temperature asked for, tk, with the messages
+// written while computing it.
+HydratePoint pointAt(Run& run, float tk) {
+  const std::string::size_type before = run.messages.str().size();
+  const Point p = meldon::hydratePoint(run.model, tk);
+  const std::string all = run.messages.str();
+  const Notes found = resultNotes(run.model, p);
+  HydratePoint h = pointOf(p, run.model.tice, found, std::string_view(all).substr(before));
+  h.temperature_k = given(tk);
+  return h;
+}
+
+FormationTemperature formationOf(const Formation& f, float tice, Notes found) {
+  FormationTemperature r;
+  switch (f.status) {
+    case Search::found:
+      r.status = FormationStatus::found;
+      break;
+    case Search::belowRange:
+      r.status = FormationStatus::below_range;
+      break;
+    case Search::aboveRange:
+      r.status = FormationStatus::above_range;
+      break;
+    case Search::noConvergence:
+      r.status = FormationStatus::no_convergence;
+      break;
+    case Search::limit:
+      r.status = FormationStatus::search_limit;
+      break;
+  }
+  r.temperature_k = f.status == Search::found ? static_cast<double>(f.at.tempk) : kNaN;
+  r.point = pointOf(f.at, tice, found);
+  r.evaluations = f.nEval;
+  return r;
+}
+
+DoseStatus doseStatusOf(meldon::DoseStatus s) {
+  switch (s) {
+    case meldon::DoseStatus::noneNeeded:
+      return DoseStatus::none_needed;
+    case meldon::DoseStatus::belowMinimum:
+      return DoseStatus::below_minimum;
+    case meldon::DoseStatus::found:
+      return DoseStatus::found;
+    case meldon::DoseStatus::notEnough:
+      return DoseStatus::not_enough;
+    case meldon::DoseStatus::noConvergence:
+      break;
+  }
+  return DoseStatus::no_convergence;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Gas and inhibitor.
+
+Component::Component(std::string name, double mole_fraction)
+    : name(std::move(name)), mole_fraction(mole_fraction) {}
+
+Component::Component(int code, double mole_fraction)
+    : name(std::to_string(code)), mole_fraction(mole_fraction) {}
+
+Gas::Gas(const std::vector<Component>& components) {
+  std::vector<ComponentAmount> items;
+  items.reserve(components.size());
+  for (const Component& c : components) items.push_back({c.name, fractionOf(c.mole_fraction)});
+  auto d = std::make_shared<detail::GasData>();
+  if (Refusal r = feedOfComponents(items, d->feed)) refuse("gas: " + r.why);
+  float sum = 0.0f;
+  if (Refusal r = readyFeed(d->feed, sum, d->normalised)) refuse("gas: " + r.why);
+  data_ = std::move(d);
+}
+
+Gas::Gas(std::initializer_list<Component> components) : Gas(std::vector<Component>(components)) {}
+
+std::vector<Component> Gas::components() const {
+  std::vector<Component> out;
+  const FeedInput& f = data_->feed;
+  for (int i = 1; i <= f.ncomp; ++i) {
+    out.emplace_back(std::string(trim(componentName(f.icode(i)))), given(f.zfeed(i)));
+  }
+  return out;
+}
+
+bool Gas::normalised() const {
+  return data_->normalised;
+}
+
+Inhibitor::Inhibitor() : data_(std::make_shared<detail::InhibitorData>()) {}
+
+Inhibitor::Inhibitor(std::optional<double> methanol_wt_percent, std::optional<double> salt_wt_percent,
+                     const std::vector<Salt>& salts, Basis basis) {
+  auto d = std::make_shared<detail::InhibitorData>();
+  InhibitorInput& inh = d->inh;
+  if (methanol_wt_percent) {
+    inh.methanol = true;
+    inh.wmeohPct = static_cast<float>(*methanol_wt_percent);
+    if (!methanolAmountOk(inh.wmeohPct)) {
+      refuse("methanol_wt_percent = " + number(*methanol_wt_percent) + " must lie between 0 and 50");
+    }
+  }
+  if (salt_wt_percent) {
+    inh.salt = true;
+    inh.wsalt = static_cast<float>(*salt_wt_percent);
+    if (!saltAmountOk(inh.wsalt)) {
+      refuse("salt_wt_percent = " + number(*salt_wt_percent) + " must lie between 0 and 100");
+    }
+  }
+  if (!salts.empty()) {
+    if (!salt_wt_percent) refuse("salts: a salt mixture needs salt_wt_percent");
+    std::vector<SaltAmount> items;
+    for (const Salt& s : salts) items.push_back({s.name, fractionOf(s.fraction)});
+    const bool weight = basis == Basis::weight;
+    if (Refusal r = saltsOfList(items, weight, inh)) refuse("salts: " + r.why);
+    double sum = 0.0;
+    readySaltMixture(inh, weight, sum);
+  }
+  if (Refusal r = checkInhibitor(inh)) refuse("inhibitor: " + r.why);
+  data_ = std::move(d);
+}
+
+Inhibitor Inhibitor::methanol(double methanol_wt_percent) {
+  return Inhibitor(methanol_wt_percent);
+}
+
+Inhibitor Inhibitor::salt(double salt_wt_percent, const std::vector<Salt>& salts, Basis basis) {
+  return Inhibitor(std::nullopt, salt_wt_percent, salts, basis);
+}
+
+std::optional<double> Inhibitor::methanolWtPercent() const {
+  if (!data_->inh.methanol) return std::nullopt;
+  return given(data_->inh.wmeohPct);
+}
+
+std::optional<double> Inhibitor::saltWtPercent() const {
+  if (!data_->inh.salt) return std::nullopt;
+  return given(data_->inh.wsalt);
+}
+
+std::vector<Salt> Inhibitor::salts(Basis basis) const {
+  const InhibitorInput& inh = data_->inh;
+  const SaltVec& frac = basis == Basis::weight ? inh.swtp : inh.smolp;
+  std::vector<Salt> out;
+  for (int k = 1; k <= inh.nsalt; ++k) {
+    out.push_back({std::string(saltName(inh.isalt(k))), given(frac(k))});
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Calculations.
+
+HydratePoint hydratePoint(const Gas& gas, double temperature_k, const Inhibitor& inhibitor) {
+  const float tk = kelvinArg("temperature_k", temperature_k);
+  const std::unique_ptr<Run> run = load(gas, inhibitor);
+  return pointAt(*run, tk);
+}
+
+namespace {
+
+HydrateCurve curveAt(const Gas& gas, const std::vector<float>& temps, const Inhibitor& inhibitor) {
+  const std::unique_ptr<Run> run = load(gas, inhibitor);
+  HydrateCurve c;
+  c.ice_point_k = static_cast<double>(run->model.tice);
+  c.points.reserve(temps.size());
+  for (const float t : temps) c.points.push_back(pointAt(*run, t));
+  return c;
+}
+
+}  // namespace
+
+HydrateCurve hydrateCurve(const Gas& gas, double from_temperature_k, double to_temperature_k, double step_k,
+                          const Inhibitor& inhibitor) {
+  std::vector<float> temps;
+  if (Refusal r = temperatureRange(from_temperature_k, to_temperature_k, step_k, temps)) {
+    refuse("temperature range: " + r.why);
+  }
+  return curveAt(gas, temps, inhibitor);
+}
+
+HydrateCurve hydrateCurve(const Gas& gas, const std::vector<double>& temperatures_k,
+                          const Inhibitor& inhibitor) {
+  std::vector<float> temps;
+  temps.reserve(temperatures_k.size());
+  for (const double t : temperatures_k) temps.push_back(kelvinArg("temperatures_k", t));
+  return curveAt(gas, temps, inhibitor);
+}
+
+FormationTemperature formationTemperature(const Gas& gas, double pressure_pa, const Inhibitor& inhibitor) {
+  const float patm = atmArg("pressure_pa", pressure_pa);
+  const std::unique_ptr<Run> run = load(gas, inhibitor);
+  const Formation f = meldon::formationTemperature(run->model, patm);
+  return formationOf(f, run->model.tice, formationResultNotes(run->model, f, patm));
+}
+
+OperatingMargin operatingMargin(const Gas& gas, double temperature_k, double pressure_pa,
+                                const Inhibitor& inhibitor) {
+  const float tk = kelvinArg("temperature_k", temperature_k);
+  const float patm = atmArg("pressure_pa", pressure_pa);
+  const std::unique_ptr<Run> run = load(gas, inhibitor);
+  const Margin mg = meldon::operatingMargin(run->model, tk, patm);
+  const Notes found = marginNotes(run->model, mg, patm);
+  OperatingMargin r;
+  r.at_temperature = pointOf(mg.here, run->model.tice, found);
+  r.at_temperature.temperature_k = given(tk);
+  r.formation = formationOf(mg.formation, run->model.tice, found);
+  r.verdict = mg.verdict == meldon::Verdict::risk      ? Verdict::hydrate_risk
+              : mg.verdict == meldon::Verdict::outside ? Verdict::outside_hydrate_region
+                                                       : Verdict::no_convergence;
+  r.subcooling_k = mg.formation.status == Search::found ? static_cast<double>(mg.subcooling) : kNaN;
+  return r;
+}
+
+MethanolDose methanolDose(const Gas& gas, double temperature_k, double pressure_pa,
+                          const Inhibitor& inhibitor) {
+  const float tk = kelvinArg("temperature_k", temperature_k);
+  const float patm = atmArg("pressure_pa", pressure_pa);
+  const std::unique_ptr<Run> run = load(gas, inhibitor);
+  Model& m = run->model;
+  const Dose d = meldon::methanolDose(m, tk, patm);
+  const Notes found = doseResultNotes(m, d, tk, patm);
+  // The phases of each point are named against the ice point of its dose.
+  const auto named = [&](const Point& p, int tenths) {
+    m.work = m.fresh;
+    HydratePoint h = pointOf(p, icePointWithMethanol(m.work, m.inh, doseFraction(tenths)), found);
+    h.temperature_k = given(tk);
+    return h;
+  };
+  MethanolDose r;
+  r.status = doseStatusOf(d.status);
+  r.methanol_wt_percent = d.tenths / 10.0;
+  r.point = named(d.at, d.tenths);
+  if (d.status == meldon::DoseStatus::found) r.below = named(d.below, d.tenths - 1);
+  r.evaluations = d.nEval;
+  return r;
+}
+
+double icePoint(const Gas& gas, const Inhibitor& inhibitor) {
+  return static_cast<double>(load(gas, inhibitor)->model.tice);
+}
+
+std::vector<std::string> componentNames() {
+  std::vector<std::string> names;
+  for (int c = 1; c <= kNumSubstances; ++c) names.emplace_back(trim(componentName(c)));
+  return names;
+}
+
+std::vector<std::string> saltNames() {
+  std::vector<std::string> names;
+  for (int id = 1; id <= kNumSalts; ++id) names.emplace_back(saltName(id));
+  return names;
+}
+
+std::string version() {
+  return MELDON_VERSION;
+}
+
+}  // namespace meldon::api

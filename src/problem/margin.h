@@ -1,0 +1,31 @@
+// The margin of an operating point against the hydrate region: the hydrate
+// pressure at its temperature, the formation temperature at its pressure
+// (the highest crossing of the curve), the verdict and the subcooling, both
+// following from that one formation temperature. Units: K and atm.
+#pragma once
+
+#include "problem/study.h"
+
+namespace meldon {
+
+enum class Verdict { risk, outside, unknown };
+
+struct Margin {
+  Point here;           // hydrate point at the operating temperature
+  Formation formation;  // formation temperature at the operating pressure,
+                        // raised to the operating temperature when the
+                        // point's own hydrate pressure is at or below P
+  Verdict verdict = Verdict::unknown;
+  float subcooling = 0.0f;  // K, formation minus operating temperature (formation found)
+};
+
+// The margin of the operating point tempk (K), patm (atm) on the problem of
+// m. Hydrates can form at and below the formation temperature, so:
+// formation found: risk when it is at or above tempk, with the subcooling;
+// every temperature of the data range below the curve (belowRange):
+// outside; above it (aboveRange): risk; no formation temperature: from the
+// point's own hydrate pressure (risk when patm is at or above it), unknown
+// when that did not converge either.
+Margin operatingMargin(Model& m, float tempk, float patm);
+
+}  // namespace meldon

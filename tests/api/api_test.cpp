@@ -1,0 +1,443 @@
+// The public library: its SI boundary against the calculation made
+// directly on a program state, its refusals, and the meaning of each
+// result.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "aqueous/water.h"
+#include "hydrate/predict.h"
+#include "meldon/meldon.hpp"
+#include "problem/limits.h"
+#include "problem_fixture.h"
+
+namespace meldon::api {
+namespace {
+
+// Pascal in a standard atmosphere.
+constexpr double kPaPerAtm = 101325.0;
+// Relative agreement of two pressures that differ only by the conversion of
+// the unit (float kPa factor against the exact pascal).
+constexpr double kUnitTol = 1e-6;
+
+const Gas& leanGas() {
+  static const Gas gas{{"methane", 0.9}, {"ethane", 0.07}, {"propane", 0.03}};
+  return gas;
+}
+
+// The prediction of a state built from scratch as the interactive program
+// builds it: pressure in atm, structure, flag.
+struct Direct {
+  float peq;
+  int istruc;
+  int noconv;
+};
+Direct direct(std::initializer_list<std::pair<int, float>> feed, float wmeoh, float tempk) {
+  auto st = test::loadedState(feed);
+  st->inh.wmeoh = wmeoh;
+  st->pred.tempk = tempk;
+  hydpred(*st);
+  return {st->pred.peq(st->pred.istruc), st->pred.istruc, st->pred.noconv(st->pred.istruc)};
+}
+
+// The message of the InputError that f throws; "" when it throws none.
+template <typename F>
+std::string refusal(F f) {
+  try {
+    f();
+  } catch (const InputError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// ---------------------------------------------------------------------------
+// Gas and inhibitor.
+
+TEST(Gas, NamesCodesNormalisationAndOrder) {
+  // n-Hexane (no former) first, then methane by code and ethane by formula;
+  // the fractions sum to 1.25.
+  const Gas g{{"n-hexane", 0.25}, {1, 0.75}, {"C2H6", 0.25}};
+  EXPECT_TRUE(g.normalised());
+  const std::vector<Component> c = g.components();
+  ASSERT_EQ(c.size(), 3u);
+  EXPECT_EQ(c[0].name, "Methane");
+  EXPECT_EQ(c[1].name, "Ethane");
+  EXPECT_EQ(c[2].name, "n-Hexane");
+  // Each fraction, as a float, divided by the float sum, and given back as
+  // the decimal that float stands for: 0.75/1.25 and 0.25/1.25.
+  const float sum = 0.25f + 0.75f + 0.25f;
+  EXPECT_EQ(static_cast<float>(c[0].mole_fraction), 0.75f / sum);
+  EXPECT_EQ(c[0].mole_fraction, 0.6);
+  EXPECT_EQ(c[2].mole_fraction, 0.2);
+  EXPECT_FALSE(leanGas().normalised());
+}
+
+TEST(Gas, Refusals) {
+  struct Case {
+    const char* name;
+    std::vector<Component> components;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"unknown name", {{"metane", 1.0}}, "gas: unknown component 'metane'"},
+      {"code 17", {{17, 1.0}}, "gas: unknown component '17'"},
+      {"negative",
+       {{"methane", -0.5}, {"ethane", 1.5}},
+       "gas: the mole fraction of methane must lie between 0 and 1"},
+      {"above 1", {{"methane", 1.5}}, "gas: the mole fraction of Methane must lie between 0 and 1"},
+      {"not a number",
+       {{"methane", std::nan("")}},
+       "gas: the mole fraction of Methane must lie between 0 and 1"},
+      {"twice", {{"methane", 0.5}, {"CH4", 0.5}}, "gas: Methane is listed twice"},
+      {"all zero", {{"methane", 0.0}}, "gas: every mole fraction is 0"},
+      {"none", {}, "gas: no components given"},
+      {"no former", {{"n-hexane", 1.0}}, "gas: the feed holds no hydrate former of structure I or II"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(refusal([&] { Gas g(c.components); }), c.message);
+  }
+}
+
+TEST(Inhibitor, AmountsAndMixtures) {
+  const Inhibitor none;
+  EXPECT_FALSE(none.methanolWtPercent());
+  EXPECT_FALSE(none.saltWtPercent());
+  EXPECT_EQ(Inhibitor::methanol(20.0).methanolWtPercent(), 20.0);
+  // Without salts the brine is sodium chloride.
+  const Inhibitor brine = Inhibitor::salt(5.0);
+  ASSERT_EQ(brine.salts().size(), 1u);
+  EXPECT_EQ(brine.salts()[0].name, "NaCl");
+  // 3 and 1 by weight of NaCl (58.4428 g/mol) and KCl (74.555 g/mol):
+  // 0.75 and 0.25 by weight, moles in proportion 0.75/58.4428 : 0.25/74.555.
+  const Inhibitor mix(10.0, 5.0, {{"NaCl", 3.0}, {"kcl", 1.0}}, Basis::weight);
+  EXPECT_EQ(mix.methanolWtPercent(), 10.0);
+  EXPECT_EQ(mix.saltWtPercent(), 5.0);
+  const std::vector<Salt> w = mix.salts(Basis::weight);
+  const std::vector<Salt> x = mix.salts(Basis::mole);
+  ASSERT_EQ(w.size(), 2u);
+  EXPECT_EQ(w[1].name, "KCl");
+  EXPECT_EQ(w[0].fraction, 0.75);
+  const double a = 0.75 / 58.4428;
+  const double b = 0.25 / 74.555;
+  EXPECT_NEAR(x[0].fraction, a / (a + b), 1e-6);
+  EXPECT_NEAR(x[1].fraction, b / (a + b), 1e-6);
+}
+
+TEST(Inhibitor, Refusals) {
+  struct Case {
+    const char* name;
+    std::optional<double> methanol, salt;
+    std::vector<Salt> salts;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"methanol above 50", 50.5, {}, {}, "methanol_wt_percent = 50.5 must lie between 0 and 50"},
+      {"methanol negative", -1.0, {}, {}, "methanol_wt_percent = -1 must lie between 0 and 50"},
+      {"methanol not a number", std::nan(""), {}, {}, "methanol_wt_percent = nan must lie between 0 and 50"},
+      {"salt 100", {}, 100.0, {}, "salt_wt_percent = 100 must lie between 0 and 100"},
+      {"salts without salt", {}, {}, {{"NaCl", 1.0}}, "salts: a salt mixture needs salt_wt_percent"},
+      {"unknown salt", {}, 5.0, {{"NaBr", 1.0}}, "salts: unknown salt 'NaBr'"},
+      {"zero fraction", {}, 5.0, {{"NaCl", 0.0}}, "salts: the fraction of salt NaCl must be positive"},
+      {"salt twice", {}, 5.0, {{"NaCl", 0.5}, {"nacl", 0.5}}, "salts: nacl is listed twice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(refusal([&] { Inhibitor inh(c.methanol, c.salt, c.salts); }), c.message);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Hydrate points and curves.
+
+TEST(HydratePoint, SiValuesOfTheDirectPrediction) {
+  struct Case {
+    const char* name;
+    std::initializer_list<std::pair<int, float>> feed;
+    Gas gas;
+    double methanol;
+    float tempk;
+    const char* phase;
+  };
+  const Case cases[] = {
+      {"methane 280 K", {{1, 1.0f}}, Gas{{"methane", 1.0}}, 0.0, 280.0f, "Lw-H-V"},
+      {"methane in ice 250 K", {{1, 1.0f}}, Gas{{"methane", 1.0}}, 0.0, 250.0f, "I-H-V"},
+      {"propane 275 K", {{3, 1.0f}}, Gas{{"propane", 1.0}}, 0.0, 275.0f, "Lw-H-V"},
+      {"lean gas with 20 wt% methanol 265 K",
+       {{1, 0.9f}, {2, 0.07f}, {3, 0.03f}},
+       leanGas(),
+       20.0,
+       265.0f,
+       "Lw-H-V"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Inhibitor inh = c.methanol > 0.0 ? Inhibitor::methanol(c.methanol) : Inhibitor();
+    const HydratePoint p = hydratePoint(c.gas, c.tempk, inh);
+    const Direct d = direct(c.feed, static_cast<float>(c.methanol / 100.0), c.tempk);
+    ASSERT_EQ(d.noconv, 0);
+    ASSERT_TRUE(p.converged);
+    EXPECT_EQ(p.temperature_k, static_cast<double>(c.tempk));
+    EXPECT_NEAR(p.pressure_pa / (static_cast<double>(d.peq) * kPaPerAtm), 1.0, kUnitTol);
+    EXPECT_EQ(p.structure, d.istruc);
+    EXPECT_EQ(p.phase, c.phase);
+    EXPECT_TRUE(p.notes.empty());
+  }
+}
+
+TEST(HydratePoint, NearMeasuredMethaneHydrate) {
+  // Methane hydrate with liquid water at 278.1 K was measured at 4.249 MPa
+  // (data/hydrate_measurements.csv); the model lies within a few per cent.
+  const HydratePoint p = hydratePoint(Gas{{"methane", 1.0}}, 278.1);
+  ASSERT_TRUE(p.converged);
+  EXPECT_NEAR(p.pressure_pa / 4.249e6, 1.0, 0.05);
+  EXPECT_EQ(p.structure, 1);
+}
+
+TEST(HydratePoint, NotConvergedCarriesNoPressureAndANote) {
+  // The lean gas at 140 K: the pressure search does not converge (meldon-batch
+  // shows no pressure there either).
+  const HydratePoint p = hydratePoint(leanGas(), 140.0);
+  ASSERT_FALSE(p.converged);
+  EXPECT_TRUE(std::isnan(p.pressure_pa));
+  EXPECT_EQ(p.structure, 0);
+  EXPECT_EQ(p.phase, "");
+  ASSERT_FALSE(p.notes.empty());
+  EXPECT_EQ(p.notes[0].code, "no-convergence");
+}
+
+// The notes of the problem layer, with the codes meldon-batch writes.
+TEST(HydratePoint, NotesOfTheWeakSpotsOfTheModel) {
+  const auto codes = [](const HydratePoint& p) {
+    std::vector<std::string> c;
+    for (const Note& n : p.notes) c.push_back(n.code);
+    return c;
+  };
+  const auto has = [&](const HydratePoint& p, const std::string& code) {
+    const std::vector<std::string> c = codes(p);
+    return std::find(c.begin(), c.end(), code) != c.end();
+  };
+  // 1 wt% methanol: below the 2 wt% where the solubility correlation holds.
+  EXPECT_TRUE(has(hydratePoint(leanGas(), 280.0, Inhibitor::methanol(1.0)), "methanol-below-2wt"));
+  EXPECT_FALSE(has(hydratePoint(leanGas(), 280.0, Inhibitor::methanol(10.0)), "methanol-below-2wt"));
+  // 30 wt% NaCl: more than water dissolves at 25 C (26.45 wt%).
+  EXPECT_TRUE(has(hydratePoint(leanGas(), 260.0, Inhibitor::salt(30.0)), "salt-above-solubility"));
+  // Methane at 302.1 K: above 59 MPa, near the top of the measured range;
+  // at 310 K far above it.
+  EXPECT_TRUE(has(hydratePoint(Gas({{"methane", 1.0}}), 310.0), "pressure-above-data"));
+  EXPECT_TRUE(codes(hydratePoint(leanGas(), 280.0)).empty());
+}
+
+TEST(HydratePoint, Refusals) {
+  struct Case {
+    const char* name;
+    double t;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"below the data range", 139.99, "temperature_k = 139.99 lies outside the data range 140 K to 330 K"},
+      {"above the data range", 330.01, "temperature_k = 330.01 lies outside the data range 140 K to 330 K"},
+      {"Celsius by mistake", 5.0, "temperature_k = 5 lies outside the data range 140 K to 330 K"},
+      {"not a number", std::nan(""), "temperature_k = nan lies outside the data range 140 K to 330 K"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(refusal([&] { hydratePoint(leanGas(), c.t); }), c.message);
+  }
+  EXPECT_EQ(refusal([] { hydratePoint(leanGas(), 140.0); }), "");
+  EXPECT_EQ(refusal([] { hydratePoint(leanGas(), 330.0); }), "");
+}
+
+TEST(HydrateCurve, RangeAndListGiveThePointsOfSinglePredictions) {
+  const Inhibitor inh = Inhibitor::methanol(10.0);
+  const HydrateCurve range = hydrateCurve(leanGas(), 290.0, 270.0, 5.0, inh);
+  const HydrateCurve list = hydrateCurve(leanGas(), {290.0, 285.0, 280.0, 275.0, 270.0}, inh);
+  ASSERT_EQ(range.points.size(), 5u);
+  ASSERT_EQ(list.points.size(), 5u);
+  // The ice point of 10 wt% methanol in water, from its freezing correlation.
+  EXPECT_EQ(range.ice_point_k, static_cast<double>(tfmeoh(0.1f)));
+  double last = INFINITY;
+  for (std::size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    const HydratePoint single = hydratePoint(leanGas(), 290.0 - 5.0 * static_cast<double>(i), inh);
+    for (const HydratePoint* p : {&range.points[i], &list.points[i]}) {
+      EXPECT_EQ(p->temperature_k, single.temperature_k);
+      EXPECT_EQ(p->pressure_pa, single.pressure_pa);
+      EXPECT_EQ(p->structure, single.structure);
+      EXPECT_EQ(p->phase, single.phase);
+    }
+    // Downwards in temperature, downwards in pressure.
+    EXPECT_LT(single.pressure_pa, last);
+    last = single.pressure_pa;
+  }
+}
+
+TEST(HydrateCurve, TemperaturesComeBackAsAsked) {
+  // 273.15 K and its tenths are no floats: the points carry the decimal
+  // numbers asked for, computed at the floats nearest to them.
+  const HydrateCurve c = hydrateCurve(leanGas(), 273.15, 273.45, 0.1);
+  ASSERT_EQ(c.points.size(), 4u);
+  EXPECT_EQ(c.points[0].temperature_k, 273.15);
+  EXPECT_EQ(c.points[3].temperature_k, 273.45);
+  const HydratePoint p = hydratePoint(leanGas(), 273.25);
+  EXPECT_EQ(p.temperature_k, 273.25);
+  EXPECT_EQ(p.pressure_pa, c.points[1].pressure_pa);
+  EXPECT_EQ(operatingMargin(leanGas(), 273.25, 1.0e6).at_temperature.temperature_k, 273.25);
+}
+
+TEST(HydrateCurve, Refusals) {
+  EXPECT_EQ(refusal([] { hydrateCurve(leanGas(), 260.0, 270.0, 0.0); }),
+            "temperature range: the temperature step must be greater than 0");
+  EXPECT_EQ(refusal([] { hydrateCurve(leanGas(), 100.0, 270.0, 1.0); }),
+            "temperature range: the first temperature 100 K lies outside the data range (140 K to 330 K)");
+  EXPECT_EQ(refusal([] {
+              hydrateCurve(leanGas(), {280.0, 350.0});
+            }),
+            "temperatures_k = 350 lies outside the data range 140 K to 330 K");
+  EXPECT_TRUE(hydrateCurve(leanGas(), std::vector<double>{}).points.empty());
+}
+
+// ---------------------------------------------------------------------------
+// Searches.
+
+TEST(FormationTemperature, InvertsTheHydratePoint) {
+  // 70 bar on the lean gas.
+  const double p = 7.0e6;
+  const FormationTemperature f = formationTemperature(leanGas(), p);
+  ASSERT_EQ(f.status, FormationStatus::found);
+  EXPECT_EQ(f.temperature_k, f.point.temperature_k);
+  EXPECT_GT(f.evaluations, 1);
+  // The hydrate pressures 0.01 K on either side enclose P.
+  EXPECT_LT(hydratePoint(leanGas(), f.temperature_k - 0.01).pressure_pa, p);
+  EXPECT_GT(hydratePoint(leanGas(), f.temperature_k + 0.01).pressure_pa, p);
+  EXPECT_EQ(f.point.phase, "Lw-H-V");
+}
+
+TEST(FormationTemperature, OutsideTheRangeAndRefusals) {
+  const Gas methane{{"methane", 1.0}};
+  // Methane needs about 2 kPa at 140 K and hundreds of MPa at 330 K.
+  const FormationTemperature low = formationTemperature(methane, 100.0);
+  EXPECT_EQ(low.status, FormationStatus::below_range);
+  EXPECT_TRUE(std::isnan(low.temperature_k));
+  const FormationTemperature high = formationTemperature(methane, 5.0e9);
+  EXPECT_EQ(high.status, FormationStatus::above_range);
+  EXPECT_EQ(high.point.temperature_k, 330.0);
+  EXPECT_EQ(refusal([&] { formationTemperature(methane, 0.0); }), "pressure_pa = 0 must be greater than 0");
+  EXPECT_EQ(refusal([&] { formationTemperature(methane, INFINITY); }),
+            "pressure_pa = inf must be greater than 0");
+}
+
+TEST(OperatingMargin, VerdictSubcoolingAndTheirParts) {
+  struct Case {
+    const char* name;
+    double t, p;
+    Verdict verdict;
+  };
+  const Case cases[] = {
+      {"10 C and 70 bar", 283.15, 7.0e6, Verdict::hydrate_risk},
+      {"25 C and 20 bar", 298.15, 2.0e6, Verdict::outside_hydrate_region},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const OperatingMargin m = operatingMargin(leanGas(), c.t, c.p);
+    EXPECT_EQ(m.verdict, c.verdict);
+    const HydratePoint here = hydratePoint(leanGas(), c.t);
+    const FormationTemperature f = formationTemperature(leanGas(), c.p);
+    EXPECT_EQ(m.at_temperature.pressure_pa, here.pressure_pa);
+    EXPECT_EQ(m.verdict == Verdict::hydrate_risk, c.p > here.pressure_pa);
+    ASSERT_EQ(f.status, FormationStatus::found);
+    EXPECT_EQ(m.formation.temperature_k, f.temperature_k);
+    // T_hyd - T in float, as the problem layer takes it.
+    EXPECT_EQ(m.subcooling_k,
+              static_cast<double>(static_cast<float>(f.temperature_k) - static_cast<float>(c.t)));
+    EXPECT_EQ(m.subcooling_k > 0.0, c.verdict == Verdict::hydrate_risk);
+  }
+}
+
+TEST(MethanolDose, LeastDoseReachesThePressure) {
+  // 4 C and 70 bar on the lean gas.
+  const double t = 277.15;
+  const double p = 7.0e6;
+  const MethanolDose d = methanolDose(leanGas(), t, p);
+  ASSERT_EQ(d.status, DoseStatus::found);
+  EXPECT_GE(d.point.pressure_pa, p);
+  EXPECT_LT(d.below.pressure_pa, p);
+  // The same points from the inhibitor given as a user would give it.
+  const HydratePoint at = hydratePoint(leanGas(), t, Inhibitor::methanol(d.methanol_wt_percent));
+  const HydratePoint below = hydratePoint(leanGas(), t, Inhibitor::methanol(d.methanol_wt_percent - 0.1));
+  EXPECT_EQ(d.point.pressure_pa, at.pressure_pa);
+  EXPECT_EQ(d.below.pressure_pa, below.pressure_pa);
+  // A salt stays in the water beside the doses: the point is that of the
+  // dose with the salt.
+  const MethanolDose salted = methanolDose(leanGas(), t, p, Inhibitor::salt(5.0));
+  ASSERT_EQ(salted.status, DoseStatus::found);
+  EXPECT_NE(salted.methanol_wt_percent, d.methanol_wt_percent);
+  EXPECT_EQ(salted.point.pressure_pa,
+            hydratePoint(leanGas(), t, Inhibitor(salted.methanol_wt_percent, 5.0)).pressure_pa);
+}
+
+TEST(MethanolDose, PhasesNamedAgainstTheIcePointOfTheDose) {
+  // At 268 K pure water would be ice, but the dose found (well above 10 wt%,
+  // whose water freezes below 265 K) keeps it liquid.
+  const MethanolDose d = methanolDose(leanGas(), 268.0, 7.0e6);
+  ASSERT_EQ(d.status, DoseStatus::found);
+  ASSERT_GT(d.methanol_wt_percent, 10.0);
+  EXPECT_LT(tfmeoh(static_cast<float>(d.methanol_wt_percent / 100.0)), 268.0f);
+  EXPECT_EQ(d.point.phase.substr(0, 5), "Lw-H-");
+  EXPECT_EQ(d.below.phase.substr(0, 5), "Lw-H-");
+  EXPECT_EQ(hydratePoint(leanGas(), 268.0).phase.substr(0, 4), "I-H-");
+}
+
+TEST(MethanolDose, OtherOutcomes) {
+  const Gas methane{{"methane", 1.0}};
+  const HydratePoint free = hydratePoint(methane, 280.0);
+  const MethanolDose none = methanolDose(methane, 280.0, free.pressure_pa * 0.99);
+  EXPECT_EQ(none.status, DoseStatus::none_needed);
+  EXPECT_EQ(none.methanol_wt_percent, 0.0);
+  EXPECT_EQ(none.point.pressure_pa, free.pressure_pa);
+  const MethanolDose more = methanolDose(methane, 280.0, 9.0e8);
+  EXPECT_EQ(more.status, DoseStatus::not_enough);
+  EXPECT_EQ(more.methanol_wt_percent, 50.0);
+  EXPECT_FALSE(more.below.converged);
+  EXPECT_TRUE(std::isnan(more.below.pressure_pa));
+}
+
+// ---------------------------------------------------------------------------
+// Independence and names.
+
+TEST(Calls, ResultDoesNotDependOnEarlierCalls) {
+  // A natural gas whose flash keeps a memory of its previous call in one
+  // program state: every call starts afresh.
+  const Gas gas{{"methane", 0.80},   {"ethane", 0.06},  {"propane", 0.03},  {"i-butane", 0.01},
+                {"n-butane", 0.01},  {"h2s", 0.01},     {"nitrogen", 0.03}, {"co2", 0.03},
+                {"n-pentane", 0.01}, {"n-hexane", 0.01}};
+  const HydratePoint first = hydratePoint(gas, 275.0);
+  hydrateCurve(gas, 274.0, 281.0, 1.0);
+  formationTemperature(gas, 5.0e6);
+  const HydratePoint again = hydratePoint(gas, 275.0);
+  EXPECT_EQ(again.pressure_pa, first.pressure_pa);
+  EXPECT_EQ(hydrateCurve(gas, {275.0}).points[0].pressure_pa, first.pressure_pa);
+}
+
+TEST(Names, TablesAndVersion) {
+  const std::vector<std::string> c = componentNames();
+  ASSERT_EQ(c.size(), 16u);
+  EXPECT_EQ(c[0], "Methane");
+  EXPECT_EQ(c[7], "Carbon Dioxide");
+  // Every name is taken back, beside a former.
+  for (const std::string& name : c) {
+    const Gas g({{name, 0.5}, {name == "Ethane" ? "propane" : "ethane", 0.5}});
+    EXPECT_TRUE(g.components()[0].name == name || g.components()[1].name == name) << name;
+  }
+  const std::vector<std::string> s = saltNames();
+  ASSERT_EQ(s.size(), 8u);
+  EXPECT_EQ(s[5], "CaCl2");
+  EXPECT_EQ(version(), MELDON_VERSION);
+}
+
+}  // namespace
+}  // namespace meldon::api
