@@ -23,7 +23,9 @@ std::string sumText(float s) {
 
 // The feed of a fixed-column feed file.
 FeedInput feedFromFile(const std::string& path) {
-  std::istringstream in(readInputFile({"--feed-file", path}));
+  // The file is read by the interactive program's rule: only its first 16
+  // lines count, and columns past 48 are ignored however long a line is.
+  std::istringstream in(readInputFile({"--feed-file", path}, kFeedFileMaxBytes, kFeedFileMaxBytes));
   FeedRecord rec[kFeedRecords];
   FeedFileFault fault;
   if (!readFeedRecords(in, rec, fault)) {

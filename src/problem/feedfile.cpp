@@ -32,15 +32,18 @@ std::string squeeze(std::string_view field) {
 
 // Reads one line of at most kRecordWidth significant characters; the rest of
 // a longer line is skipped without being stored. A CR that ends the line
-// (CR LF line ends) is dropped. False at the end of the file.
-bool nextRecordLine(std::istream& in, std::string& text) {
+// (CR LF line ends) is dropped. False at the end of the file. budget: the
+// bytes the file may still take; the line stops when it is spent.
+bool nextRecordLine(std::istream& in, std::string& text, long& budget) {
   text.clear();
   std::size_t length = 0;
   bool any = false;
   std::streambuf* buf = in.rdbuf();
   for (;;) {
+    if (budget <= 0) break;
     const int c = buf->sbumpc();
     if (c == std::char_traits<char>::eof()) break;
+    --budget;
     any = true;
     if (c == '\n') break;
     if (length <= kRecordWidth) text += static_cast<char>(c);
@@ -102,9 +105,16 @@ bool feedRecord(std::string_view text, FeedRecord& rec) {
 
 bool readFeedRecords(std::istream& in, FeedRecord (&rec)[kFeedRecords], FeedFileFault& fault) {
   std::string text;
+  long budget = kFeedFileMaxBytes;
   for (int r = 0; r < kFeedRecords; ++r) {
     fault.line = r + 1;
-    if (!nextRecordLine(in, text)) {
+    const bool got = nextRecordLine(in, text, budget);
+    if (budget <= 0) {
+      fault.why = "the first " + std::to_string(kFeedRecords) + " lines take more than " +
+                  std::to_string(kFeedFileMaxBytes >> 20) + " MiB";
+      return false;
+    }
+    if (!got) {
       fault.why =
           "the file has " + std::to_string(r) + " lines; " + std::to_string(kFeedRecords) + " are needed";
       return false;

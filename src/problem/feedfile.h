@@ -18,6 +18,10 @@
 namespace meldon {
 
 inline constexpr int kFeedRecords = 16;
+// The sixteen records may take at most this many bytes (16 MiB), line ends
+// included: far more than any feed file, and a bound for a file that never
+// ends a line (a device such as /dev/zero).
+inline constexpr long kFeedFileMaxBytes = 16L << 20;
 
 // One record of the file.
 struct FeedRecord {
@@ -45,7 +49,8 @@ struct FeedFileFault {
   std::string why;
 };
 // Reads the 16 records from in. False, with the fault, when a line cannot be
-// read as a record or the file ends before the sixteenth line.
+// read as a record, the file ends before the sixteenth line or the sixteen
+// lines take more than kFeedFileMaxBytes.
 bool readFeedRecords(std::istream& in, FeedRecord (&rec)[kFeedRecords], FeedFileFault& fault);
 // The feed of the records with a non-zero fraction, in file order, with the
 // names of the file. ncomp is 0 when every fraction is 0.

@@ -238,6 +238,26 @@ TEST(Refusals, FeedFiles) {
   }
 }
 
+// The interactive program reads a FEED.DAT whose lines run on past column 48
+// however long they are; so does meldon-batch.
+TEST(FeedFile, LongLinesAreTakenAsTheInteractiveProgramTakesThem) {
+  std::string body;
+  for (int c = 1; c <= 16; ++c) {
+    char code[3];
+    std::snprintf(code, sizeof code, "%2d", c);
+    std::string rec = std::string(code) + "  Component";
+    rec.resize(39, ' ');
+    rec += c == 1 ? "0.9000000" : c == 2 ? "0.1000000" : "0.0000000";
+    if (c == 1) rec += std::string(5000, '#');  // beyond the tools' own line limit
+    body += rec + "\n";
+  }
+  const std::string path = tempPath("long_lines.DAT");
+  std::ofstream(path) << body;
+  const Outcome r = run({"temperature", "--feed-file", path, "--pressure", "50"});
+  EXPECT_EQ(r.status, kExitOk) << r.err;
+  EXPECT_NE(r.out.find("Feed: Methane 0.9000, Ethane 0.1000"), std::string::npos) << r.out;
+}
+
 TEST(Help, EverySubcommandHasHelp) {
   for (const char* sub : {"curve", "temperature", "margin", "inhibitor"}) {
     SCOPED_TRACE(sub);

@@ -218,6 +218,36 @@ TEST(FeedRecords, FaultsNameTheLine) {
   }
 }
 
+// A stream that never ends a line, as /dev/zero: the reader stops after
+// kFeedFileMaxBytes instead of reading for ever.
+struct Zeros : std::streambuf {
+  char buf[4096] = {};
+  int underflow() override {
+    setg(buf, buf, buf + sizeof buf);
+    return 0;
+  }
+};
+
+TEST(FeedRecords, AFileThatNeverEndsALineIsUnreadable) {
+  Zeros zeros;
+  std::istream in(&zeros);
+  FeedRecord rec[kFeedRecords];
+  FeedFileFault fault;
+  EXPECT_FALSE(readFeedRecords(in, rec, fault));
+  EXPECT_EQ(fault.line, 1);
+  EXPECT_NE(fault.why.find("more than 16 MiB"), std::string::npos) << fault.why;
+}
+
+TEST(FeedRecords, LongLinesAreReadByTheirFirstColumns) {
+  // A megabyte after column 48 of the first record is ignored.
+  std::string body = feedFile({"0.6000000", "0.4000000"});
+  body.insert(body.find('\n'), std::string(1 << 20, '9'));
+  FeedInput f;
+  FeedFileFault fault;
+  ASSERT_TRUE(readBody(body, f, fault)) << fault.why;
+  EXPECT_EQ(f.zfeed(1), 0.6f);
+}
+
 TEST(FeedRecords, EveryFractionZeroGivesNoComponent) {
   FeedInput f;
   FeedFileFault fault;
