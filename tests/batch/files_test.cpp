@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "batch/cli.h"
+#include "test_folder.h"
 
 namespace meldon::batch {
 namespace {
@@ -41,33 +42,13 @@ std::string feedDat() {
   return s;
 }
 
-class BatchFiles : public ::testing::Test {
+class BatchFiles : public test::TestFolder {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::path(::testing::TempDir()) / (std::string("batch_files_") + info->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    makeFolder("batch");
     write("feed.dat", feedDat());
     write("points.csv", "T_C,P_bar\n5,70\n");
   }
-  std::string at(const std::string& name) const { return (dir / name).string(); }
-  void write(const std::string& name, const std::string& body) const {
-    std::ofstream(at(name), std::ios::binary) << body;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(at(name), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  std::vector<std::string> names() const {
-    std::vector<std::string> v;
-    for (const auto& e : fs::directory_iterator(dir)) v.push_back(e.path().filename().string());
-    std::sort(v.begin(), v.end());
-    return v;
-  }
-  fs::path dir;
 };
 
 struct Outcome {

@@ -12,32 +12,18 @@
 
 #include "problem/limits.h"
 #include "problem/text.h"
+#include "problem_fixture.h"
 #include "toolkit/csv.h"
 
 namespace meldon {
 namespace {
 
+using test::methanolOf;
+using test::modelOf;
+
+// The tools' description of a feed.
 FeedInput feedOf(const char* text) {
-  FeedInput f;
-  EXPECT_EQ(parseComponentList(text, ',', f).why, "");
-  EXPECT_EQ(checkFeed(f).why, "");
-  normaliseFeed(f);
-  orderFormersFirst(f);
-  return f;
-}
-
-std::unique_ptr<Model> model(const FeedInput& f, const InhibitorInput& inh = {}) {
-  auto m = std::make_unique<Model>();
-  static std::ostringstream sink;
-  EXPECT_EQ(loadModel(*m, f, inh, sink), 0);
-  return m;
-}
-
-InhibitorInput methanol(float pct) {
-  InhibitorInput inh;
-  inh.methanol = true;
-  inh.wmeohPct = pct;
-  return inh;
+  return test::feedListed(text);
 }
 
 InhibitorInput salt(float pct, int id = 1) {
@@ -67,8 +53,8 @@ TEST(Notes, CodesAndMarks) {
 TEST(Notes, MethanolBelowTwoPercent) {
   const FeedInput f = feedOf(kGas);
   const float t = 280.0f;
-  const Point none = hydratePoint(*model(f), t);
-  const Point trace = hydratePoint(*model(f, methanol(0.05f)), t);
+  const Point none = hydratePoint(*modelOf(f), t);
+  const Point trace = hydratePoint(*modelOf(f, methanolOf(0.05f)), t);
   ASSERT_TRUE(none.converged);
   ASSERT_TRUE(trace.converged);
   EXPECT_GT(trace.peq, none.peq);
@@ -80,7 +66,7 @@ TEST(Notes, MethanolBelowTwoPercent) {
   for (const Case c :
        {Case{0.0f, false}, Case{0.05f, true}, Case{1.99f, true}, Case{2.0f, false}, Case{20.0f, false}}) {
     SCOPED_TRACE(c.pct);
-    EXPECT_EQ((inhibitorNotes(methanol(c.pct)) & kNoteMethanolBelow2) != 0, c.note);
+    EXPECT_EQ((inhibitorNotes(methanolOf(c.pct)) & kNoteMethanolBelow2) != 0, c.note);
   }
   EXPECT_EQ(inhibitorNotes(InhibitorInput{}), 0u);
 }
@@ -155,7 +141,7 @@ TEST(Notes, MeasuredRangeIsThatOfTheDataFile) {
 // (the Langmuir tests find the temperature by quadrature): a methane-propane
 // gas at 150 K carries the note, at 250 K not.
 TEST(Notes, LangmuirCapped) {
-  auto m = model(feedOf("methane=0.5,propane=0.5"));
+  auto m = modelOf(feedOf("methane=0.5,propane=0.5"));
   const Point cold = hydratePoint(*m, 150.0f);
   const Point warm = hydratePoint(*m, 250.0f);
   ASSERT_TRUE(cold.converged);
@@ -167,13 +153,13 @@ TEST(Notes, LangmuirCapped) {
 }
 
 TEST(Notes, SearchLimit) {
-  auto m = model(feedOf("methane=1"));
+  auto m = modelOf(feedOf("methane=1"));
   // Below and above the range of the formation-temperature search.
   EXPECT_NE(formationNotes(formationTemperature(*m, 0.001f)) & kNoteSearchLimit, 0u);
   EXPECT_NE(formationNotes(formationTemperature(*m, 50000.0f)) & kNoteSearchLimit, 0u);
   EXPECT_EQ(formationNotes(formationTemperature(*m, 50.0f)) & kNoteSearchLimit, 0u);
   // Ethane alone at 150 K: the pressure search runs to its 1001 evaluations.
-  const Point p = hydratePoint(*model(feedOf("ethane=1")), 150.0f);
+  const Point p = hydratePoint(*modelOf(feedOf("ethane=1")), 150.0f);
   EXPECT_FALSE(p.converged);
   EXPECT_TRUE(p.atLimit);
   EXPECT_NE(pointNotes(p) & kNoteSearchLimit, 0u);
@@ -186,7 +172,7 @@ TEST(Notes, SaltThatRaisesTheMethanolNeeded) {
   const FeedInput f = feedOf(kGas);
   const float t = 278.15f;
   const float p = 400.0f / 1.01325f;
-  auto plain = model(f);
+  auto plain = modelOf(f);
   const Dose without = methanolDose(*plain, t, p);
   ASSERT_EQ(without.status, DoseStatus::found);
   struct Case {
@@ -195,7 +181,7 @@ TEST(Notes, SaltThatRaisesTheMethanolNeeded) {
   };
   for (const Case c : {Case{5.0f, true}, Case{10.0f, false}}) {
     SCOPED_TRACE(c.wsalt);
-    auto m = model(f, salt(c.wsalt));
+    auto m = modelOf(f, salt(c.wsalt));
     const Dose with = methanolDose(*m, t, p);
     ASSERT_EQ(with.status, DoseStatus::found);
     EXPECT_EQ(with.tenths > without.tenths, c.raises);
@@ -207,9 +193,9 @@ TEST(Notes, SaltThatRaisesTheMethanolNeeded) {
   InhibitorInput both = salt(5.0f);
   both.methanol = true;
   both.wmeohPct = 40.0f;
-  auto m = model(f, both);
+  auto m = modelOf(f, both);
   const Point at = hydratePoint(*m, t);
-  const Point noSalt = hydratePoint(*model(f, methanol(40.0f)), t);
+  const Point noSalt = hydratePoint(*modelOf(f, methanolOf(40.0f)), t);
   ASSERT_TRUE(at.converged);
   ASSERT_TRUE(noSalt.converged);
   EXPECT_LT(at.peq, p);

@@ -18,20 +18,12 @@
 namespace meldon {
 namespace {
 
-FeedInput feedOf(const char* text) {
-  FeedInput f;
-  EXPECT_EQ(parseComponentList(text, ',', f).why, "");
-  EXPECT_EQ(checkFeed(f).why, "");
-  normaliseFeed(f);
-  orderFormersFirst(f);
-  return f;
-}
+using test::methanolOf;
+using test::modelOf;
 
-InhibitorInput methanol(float pct) {
-  InhibitorInput inh;
-  inh.methanol = true;
-  inh.wmeohPct = pct;
-  return inh;
+// The tools' description of a feed.
+FeedInput feedOf(const char* text) {
+  return test::feedListed(text);
 }
 
 // The prediction made from a state built from scratch, the way the
@@ -50,26 +42,19 @@ Direct directPrediction(const FeedInput& f, float wmeoh, float wsalt, float temp
   return {st->pred.peq(st->pred.istruc), st->pred.istruc, st->pred.noconv(st->pred.istruc)};
 }
 
-std::unique_ptr<Model> model(const FeedInput& f, const InhibitorInput& inh = {}) {
-  auto m = std::make_unique<Model>();
-  static std::ostringstream sink;
-  EXPECT_EQ(loadModel(*m, f, inh, sink), 0);
-  return m;
-}
-
 // ---------------------------------------------------------------------------
 // Units.
 
 TEST(IcePoint, ByInhibitor) {
   const FeedInput f = feedOf("methane=1");
-  EXPECT_EQ(model(f)->tice, 273.15f);
+  EXPECT_EQ(modelOf(f)->tice, 273.15f);
   // Methanol: the freezing correlation at wmeoh = 20/100.
-  EXPECT_EQ(model(f, methanol(20.0f))->tice, tfmeoh(20.0f / 100.0f));
+  EXPECT_EQ(modelOf(f, methanolOf(20.0f))->tice, tfmeoh(20.0f / 100.0f));
   // Salt: the brine freezing temperature; both: the depressions added.
   InhibitorInput salt;
   salt.salt = true;
   salt.wsalt = 10.0f;
-  auto ms = model(f, salt);
+  auto ms = modelOf(f, salt);
   const float ts = tfsalt(ms->work);
   EXPECT_EQ(ms->tice, ts);
   EXPECT_LT(ts, 273.15f);
@@ -77,11 +62,11 @@ TEST(IcePoint, ByInhibitor) {
   both.methanol = true;
   both.wmeohPct = 20.0f;
   const float tm = tfmeoh(0.2f);
-  EXPECT_EQ(model(f, both)->tice, 273.15f - ((273.15f - tm) + (273.15f - ts)));
+  EXPECT_EQ(modelOf(f, both)->tice, 273.15f - ((273.15f - tm) + (273.15f - ts)));
   // A salt-free brine freezes as water.
   InhibitorInput none = salt;
   none.wsalt = 0.0f;
-  EXPECT_EQ(model(f, none)->tice, 273.15f);
+  EXPECT_EQ(modelOf(f, none)->tice, 273.15f);
 }
 
 // ---------------------------------------------------------------------------
@@ -94,7 +79,7 @@ TEST(HydratePoint, SameAsFreshPredictionWhateverCameBefore) {
   const FeedInput f = feedOf(
       "methane=0.80,ethane=0.06,propane=0.03,i-butane=0.01,n-butane=0.01,h2s=0.01,nitrogen=0.03,co2=0.03,"
       "n-pentane=0.01,n-hexane=0.01");
-  auto m = model(f);
+  auto m = modelOf(f);
   for (const float t : {274.0f, 275.0f, 277.0f, 274.0f, 281.0f}) {
     SCOPED_TRACE(t);
     const Point p = hydratePoint(*m, t);
@@ -111,7 +96,7 @@ TEST(HydratePoint, SameAsFreshPredictionWhateverCameBefore) {
 // interactive predictions give, to the last bit.
 TEST(HydratePoint, KeptTermsGiveTheFreshAnswersAtEveryDose) {
   const FeedInput f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
-  auto m = model(f);
+  auto m = modelOf(f);
   for (const float w : {0.0f, 0.1f, 0.25f, 0.1f, 0.5f}) {
     SCOPED_TRACE(w);
     const Point p = hydratePointWithMethanol(*m, 277.15f, w);
@@ -126,7 +111,7 @@ TEST(HydratePoint, KeptTermsGiveTheFreshAnswersAtEveryDose) {
 
 TEST(HydratePoint, PressureGrowsWithTemperature) {
   const FeedInput f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
-  auto m = model(f);
+  auto m = modelOf(f);
   float last = 0.0f;
   for (float t = 250.0f; t <= 300.0f; t += 5.0f) {
     SCOPED_TRACE(t);
@@ -138,7 +123,7 @@ TEST(HydratePoint, PressureGrowsWithTemperature) {
 }
 
 TEST(HydratePoint, MethaneAndDecaneAloneCountAsVapour) {
-  auto m = model(feedOf("methane=1"));
+  auto m = modelOf(feedOf("methane=1"));
   // At 290 K the hydrate pressure of methane (about 140 atm) lies above the
   // 50 atm cap of its extrapolated vapour pressure, so the flash finds liquid.
   const Point p = hydratePoint(*m, 290.0f);
@@ -171,7 +156,7 @@ TEST(FormationTemperature, InvertsThePressureSolver) {
   for (const InverseCase& c : cases) {
     SCOPED_TRACE(c.name);
     const FeedInput f = feedOf(c.feed);
-    auto m = model(f);
+    auto m = modelOf(f);
     const Formation r = formationTemperature(*m, c.patm);
     ASSERT_EQ(r.status, Search::found);
     // The root lies in a bracket narrower than the tolerance around the
@@ -196,7 +181,7 @@ TEST(FormationTemperature, InvertsThePressureSolver) {
 
 TEST(FormationTemperature, PressureOutsideTheRange) {
   const FeedInput f = feedOf("methane=1");
-  auto m = model(f);
+  auto m = modelOf(f);
   // Methane needs about 0.02 atm at 140 K and thousands of atm at 330 K.
   const Formation low = formationTemperature(*m, 0.001f);
   EXPECT_EQ(low.status, Search::belowRange);
@@ -209,8 +194,8 @@ TEST(FormationTemperature, PressureOutsideTheRange) {
 
 TEST(FormationTemperature, WithMethanolIsColder) {
   const FeedInput f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
-  const Formation free = formationTemperature(*model(f), 70.0f);
-  const Formation inhibited = formationTemperature(*model(f, methanol(20.0f)), 70.0f);
+  const Formation free = formationTemperature(*modelOf(f), 70.0f);
+  const Formation inhibited = formationTemperature(*modelOf(f, methanolOf(20.0f)), 70.0f);
   ASSERT_EQ(free.status, Search::found);
   ASSERT_EQ(inhibited.status, Search::found);
   EXPECT_LT(inhibited.at.tempk, free.at.tempk - 5.0f);
@@ -236,8 +221,8 @@ TEST(FormationTemperature, HighestCrossingAcrossTheIcePointStep) {
     bool liquid;         // the answer lies on the liquid branch
   };
   const Case cases[] = {
-      {"20 wt% methanol, P halfway", methanol(20.0f), 0.2f, 0.0f, 0.5f, true},
-      {"20 wt% methanol, P just below the end of the ice branch", methanol(20.0f), 0.2f, 0.0f, 0.9f, true},
+      {"20 wt% methanol, P halfway", methanolOf(20.0f), 0.2f, 0.0f, 0.5f, true},
+      {"20 wt% methanol, P just below the end of the ice branch", methanolOf(20.0f), 0.2f, 0.0f, 0.9f, true},
       {"15 wt% NaCl, P halfway", salt, 0.0f, 15.0f, 0.5f, true},
       // Below the start of the liquid branch only the ice branch reaches P.
       {"15 wt% NaCl, P below both ends", salt, 0.0f, 15.0f, -0.05f, false},
@@ -245,7 +230,7 @@ TEST(FormationTemperature, HighestCrossingAcrossTheIcePointStep) {
   const FeedInput f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto m = model(f, c.inh);
+    auto m = modelOf(f, c.inh);
     const float tice = m->tice;
     const Direct a = directPrediction(f, c.wmeoh, c.wsalt, tice - 0.01f);  // end of the ice branch
     const Direct b = directPrediction(f, c.wmeoh, c.wsalt, tice + 0.01f);  // start of the liquid branch
@@ -282,7 +267,7 @@ TEST(FormationTemperature, HighestCrossingAcrossTheIcePointStep) {
 // capped Langmuir constants agree; failed points form a branch of their own.
 TEST(FormationTemperature, BranchesOfTheCurve) {
   const FeedInput f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
-  auto m = model(f, methanol(20.0f));
+  auto m = modelOf(f, methanolOf(20.0f));
   const Point ice = hydratePoint(*m, m->tice - 0.5f);
   const Point ice2 = hydratePoint(*m, m->tice - 1.5f);
   const Point liquid = hydratePoint(*m, m->tice + 0.5f);
@@ -346,7 +331,7 @@ TEST(MethanolDose, LeastDoseOnTheGrid) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const FeedInput f = feedOf(c.feed);
-    auto m = model(f);
+    auto m = modelOf(f);
     const Dose d = methanolDose(*m, c.tempk, c.patm);
     ASSERT_EQ(d.status, DoseStatus::found);
     ASSERT_GT(d.tenths, kDoseMinTenths);
@@ -368,7 +353,7 @@ TEST(MethanolDose, LeastDoseOnTheGrid) {
 
 TEST(MethanolDose, NoneNeededBelowMinimumAndNotEnough) {
   const FeedInput f = feedOf("methane=1");
-  auto m = model(f);
+  auto m = modelOf(f);
   const Direct none = directPrediction(f, 0.0f, 0.0f, 280.0f);
   const Direct two = directPrediction(f, 0.02f, 0.0f, 280.0f);
   ASSERT_EQ(none.noconv, 0);
@@ -389,8 +374,8 @@ TEST(MethanolDose, NoneNeededBelowMinimumAndNotEnough) {
 TEST(MethanolDose, ModelMethanolIsReplacedNotAdded) {
   // A model loaded with 30 wt% methanol searches the dose from scratch.
   const FeedInput f = feedOf("methane=1");
-  const Dose a = methanolDose(*model(f), 275.0f, 100.0f);
-  const Dose b = methanolDose(*model(f, methanol(30.0f)), 275.0f, 100.0f);
+  const Dose a = methanolDose(*modelOf(f), 275.0f, 100.0f);
+  const Dose b = methanolDose(*modelOf(f, methanolOf(30.0f)), 275.0f, 100.0f);
   EXPECT_EQ(a.tenths, b.tenths);
   EXPECT_EQ(a.status, b.status);
 }

@@ -2,13 +2,17 @@
 // the front ends load them.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <utility>
 
 #include "data/state.h"
 #include "problem/problem.h"
+#include "problem/study.h"
 
 namespace meldon::test {
 
@@ -49,6 +53,31 @@ inline InhibitorInput inhibitorOf(float methanolPct, float saltPct) {
   inh.salt = saltPct > 0.0f;
   inh.wsalt = saltPct;
   return inh;
+}
+
+// A feed described as the tools take it: "methane=0.9,ethane=0.07,...",
+// checked, normalised and ordered formers first.
+inline FeedInput feedListed(const char* text) {
+  FeedInput f;
+  EXPECT_EQ(parseComponentList(text, ',', f).why, "");
+  EXPECT_EQ(checkFeed(f).why, "");
+  normaliseFeed(f);
+  orderFormersFirst(f);
+  return f;
+}
+
+// A model of the studies for the feed and inhibitor; the calculation's
+// fixed messages are discarded.
+inline std::unique_ptr<Model> modelOf(const FeedInput& f, const InhibitorInput& inh = {}) {
+  auto m = std::make_unique<Model>();
+  static std::ostringstream sink;
+  EXPECT_EQ(loadModel(*m, f, inh, sink), 0);
+  return m;
+}
+
+// Methanol alone, weight percent in the free water.
+inline InhibitorInput methanolOf(float pct) {
+  return inhibitorOf(pct, 0.0f);
 }
 
 }  // namespace meldon::test

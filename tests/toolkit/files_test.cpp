@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "test_folder.h"
 #include "toolkit/error.h"
 
 namespace meldon {
@@ -24,36 +25,17 @@ namespace {
 namespace fs = std::filesystem;
 
 // A fresh folder of its own for each test.
-class Files : public ::testing::Test {
+class Files : public test::TestFolder {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::path(::testing::TempDir()) / (std::string("files_") + info->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  std::string at(const std::string& name) const { return (dir / name).string(); }
-  void write(const std::string& name, const std::string& body) const {
-    std::ofstream(at(name), std::ios::binary) << body;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(at(name), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  void SetUp() override { makeFolder("toolkit"); }
   // Files of the folder other than those named.
   std::vector<std::string> others(const std::vector<std::string>& known) const {
     std::vector<std::string> v;
-    for (const auto& e : fs::directory_iterator(dir)) {
-      const std::string n = e.path().filename().string();
-      bool k = false;
-      for (const std::string& s : known) k = k || s == n;
-      if (!k) v.push_back(n);
+    for (const std::string& n : names()) {
+      if (std::find(known.begin(), known.end(), n) == known.end()) v.push_back(n);
     }
     return v;
   }
-  fs::path dir;
 };
 
 // The message of the ToolError that f throws; "" when it throws none.

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "test_folder.h"
+
 namespace meldon::validate {
 namespace {
 
@@ -36,32 +38,16 @@ Outcome run(const std::vector<std::string>& args) {
   return {status, out.str(), err.str()};
 }
 
-class ValidateCli : public ::testing::Test {
+class ValidateCli : public meldon::test::TestFolder {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::path(::testing::TempDir()) / (std::string("validate_cli_") + info->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::ofstream(at("meas.csv")) << kData;
+    makeFolder("validate");
+    write("meas.csv", kData);
     previous = fs::current_path();
     fs::current_path(dir);
   }
   void TearDown() override { fs::current_path(previous); }
-  std::string at(const std::string& name) const { return (dir / name).string(); }
-  std::string read(const std::string& name) const {
-    std::ifstream in(at(name), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  std::vector<std::string> names() const {
-    std::vector<std::string> v;
-    for (const auto& e : fs::directory_iterator(dir)) v.push_back(e.path().filename().string());
-    std::sort(v.begin(), v.end());
-    return v;
-  }
-  fs::path dir, previous;
+  fs::path previous;
 };
 
 TEST_F(ValidateCli, WritesNoChartUnlessAsked) {
