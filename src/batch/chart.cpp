@@ -49,7 +49,7 @@ struct Pt {
 
 // A legend line: a swatch and its text.
 struct Legend {
-  enum class Swatch { line, dashed, thick, dot, ring, cross, diamond };
+  enum class Swatch { line, dashed, thick, dot, ring, entry, cross, diamond };
   Swatch swatch;
   std::string colour;
   std::string text;
@@ -131,6 +131,8 @@ std::string legendSwatch(const Legend& l, double x, double y) {
       return svgCircle(x + 15.0, y, 4.5, "fill=\"" + c + "\" stroke=\"white\" stroke-width=\"1\"");
     case Legend::Swatch::ring:
       return svgCircle(x + 15.0, y, 4.5, kNoteRing);
+    case Legend::Swatch::entry:
+      return svgCircle(x + 15.0, y, 6.0, "fill=\"none\" stroke=\"" + c + "\" stroke-width=\"2\"");
     case Legend::Swatch::cross:
       return crossAt(x + 15.0, y, c);
     case Legend::Swatch::diamond:
@@ -205,6 +207,8 @@ std::string chartSvg(const Chart& c) {
     legend.push_back(
         {Legend::Swatch::line, std::string(kProfileColour), "profile outside the hydrate region"});
     legend.push_back({Legend::Swatch::thick, std::string(kRiskColour), "profile inside the hydrate region"});
+    if (c.entry >= 0)
+      legend.push_back({Legend::Swatch::entry, std::string(kRiskColour), c.entryLabel + " (ringed)"});
   }
   for (const Verdict v : {Verdict::risk, Verdict::outside, Verdict::unknown}) {
     bool any = false;
@@ -483,12 +487,9 @@ std::string chartSvg(const Chart& c) {
         const double w = static_cast<double>(c.entryShare);
         e = {before.x + w * (e.x - before.x), before.y + w * (e.y - before.y)};
       }
+      // Ringed; its words stand in the legend, clear of the curves.
       s += svgCircle(e.x, e.y, 8.0,
                      "fill=\"none\" stroke=\"" + std::string(kRiskColour) + "\" stroke-width=\"2\"");
-      // Bold 12 px text: about 7.5 px a character, kept inside the frame.
-      const double tx = std::min(e.x + 12.0, f.right - 7.5 * static_cast<double>(c.entryLabel.size()));
-      s += svgText(tx, e.y - 10.0, c.entryLabel,
-                   "font-size=\"12\" font-weight=\"bold\" fill=\"" + std::string(kRiskColour) + "\"");
     }
   }
 
