@@ -6,8 +6,9 @@
 //   - no file of the folder changed unless the command names it as an
 //     output and ends with status 0 or 1, and no temporary file left;
 //   - exit 0 only with every output complete: a CSV whose every record has
-//     the fields of its header and ends with a line end, an SVG from its
-//     XML declaration to its closing tag.
+//     the fields of its header (past the # lines of its metadata) and ends
+//     with a line end, an SVG from its XML declaration to its closing tag,
+//     a JSON document whose brackets balance from its { to its closing }.
 //
 // Input layout: the first byte chooses the tool (even: meldon-batch, odd:
 // meldon-validate). Up to the first record separator (0x1E) the bytes are
@@ -40,6 +41,7 @@
 
 #include "batch/cli.h"
 #include "cli.h"
+#include "problem/version.h"
 #include "toolkit/csv.h"
 
 namespace {
@@ -163,13 +165,38 @@ bool completeCsv(const std::string& s) {
   std::vector<std::string> fields;
   std::size_t n = 0;
   bool first = true;
+  bool metadata = true;
   while (std::getline(in, line)) {
+    // The metadata: # lines before the header.
+    metadata = metadata && line.rfind("# ", 0) == 0;
+    if (metadata) continue;
     if (!meldon::splitCsv(line, fields)) return false;
     if (first) n = fields.size();
     if (fields.size() != n) return false;
     first = false;
   }
   return !first;
+}
+
+// A JSON document from its { to its } and a line end, its brackets
+// balanced outside its strings.
+bool completeJson(const std::string& s) {
+  if (s.size() < 3 || s.front() != '{' || s.compare(s.size() - 2, 2, "}\n") != 0) return false;
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') inString = true;
+    if (c == '{' || c == '[') ++depth;
+    if (c == '}' || c == ']') --depth;
+    if (depth < 0 || (depth == 0 && i + 2 < s.size())) return false;
+  }
+  return depth == 0 && !inString;
 }
 
 bool completeSvg(const std::string& s) {
@@ -196,7 +223,9 @@ bool heavy(bool validate, const std::vector<std::string>& args, std::string_view
     if (a == "--from") from = std::strtod(v, nullptr);
     if (a == "--to") to = std::strtod(v, nullptr);
     if (a == "--step") step = std::strtod(v, nullptr);
-    if (a == "--points" && args[i + 1] == "in.txt") points = true;
+    for (const char* file : {"--points", "--profile", "--pressures"}) {
+      if (a == file && args[i + 1] == "in.txt") points = true;
+    }
   }
   for (const std::string& a : args) {
     if (a.rfind("--from=", 0) == 0 || a.rfind("--to=", 0) == 0 || a.rfind("--step=", 0) == 0) return true;
@@ -247,18 +276,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();
-    if ((a == "--csv" || a == "--svg") && hasValue) {
+    if ((a == "--csv" || a == "--svg" || a == "--json") && hasValue) {
       outputs.insert(normal(args[++i]));
       continue;
     }
-    if ((a == "--feed-file" || a == "--points") && hasValue) {
+    if ((a == "--feed-file" || a == "--points" || a == "--profile" || a == "--pressures") && hasValue) {
       inputs.insert(normal(args[++i]));
       continue;
     }
-    for (const char* opt : {"--csv", "--svg"}) {
+    for (const char* opt : {"--csv", "--svg", "--json"}) {
       if (a.rfind(std::string(opt) + "=", 0) == 0) outputs.insert(normal(valueOf(a, opt)));
     }
-    for (const char* opt : {"--feed-file", "--points"}) {
+    for (const char* opt : {"--feed-file", "--points", "--profile", "--pressures"}) {
       if (a.rfind(std::string(opt) + "=", 0) == 0) inputs.insert(normal(valueOf(a, opt)));
     }
     // meldon-validate reads the files named without an option.
@@ -289,8 +318,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // A request for help (-h, --help, or a cluster of short flags such as
-  // -hx) prints the usage, exits 0 and touches no file.
-  const bool help = status == 0 && outBuf.text.find("Usage: meldon-") != std::string::npos;
+  // -hx) prints the usage, one for the version the version; either exits 0
+  // and touches no file.
+  const bool help =
+      status == 0 && (outBuf.text.find("Usage: meldon-") != std::string::npos ||
+                      outBuf.text == "meldon-batch " + std::string(meldon::programVersion()) + "\n");
   if (help && after != before) std::abort();
 
   // Exit 0: every output complete.
@@ -300,7 +332,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (o.empty()) std::abort();  // an empty path must have been refused
       const std::string body = get(o);
       const bool svg = body.rfind("<?xml", 0) == 0;
-      if (svg ? !completeSvg(body) : !completeCsv(body)) std::abort();
+      const bool json = body.rfind("{", 0) == 0;
+      if (svg ? !completeSvg(body) : json ? !completeJson(body) : !completeCsv(body)) std::abort();
     }
   }
   return 0;

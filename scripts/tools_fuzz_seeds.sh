@@ -23,6 +23,13 @@ seed 0 $'curve\n--feed\nmethane=1\n--from\n0\n--to\n1\n--step\n1\n--csv\nx.csv\n
 seed 0 $'curve\n--feed-file\nlink.dat\n--from\n0\n--to\n1\n--step\n1\n--svg\nsub/x.svg\n--csv\nnowhere/x.csv' ''
 seed 0 $'temperature\n--feed-file\n/dev/zero\n--pressure\n5' ''
 seed 0 $'temperature\n--feed\nmethane=1\n--methanol\n20\n--salt\n30\n--pressure\n800\n--pressure-unit\nbar' ''
+seed 0 $'curve\n--feed\nC1=90,C2=10\n--methanol\n0,20\n--from\n0\n--to\n2\n--step\n1\n--json\nout.json\n--svg\nout.svg' ''
+seed 0 $'temperature\n--feed\nmethane=1\n--pressure-unit\nbarg\n--from\n10\n--to\n40\n--step\n10\n--csv\nout.csv\n--svg\n-' ''
+seed 0 $'temperature\n--feed\nmethane=1\n--pressures\nin.txt\n--json\n-\n--quiet' $'P_bar\n20\n# note\n200\n'
+seed 0 $'profile\n--feed\nmethane=0.9,ethane=0.1\n--profile\nin.txt\n--svg\nout.svg\n--json\nout.json' $'km,T_C,P_bar\n0,25,100\n10,10,80\n20,4,60\n'
+seed 0 $'inhibitor\n--feed\nmethane=1\n--points\nin.txt\n--json\nold.csv\n--csv\n-' $'4,70\n25,10\n'
+seed 0 $'margin\n--feed-file\nin.txt\n--temperature\n5\n--pressure\n70\n--svg\nout.svg' $'component,mol%\nC1,90\nC2,7\nC3,3\n'
+seed 0 $'--version' ''
 seed 1 $'in.txt' "$meas"
 seed 1 $'meas.csv\n--svg\nmeas.csv' ''
 seed 1 $'--summary\nin.txt\n--svg\n-' "$meas"

@@ -21,10 +21,7 @@
 #include "problem/study.h"
 #include "problem/text.h"
 #include "problem/units.h"
-
-#ifndef MELDON_VERSION
-#define MELDON_VERSION "0.0.0"
-#endif
+#include "problem/version.h"
 
 namespace meldon::api {
 
@@ -401,7 +398,7 @@ std::vector<std::string> saltNames() {
 }
 
 std::string version() {
-  return MELDON_VERSION;
+  return std::string(programVersion());
 }
 
 }  // namespace meldon::api

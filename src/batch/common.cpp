@@ -1,16 +1,25 @@
 #include <memory>
 
+#include "batch/output.h"
 #include "batch/report.h"
 #include "batch/runners.h"
 #include "data/screen.h"
 #include "problem/limits.h"
 #include "problem/phase.h"
 #include "problem/text.h"
+#include "toolkit/error.h"
 
 namespace meldon::batch {
 
-std::vector<NamedPath> checkedOutputs(const Problem& pb, std::vector<NamedPath> outputs) {
-  checkOutputs(pb.inputs, outputs);
+std::vector<NamedPath> checkedOutputs(const Problem& pb, const OutputArgs& o,
+                                      const std::vector<NamedPath>& moreInputs) {
+  std::vector<NamedPath> outputs;
+  if (o.hasCsv) outputs.push_back({"--csv", o.csv});
+  if (o.hasJson) outputs.push_back({"--json", o.json});
+  if (o.hasSvg) outputs.push_back({"--svg", o.svg});
+  std::vector<NamedPath> inputs = pb.inputs;
+  inputs.insert(inputs.end(), moreInputs.begin(), moreInputs.end());
+  checkOutputs(inputs, outputs);
   return outputs;
 }
 
@@ -22,15 +31,66 @@ bool anyStdout(const std::vector<NamedPath>& outputs) {
 }
 
 std::unique_ptr<Model> startModel(const Problem& pb, std::ostream& err) {
-  for (const std::string& n : pb.notes) err << "meldon-batch: note: " << n << "\n";
+  if (!pb.quiet) {
+    for (const std::string& n : pb.notes) err << "meldon-batch: note: " << n << "\n";
+  }
+  return modelWith(pb, pb.inh, err);
+}
+
+std::unique_ptr<Model> modelWith(const Problem& pb, const InhibitorInput& inh, std::ostream& err) {
   auto m = std::make_unique<Model>();
-  loadModel(*m, pb.feed, pb.inh, err);
+  loadModel(*m, pb.feed, inh, err);
   return m;
 }
 
-void header(std::ostream& out, const Model& m) {
+PointsText readPointsFile(const std::string& option, const std::string& path, PointsLayout layout,
+                          const UserUnits& u) {
+  const std::string text = readInputFile({option, path});
+  PointsText pts;
+  if (Refusal r = parsePoints(text, layout, u, pts)) {
+    throw usageError(option, path + " " + r.why);
+  }
+  return pts;
+}
+
+GivenPoints givenPoints(const Problem& pb, const PointArgs& a, bool profileAllowed) {
+  GivenPoints g;
+  if (a.hasPoints && a.hasProfile) throw usageError("", "give one of --points and --profile");
+  if (a.hasPoints) {
+    g.rows = readPointsFile("--points", a.points, PointsLayout::points, pb.u).rows;
+    g.inputs.push_back({"--points", a.points});
+  } else if (a.hasProfile && profileAllowed) {
+    const PointsText p = readPointsFile("--profile", a.profile, PointsLayout::profile, pb.u);
+    g.rows = p.rows;
+    g.positionName = positionName(p);
+    g.inputs.push_back({"--profile", a.profile});
+  } else {
+    const std::string others = profileAllowed ? " (or --points or --profile)" : " (or --points)";
+    if (!a.hasTemperature) throw usageError("", "--temperature is required" + others);
+    if (!a.hasPressure) throw usageError("", "--pressure is required" + others);
+    PointRow op;
+    op.t = temperatureOption("--temperature", a.temperature, pb.u);
+    op.p = pressureOption("--pressure", a.pressure, pb.u);
+    g.rows.push_back(op);
+    g.single = true;
+  }
+  return g;
+}
+
+Documents tableDocuments(const RunInfo& info, const Table& table) {
+  Documents docs;
+  docs.csv = [&info, &table] { return csvDocument(info, table); };
+  docs.json = [&info, &table] { return jsonDocument(info, table); };
+  return docs;
+}
+
+std::string positionText(const std::string& name, const PointRow& row) {
+  return name + " " + row.positionText;
+}
+
+void header(std::ostream& out, const Problem& pb, const Model& m) {
   out << "Feed: " << describeFeed(m.fresh) << "\n";
-  out << "Inhibitor: " << describeInhibitor(m.inh) << "\n";
+  out << "Inhibitor: " << runInhibitorText(pb) << "\n";
 }
 
 std::string tempText(const UserUnits& u, float tk) {

@@ -1,83 +1,160 @@
 // meldon-batch curve: the hydrate pressure, structure and phase condition
-// over a range of temperatures, as a table, a CSV file and a plot.
+// over a range of temperatures, as a table, a CSV file, a JSON document and
+// a plot; with a list of doses, a family of curves, the inhibitor-free one
+// included.
 #include <memory>
 #include <vector>
 
+#include "batch/chart.h"
+#include "batch/output.h"
 #include "batch/report.h"
 #include "batch/runners.h"
 #include "data/screen.h"
+#include "problem/phase.h"
+#include "problem/text.h"
 #include "toolkit/error.h"
 #include "toolkit/files.h"
 
 namespace meldon::batch {
 
+namespace {
+
+// One curve of the run.
+struct Curve {
+  InhibitorInput inh;
+  std::string label;  // "without inhibitor", "with 20 wt% methanol"
+  float tice = kTicePure;
+  std::vector<CurveRow> rows;
+  bool shown = true;  // in the table and the files (a reference drawn for the plot alone is not)
+};
+
+std::string labelOf(const InhibitorInput& inh) {
+  return inhibitorFree(inh) ? "without inhibitor" : "with " + describeInhibitor(inh);
+}
+
+// The table's columns and a row of a curve; a family adds the amounts that
+// tell its curves apart.
+std::vector<std::string> curveColumns(const UserUnits& u, bool family) {
+  std::vector<std::string> c;
+  if (family) c = {"methanol_wt_pct", "salt_wt_pct"};
+  for (const char* name : {"T_", "P_"}) {
+    c.push_back(std::string(name) + std::string(name[0] == 'T' ? tempLabel(u.t) : presLabel(u.p)));
+  }
+  for (const char* name : {"structure", "phase", "converged", "notes"}) c.push_back(name);
+  return c;
+}
+
+std::vector<Cell> curveCells(const UserUnits& u, const Curve& cv, const CurveRow& r, bool family) {
+  std::vector<Cell> row;
+  if (family) {
+    row.push_back(numberCell(cv.inh.methanol ? cv.inh.wmeohPct : 0.0f));
+    row.push_back(numberCell(cv.inh.salt ? cv.inh.wsalt : 0.0f));
+  }
+  row.push_back(numberCell(r.tuser));
+  if (r.p.converged) {
+    row.push_back(numberCell(fromAtm(u.p, r.p.peq)));
+    row.push_back(textCell(structureName(r.p.istruc)));
+    row.push_back(textCell(std::string(phaseLabel(r.p.iphase, r.p.tempk, cv.tice))));
+  } else {
+    row.insert(row.end(), {emptyCell(), emptyCell(), emptyCell()});
+  }
+  row.push_back(flagCell(r.p.converged));
+  row.push_back(notesCell(r.notes));
+  return row;
+}
+
+}  // namespace
+
 int runCurve(const Problem& pb, const CurveArgs& a, std::ostream& out, std::ostream& err, bool progress) {
   const std::vector<float> temps = temperatureGrid(a.from, a.to, a.step, pb.u);
-  std::vector<NamedPath> given;
-  if (a.hasCsv) given.push_back({"--csv", a.csv});
-  if (a.hasSvg) given.push_back({"--svg", a.svg});
-  const std::vector<NamedPath> outputs = checkedOutputs(pb, given);
+  const std::vector<NamedPath> outputs = checkedOutputs(pb, a.o);
 
   const std::unique_ptr<Model> m = startModel(pb, err);
-  const bool inhibited = pb.inh.methanol || pb.inh.salt;
-  const bool reference = inhibited && a.hasSvg;
-  const int total = static_cast<int>(temps.size()) * (reference ? 2 : 1);
-  int done = 0;
-  const auto tick = [&] {
-    ++done;
-    if (progress && total >= 10)
-      err << "\rmeldon-batch: " << done << "/" << total << " temperatures" << std::flush;
-  };
-
-  std::vector<CurveRow> rows;
-  bool allConverged = true;
-  for (const float t : temps) {
-    const Point p = hydratePoint(*m, toKelvin(pb.u.t, t));
-    rows.push_back({t, p, resultNotes(*m, p)});
-    allConverged = allConverged && p.converged;
-    tick();
+  // The curves: the family, or the run's inhibitor with (for the plot) the
+  // inhibitor-free reference beside it.
+  std::vector<Curve> curves;
+  if (pb.family) {
+    for (const InhibitorInput& inh : inhibitorFamily(pb.inh, pb.familyOf, pb.familyAmounts)) {
+      curves.push_back({inh, labelOf(inh), kTicePure, {}, true});
+    }
+  } else {
+    const bool inhibited = pb.inh.methanol || pb.inh.salt;
+    curves.push_back(
+        {pb.inh, inhibited ? "with " + describeInhibitor(pb.inh) : "without inhibitor", kTicePure, {}, true});
+    if (inhibited && a.o.hasSvg)
+      curves.push_back({InhibitorInput{}, "without inhibitor", kTicePure, {}, false});
   }
-  std::vector<CurveRow> free;
-  float ticeFree = kTicePure;
-  if (reference) {
-    auto m0 = std::make_unique<Model>();
-    loadModel(*m0, pb.feed, InhibitorInput{}, err);
-    ticeFree = m0->tice;
+
+  Progress bar(err, progress, static_cast<int>(temps.size() * curves.size()), "temperatures");
+  bool allConverged = true;
+  for (std::size_t k = 0; k < curves.size(); ++k) {
+    Curve& cv = curves[k];
+    const std::unique_ptr<Model> own = k == 0 && !pb.family ? nullptr : modelWith(pb, cv.inh, err);
+    Model& mk = own ? *own : *m;
+    cv.tice = mk.tice;
     for (const float t : temps) {
-      const Point p = hydratePoint(*m0, toKelvin(pb.u.t, t));
-      free.push_back({t, p, pointNotes(p)});
-      tick();
+      const Point p = hydratePoint(mk, toKelvin(pb.u.t, t));
+      // The reference of a plot carries its own point notes only.
+      cv.rows.push_back({t, p, cv.shown ? resultNotes(mk, p) : pointNotes(p)});
+      if (cv.shown) allConverged = allConverged && p.converged;
+      bar.tick();
     }
   }
-  if (progress && total >= 10) err << "\r" << blanks(48) << "\r" << std::flush;
+  bar.finish();
 
   if (!anyStdout(outputs)) {
-    header(out, *m);
-    out << "Ice point: " << tempText(pb.u, m->tice) << "\n\n";
-    out << curveTable(pb.u, rows, m->tice);
+    header(out, pb, *m);
+    if (!pb.family) {
+      out << "Ice point: " << tempText(pb.u, m->tice) << "\n\n";
+      out << curveTable(pb.u, curves.front().rows, m->tice);
+    } else {
+      for (const Curve& cv : curves) {
+        out << "\nCurve " << cv.label << "; ice point " << tempText(pb.u, cv.tice) << "\n\n";
+        out << curveTable(pb.u, cv.rows, cv.tice);
+      }
+    }
     if (!allConverged)
       out << "\nno: the hydrate pressure search did not converge; no result at that temperature\n";
-    const Notes notes = notesOf(rows);
+    Notes notes = 0;
+    for (const Curve& cv : curves) notes |= cv.shown ? notesOf(cv.rows) : 0;
     if (notes != 0) out << "\n" << noteLines(notes);
   }
 
-  for (const NamedPath& o : outputs) {
-    if (o.option == "--csv") {
-      writeOutput(o, curveCsv(pb.u, rows, m->tice), out);
-      continue;
-    }
-    Plot plot;
-    plot.u = pb.u;
-    plot.title = "Hydrate curve";
-    plot.subtitle = "Feed: " + describeFeed(m->fresh);
-    plot.curve = rows;
-    plot.tice = m->tice;
-    plot.curveLabel = inhibited ? "with " + describeInhibitor(pb.inh) : "without inhibitor";
-    plot.reference = free;
-    plot.referenceLabel = "without inhibitor";
-    plot.ticeReference = ticeFree;
-    writeOutput(o, curveSvg(plot), out);
+  Table table;
+  table.columns = curveColumns(pb.u, pb.family);
+  for (const Curve& cv : curves) {
+    if (!cv.shown) continue;
+    for (const CurveRow& r : cv.rows) table.rows.push_back(curveCells(pb.u, cv, r, pb.family));
   }
+  RunInfo info = runInfo("curve", pb, *m);
+  info.more = [&](JsonWriter& w) {
+    w.key("ice_points").beginArray();
+    for (const Curve& cv : curves) {
+      if (!cv.shown) continue;
+      w.beginObject(true).key("curve").string(cv.label);
+      w.key("T_" + std::string(tempLabel(pb.u.t))).number(fromKelvin(pb.u.t, cv.tice)).endObject();
+    }
+    w.endArray();
+  };
+  Documents docs = tableDocuments(info, table);
+  docs.svg = [&] {
+    Chart chart = chartOf(pb, *m, pb.family ? "Hydrate curves" : "Hydrate curve");
+    for (std::size_t k = 0; k < curves.size(); ++k) {
+      Series sr;
+      sr.label = curves[k].label;
+      sr.rows = curves[k].rows;
+      sr.tice = curves[k].tice;
+      if (pb.family) {
+        sr.colour = familyColour(static_cast<int>(k));
+      } else if (k > 0) {
+        sr.colour = "#636363";
+        sr.dashed = true;
+      }
+      chart.curves.push_back(sr);
+    }
+    return chartSvg(chart);
+  };
+  writeDocuments(outputs, docs, out);
   return allConverged ? kExitOk : kExitNoResult;
 }
 

@@ -1,7 +1,9 @@
 // meldon-batch inhibitor: the least methanol dose that keeps an operating
-// point out of the hydrate region.
+// point out of the hydrate region; for one point, each point of a file, or
+// each point of a profile.
 #include <memory>
 
+#include "batch/output.h"
 #include "batch/report.h"
 #include "batch/runners.h"
 #include "data/screen.h"
@@ -10,53 +12,214 @@
 
 namespace meldon::batch {
 
-int runInhibitor(const Problem& pb, const InhibitorArgs& a, std::ostream& out, std::ostream& err) {
-  const float t = temperatureOption("--temperature", a.temperature, pb.u);
-  const float p = pressureOption("--pressure", a.pressure);
-  const std::unique_ptr<Model> m = startModel(pb, err);
-  const float tk = toKelvin(pb.u.t, t);
-  const float patm = p / presFactor(pb.u.p);
-  const Dose d = methanolDose(*m, tk, patm);
-  const Notes notes = doseResultNotes(*m, d, tk, patm);
-  const std::string noteText = noteLines(notes);
-  header(out, *m);
-  const std::string at = tempText(pb.u, tk) + " and " + presText(pb.u, patm);
-  const auto pct = [](int tenths) {
-    return std::string(trim(fixed(static_cast<float>(tenths) / 10.0f, 8, 1)));
-  };
+namespace {
+
+struct DoseResult {
+  PointRow pt;
+  float tk = 0.0f, patm = 0.0f;
+  Dose d;
+  Notes notes = 0;
+};
+
+std::string pct(int tenths) {
+  return std::string(trim(fixed(static_cast<float>(tenths) / 10.0f, 8, 1)));
+}
+
+std::string resultCode(DoseStatus s) {
+  switch (s) {
+    case DoseStatus::noneNeeded:
+      return "none-needed";
+    case DoseStatus::belowMinimum:
+      return "below-2wt";
+    case DoseStatus::found:
+      return "found";
+    case DoseStatus::notEnough:
+      return "not-enough";
+    case DoseStatus::noConvergence:
+      return "no-convergence";
+  }
+  return "";
+}
+
+// The dose as the table shows it: "26.1", "0", "<2", ">50", "-".
+std::string doseShown(const Dose& d) {
+  switch (d.status) {
+    case DoseStatus::noneNeeded:
+      return "0";
+    case DoseStatus::belowMinimum:
+      return "<2";
+    case DoseStatus::found:
+      return pct(d.tenths);
+    case DoseStatus::notEnough:
+      return ">50";
+    case DoseStatus::noConvergence:
+      return "-";
+  }
+  return "-";
+}
+
+bool doseOk(const Dose& d) {
+  return d.status != DoseStatus::notEnough && d.status != DoseStatus::noConvergence;
+}
+
+// The answer for one point in sentences, as it always was.
+void printOne(std::ostream& out, const UserUnits& u, const DoseResult& r) {
+  const Dose& d = r.d;
+  const std::string noteText = noteLines(r.notes);
+  const std::string at = tempText(u, r.tk) + " and " + presText(u, r.patm);
   switch (d.status) {
     case DoseStatus::noneNeeded:
       out << "Methanol needed at " << at << ": none; without methanol the hydrate pressure is already "
-          << presText(pb.u, d.at.peq) << ", so the point lies outside the hydrate region\n"
+          << presText(u, d.at.peq) << ", so the point lies outside the hydrate region\n"
           << noteText;
-      return kExitOk;
+      return;
     case DoseStatus::belowMinimum:
       out << "Methanol needed at " << at
           << ": below 2 wt%; 2 wt% in the free water already brings the hydrate "
-          << "pressure to " << presText(pb.u, d.at.peq) << " (leaner doses are not computed: the methanol "
+          << "pressure to " << presText(u, d.at.peq) << " (leaner doses are not computed: the methanol "
           << "solubility correlation is not reliable below 2 wt%)\n"
           << noteText;
-      return kExitOk;
+      return;
     case DoseStatus::found:
       out << "Methanol needed at " << at << ": " << pct(d.tenths) << " wt% in the free water\n";
-      out << "  hydrate pressure with " << pct(d.tenths) << " wt%: " << presText(pb.u, d.at.peq) << "\n";
-      out << "  hydrate pressure with " << pct(d.tenths - 1) << " wt%: " << presText(pb.u, d.below.peq)
-          << "\n"
+      out << "  hydrate pressure with " << pct(d.tenths) << " wt%: " << presText(u, d.at.peq) << "\n";
+      out << "  hydrate pressure with " << pct(d.tenths - 1) << " wt%: " << presText(u, d.below.peq) << "\n"
           << noteText;
-      return kExitOk;
+      return;
     case DoseStatus::notEnough:
       out << "Methanol needed at " << at
           << ": more than 50 wt%; even 50 wt% in the free water brings the hydrate "
-          << "pressure only to " << presText(pb.u, d.at.peq) << ", which is not enough\n"
+          << "pressure only to " << presText(u, d.at.peq) << ", which is not enough\n"
           << noteText;
-      return kExitNoResult;
+      return;
     case DoseStatus::noConvergence:
       out << "Methanol needed at " << at << ": unknown; the hydrate pressure search did not converge with "
           << pct(d.tenths) << " wt% methanol\n"
           << noteText;
-      return kExitNoResult;
+      return;
   }
-  return kExitNoResult;
+}
+
+// Doses in the order of the methanol they call for, for "the largest".
+int doseRank(const Dose& d) {
+  switch (d.status) {
+    case DoseStatus::noneNeeded:
+      return 0;
+    case DoseStatus::belowMinimum:
+      return 1;
+    case DoseStatus::found:
+      return 2 + d.tenths;
+    case DoseStatus::notEnough:
+      return 10000;
+    case DoseStatus::noConvergence:
+      return -1;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int runInhibitor(const Problem& pb, const InhibitorArgs& a, std::ostream& out, std::ostream& err,
+                 bool progress) {
+  const GivenPoints given = givenPoints(pb, a.at, true);
+  const std::vector<PointRow>& pts = given.rows;
+  const std::string& posName = given.positionName;
+  const bool one = given.single;
+  const std::vector<NamedPath> outputs = checkedOutputs(pb, a.o, given.inputs);
+  const std::unique_ptr<Model> m = startModel(pb, err);
+
+  std::vector<DoseResult> rs;
+  Progress bar(err, progress, static_cast<int>(pts.size()), "points");
+  bool ok = true;
+  for (const PointRow& pt : pts) {
+    DoseResult r;
+    r.pt = pt;
+    r.tk = toKelvin(pb.u.t, pt.t);
+    r.patm = toAtm(pb.u.p, pt.p);
+    r.d = methanolDose(*m, r.tk, r.patm);
+    r.notes = doseResultNotes(*m, r.d, r.tk, r.patm);
+    ok = ok && doseOk(r.d);
+    rs.push_back(r);
+    bar.tick();
+  }
+  bar.finish();
+
+  const std::string tl(tempLabel(pb.u.t));
+  const std::string pl(presLabel(pb.u.p));
+  if (!anyStdout(outputs)) {
+    header(out, pb, *m);
+    if (one) {
+      printOne(out, pb.u, rs.front());
+    } else {
+      int wpos = static_cast<int>(posName.size());
+      for (const DoseResult& r : rs) wpos = std::max(wpos, static_cast<int>(r.pt.positionText.size()));
+      wpos += 2;
+      out << "\n";
+      if (!posName.empty()) out << rjust(posName, wpos);
+      out << rjust("T_" + tl, 10) << rjust("P_" + pl, 14) << rjust("Methanol_wt%", 14)
+          << rjust("P_hyd_" + pl, 16) << "  " << ljust("Result", 14) << "  Notes\n";
+      Notes all = 0;
+      const DoseResult* most = nullptr;
+      for (const DoseResult& r : rs) {
+        all |= r.notes;
+        if (most == nullptr || doseRank(r.d) > doseRank(most->d)) most = &r;
+        if (!posName.empty()) out << rjust(r.pt.positionText, wpos);
+        const std::string line = fixed(r.pt.t, 10, 2) + fixed(r.pt.p, 14, presDecimals(pb.u.p)) +
+                                 rjust(doseShown(r.d), 14) +
+                                 (r.d.at.converged ? presField(pb.u, r.d.at.peq, 16) : rjust("-", 16)) + "  ";
+        const std::string result = resultCode(r.d.status);
+        out << (r.notes != 0 ? line + ljust(result, 14) + "  " + noteMarks(r.notes) : line + result) << "\n";
+      }
+      if (most != nullptr && doseRank(most->d) >= 0) {
+        const std::string where = posName.empty()
+                                      ? tempText(pb.u, most->tk) + " and " + presText(pb.u, most->patm)
+                                      : positionText(posName, most->pt);
+        out << "\nLargest dose needed: ";
+        switch (most->d.status) {
+          case DoseStatus::noneNeeded:
+            out << "none; every point lies outside the hydrate region without methanol\n";
+            break;
+          case DoseStatus::belowMinimum:
+            out << "below 2 wt% (at " << where << ")\n";
+            break;
+          case DoseStatus::found:
+            out << pct(most->d.tenths) << " wt% in the free water, at " << where << "\n";
+            break;
+          default:
+            out << "more than 50 wt%, at " << where << "\n";
+            break;
+        }
+      }
+      out << "\nMethanol_wt%: the least dose in the free water, to 0.1 wt% (<2: 2 wt% suffices, leaner doses "
+             "are not computed; >50: 50 wt% is not enough); P_hyd: the hydrate pressure with that dose\n";
+      if (all != 0) out << "\n" << noteLines(all);
+    }
+  }
+
+  Table table;
+  if (!posName.empty()) table.columns.push_back(posName);
+  for (const std::string& c : {"T_" + tl, "P_" + pl, std::string("methanol_wt_pct"), std::string("result"),
+                               "P_hyd_" + pl, std::string("notes")}) {
+    table.columns.push_back(c);
+  }
+  for (const DoseResult& r : rs) {
+    std::vector<Cell> row;
+    if (!posName.empty()) row.push_back(numberCell(r.pt.position));
+    row.push_back(numberCell(r.pt.t));
+    row.push_back(numberCell(r.pt.p));
+    const DoseStatus s = r.d.status;
+    row.push_back(s == DoseStatus::found          ? numberCell(static_cast<float>(r.d.tenths) / 10.0f)
+                  : s == DoseStatus::noneNeeded   ? numberCell(0.0f)
+                  : s == DoseStatus::belowMinimum ? numberCell(static_cast<float>(kDoseMinTenths) / 10.0f)
+                                                  : emptyCell());
+    row.push_back(textCell(resultCode(s)));
+    row.push_back(r.d.at.converged ? numberCell(fromAtm(pb.u.p, r.d.at.peq)) : emptyCell());
+    row.push_back(notesCell(r.notes));
+    table.rows.push_back(row);
+  }
+  const RunInfo info = runInfo("inhibitor", pb, *m);
+  writeDocuments(outputs, tableDocuments(info, table), out);
+  return ok ? kExitOk : kExitNoResult;
 }
 
 }  // namespace meldon::batch

@@ -3,149 +3,188 @@
 // temperature at their pressure, the subcooling and the verdict.
 #include "problem/margin.h"
 
+#include <algorithm>
 #include <memory>
-#include <sstream>
 #include <vector>
 
+#include "batch/margins.h"
 #include "batch/report.h"
 #include "batch/runners.h"
 #include "data/screen.h"
 #include "problem/limits.h"
 #include "problem/text.h"
-#include "toolkit/csv.h"
 #include "toolkit/error.h"
 #include "toolkit/files.h"
 
 namespace meldon::batch {
 
+std::vector<MarginResult> computeMargins(Model& m, const UserUnits& u, const std::vector<PointRow>& pts,
+                                         Progress& bar) {
+  std::vector<MarginResult> rs;
+  for (const PointRow& pt : pts) {
+    MarginResult r;
+    r.pt = pt;
+    r.tk = toKelvin(u.t, pt.t);
+    r.patm = toAtm(u.p, pt.p);
+    r.mg = operatingMargin(m, r.tk, r.patm);
+    r.notes = marginNotes(m, r.mg, r.patm);
+    rs.push_back(r);
+    bar.tick();
+  }
+  return rs;
+}
+
+bool marginsComplete(const std::vector<MarginResult>& rs) {
+  for (const MarginResult& r : rs) {
+    const Search s = r.mg.formation.status;
+    if (!r.mg.here.converged || !(s == Search::found || s == Search::belowRange || s == Search::aboveRange)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string verdictText(Verdict v) {
+  return v == Verdict::risk      ? "HYDRATE RISK"
+         : v == Verdict::outside ? "OUTSIDE HYDRATE REGION"
+                                 : "NO CONVERGENCE";
+}
+
 namespace {
 
-struct OperatingPoint {
-  float t = 0.0f;  // user units
-  float p = 0.0f;  // user units
-};
-
-// Operating points of a CSV file, one "temperature,pressure" line each in the
-// user's units; a header line and lines starting with # are skipped.
-std::vector<OperatingPoint> readPoints(const std::string& path, const UserUnits& u) {
-  std::istringstream in(readInputFile({"--points", path}));
-  std::vector<OperatingPoint> pts;
-  std::string rec;
-  int n = 0;
-  bool first = true;
-  while (std::getline(in, rec)) {
-    ++n;
-    const std::string_view body = trim(rec);
-    if (body.empty() || body.front() == '#') continue;
-    const std::vector<std::string_view> f = split(body, ',');
-    float t = 0.0f, p = 0.0f;
-    const bool numeric = f.size() == 2 && parseReal(f[0], t) && parseReal(f[1], p);
-    const std::string where = path + " line " + std::to_string(n);
-    if (!numeric && first && f.size() == 2 && !parseReal(f[0], t)) {
-      first = false;  // a header line such as T_C,P_bar
-      continue;
-    }
-    first = false;
-    if (f.size() != 2)
-      throw usageError("--points", where + ": expected two columns, temperature and pressure");
-    if (!parseReal(f[0], t)) {
-      throw usageError("--points", where + ": '" + std::string(trim(f[0])) + "' is not a temperature");
-    }
-    if (!parseReal(f[1], p)) {
-      throw usageError("--points", where + ": '" + std::string(trim(f[1])) + "' is not a pressure");
-    }
-    const float lo = fromKelvin(u.t, kTdataMin);
-    const float hi = fromKelvin(u.t, kTdataMax);
-    if (t < lo || t > hi) {
-      throw usageError("--points", where + ": temperature " + std::string(trim(f[0])) +
-                                       " is outside the data range (140 K to 330 K)");
-    }
-    if (!(p > 0.0f)) throw usageError("--points", where + ": the pressure must be greater than 0");
-    pts.push_back({t, p});
-  }
-  if (pts.empty()) throw usageError("--points", path + " holds no operating point");
-  return pts;
+// Width of the position column: its name and its longest entry, with two
+// blanks before.
+int positionWidth(const std::vector<MarginResult>& rs, const std::string& posName) {
+  std::size_t w = posName.size();
+  for (const MarginResult& r : rs) w = std::max(w, r.pt.positionText.size());
+  return static_cast<int>(w) + 2;
 }
 
 }  // namespace
 
-int runMargin(const Problem& pb, const MarginArgs& a, std::ostream& out, std::ostream& err) {
-  std::vector<OperatingPoint> pts;
-  std::vector<NamedPath> inputs = pb.inputs;
-  if (a.hasPoints) {
-    pts = readPoints(a.points, pb.u);
-    inputs.push_back({"--points", a.points});
-  } else {
-    if (!a.hasTemperature) throw usageError("", "--temperature is required (or --points)");
-    if (!a.hasPressure) throw usageError("", "--pressure is required (or --points)");
-    OperatingPoint op;
-    op.t = temperatureOption("--temperature", a.temperature, pb.u);
-    op.p = pressureOption("--pressure", a.pressure);
-    pts.push_back(op);
-  }
-  std::vector<NamedPath> outputs;
-  if (a.hasCsv) outputs.push_back({"--csv", a.csv});
-  checkOutputs(inputs, outputs);
-  const bool table = !anyStdout(outputs);
-
-  const std::unique_ptr<Model> m = startModel(pb, err);
-  const std::string tl(tempLabel(pb.u.t));
-  const std::string pl(presLabel(pb.u.p));
-  const float pf = presFactor(pb.u.p);
-  if (table) {
-    header(out, *m);
-    out << "\n";
-    out << rjust("T_" + tl, 10) << rjust("P_" + pl, 14) << rjust("P_hyd_" + pl, 16)
-        << rjust("T_hyd_" + tl, 12) << rjust("Subcooling_" + tl, 15) << "  " << ljust("Verdict", 22)
-        << "  Notes\n";
-  }
-  std::string csv =
-      csvRow({"T_" + tl, "P_" + pl, "P_hyd_" + pl, "T_hyd_" + tl, "subcooling_" + tl, "verdict", "notes"});
-  bool complete = true;
+void printMargins(std::ostream& out, const UserUnits& u, const std::vector<MarginResult>& rs,
+                  const std::string& posName) {
+  const std::string tl(tempLabel(u.t));
+  const std::string pl(presLabel(u.p));
+  const int wpos = posName.empty() ? 0 : positionWidth(rs, posName);
+  if (!posName.empty()) out << rjust(posName, wpos);
+  out << rjust("T_" + tl, 10) << rjust("P_" + pl, 14) << rjust("P_hyd_" + pl, 16) << rjust("T_hyd_" + tl, 12)
+      << rjust("Subcooling_" + tl, 15) << "  " << ljust("Verdict", 22) << "  Notes\n";
   Notes all = 0;
-  for (const OperatingPoint& op : pts) {
-    const float tk = toKelvin(pb.u.t, op.t);
-    const float patm = op.p / pf;
-    const Margin mg = operatingMargin(*m, tk, patm);
-    const Point& here = mg.here;
-    const Formation& f = mg.formation;
-    const std::string verdict = mg.verdict == Verdict::risk      ? "HYDRATE RISK"
-                                : mg.verdict == Verdict::outside ? "OUTSIDE HYDRATE REGION"
-                                                                 : "NO CONVERGENCE";
-    std::string thyd, dt, csvThyd, csvDt;
+  for (const MarginResult& r : rs) {
+    const Point& here = r.mg.here;
+    const Formation& f = r.mg.formation;
+    std::string thyd, dt;
     if (f.status == Search::found) {
-      const float th = fromKelvin(pb.u.t, f.at.tempk);
+      thyd = fixed(fromKelvin(u.t, f.at.tempk), 12, 2);
       // A difference of temperatures: the degrees of the user's scale.
-      const float d = mg.subcooling * degreesPerKelvin(pb.u.t);
-      thyd = fixed(th, 12, 2);
-      dt = fixed(d, 15, 2);
-      csvThyd = shortest(th);
-      csvDt = shortest(d);
+      dt = fixed(r.mg.subcooling * degreesPerKelvin(u.t), 15, 2);
     } else if (f.status == Search::belowRange || f.status == Search::aboveRange) {
       const bool below = f.status == Search::belowRange;
-      const float bound = fromKelvin(pb.u.t, below ? kTdataMin : kTdataMax);
+      const float bound = fromKelvin(u.t, below ? kTdataMin : kTdataMax);
       const std::string sign = below ? "<" : ">";
       thyd = rjust(sign + std::string(trim(fixed(bound, 12, 2))), 12);
-      dt = rjust(sign + std::string(trim(fixed(bound - op.t, 15, 2))), 15);
+      dt = rjust(sign + std::string(trim(fixed(bound - r.pt.t, 15, 2))), 15);
     } else {
       thyd = rjust("-", 12);
       dt = rjust("-", 15);
-      complete = false;
     }
-    if (!here.converged) complete = false;
-    const Notes notes = marginNotes(*m, mg, patm);
-    all |= notes;
-    const std::string phyd = here.converged ? presField(pb.u, here.peq, 16) : rjust("-", 16);
-    if (table) {
-      out << fixed(op.t, 10, 2) << fixed(op.p, 14, presDecimals(pb.u.p)) << phyd << thyd << dt << "  "
-          << (notes != 0 ? ljust(verdict, 22) + "  " + noteMarks(notes) : verdict) << "\n";
-    }
-    csv += csvRow({shortest(op.t), shortest(op.p), here.converged ? shortest(pf * here.peq) : "", csvThyd,
-                   csvDt, verdict, noteCodes(notes)});
+    all |= r.notes;
+    const std::string phyd = here.converged ? presField(u, here.peq, 16) : rjust("-", 16);
+    const std::string verdict = verdictText(r.mg.verdict);
+    if (!posName.empty()) out << rjust(r.pt.positionText, wpos);
+    out << fixed(r.pt.t, 10, 2) << fixed(r.pt.p, 14, presDecimals(u.p)) << phyd << thyd << dt << "  "
+        << (r.notes != 0 ? ljust(verdict, 22) + "  " + noteMarks(r.notes) : verdict) << "\n";
   }
-  if (table && all != 0) out << "\n" << noteLines(all);
-  for (const NamedPath& o : outputs) writeOutput(o, csv, out);
-  return complete ? kExitOk : kExitNoResult;
+  if (all != 0) out << "\n" << noteLines(all);
+}
+
+Table marginTable(const UserUnits& u, const std::vector<MarginResult>& rs, const std::string& posName) {
+  const std::string tl(tempLabel(u.t));
+  const std::string pl(presLabel(u.p));
+  Table t;
+  if (!posName.empty()) t.columns.push_back(posName);
+  for (const std::string& c : {"T_" + tl, "P_" + pl, "P_hyd_" + pl, "T_hyd_" + tl, "subcooling_" + tl,
+                               std::string("verdict"), std::string("notes")}) {
+    t.columns.push_back(c);
+  }
+  for (const MarginResult& r : rs) {
+    const Formation& f = r.mg.formation;
+    const bool found = f.status == Search::found;
+    std::vector<Cell> row;
+    if (!posName.empty()) row.push_back(numberCell(r.pt.position));
+    row.push_back(numberCell(r.pt.t));
+    row.push_back(numberCell(r.pt.p));
+    row.push_back(r.mg.here.converged ? numberCell(fromAtm(u.p, r.mg.here.peq)) : emptyCell());
+    row.push_back(found ? numberCell(fromKelvin(u.t, f.at.tempk)) : emptyCell());
+    row.push_back(found ? numberCell(r.mg.subcooling * degreesPerKelvin(u.t)) : emptyCell());
+    row.push_back(textCell(verdictText(r.mg.verdict)));
+    row.push_back(notesCell(r.notes));
+    t.rows.push_back(row);
+  }
+  return t;
+}
+
+Series backgroundCurve(Model& m, const Problem& pb, const std::vector<MarginResult>& rs, Progress& bar) {
+  float lo = kTdataMax, hi = kTdataMin;
+  for (const MarginResult& r : rs) {
+    lo = std::min(lo, r.tk);
+    hi = std::max(hi, r.tk);
+    if (r.mg.formation.status == Search::found) {
+      lo = std::min(lo, r.mg.formation.at.tempk);
+      hi = std::max(hi, r.mg.formation.at.tempk);
+    }
+  }
+  const float pad = std::max(2.0f, 0.1f * (hi - lo));
+  lo = std::max(kTdataMin, lo - pad);
+  hi = std::min(kTdataMax, hi + pad);
+  Series sr;
+  sr.label = "hydrate curve, " +
+             (inhibitorFree(pb.inh) ? std::string("without inhibitor") : "with " + describeInhibitor(pb.inh));
+  sr.tice = m.tice;
+  for (int i = 0; i < kChartCurvePoints; ++i) {
+    const float tk = lo + (hi - lo) * static_cast<float>(i) / static_cast<float>(kChartCurvePoints - 1);
+    const Point p = hydratePoint(m, tk);
+    sr.rows.push_back({fromKelvin(pb.u.t, tk), p, pointNotes(p)});
+    bar.tick();
+  }
+  return sr;
+}
+
+std::vector<ChartPoint> chartPoints(const std::vector<MarginResult>& rs) {
+  std::vector<ChartPoint> pts;
+  for (const MarginResult& r : rs) pts.push_back({r.pt.t, r.patm, r.mg.verdict});
+  return pts;
+}
+
+int runMargin(const Problem& pb, const MarginArgs& a, std::ostream& out, std::ostream& err, bool progress) {
+  const GivenPoints given = givenPoints(pb, a.at, false);
+  const std::vector<PointRow>& pts = given.rows;
+  const std::vector<NamedPath> outputs = checkedOutputs(pb, a.o, given.inputs);
+
+  const std::unique_ptr<Model> m = startModel(pb, err);
+  const int total = static_cast<int>(pts.size()) + (a.o.hasSvg ? kChartCurvePoints : 0);
+  Progress bar(err, progress, total, "points");
+  const std::vector<MarginResult> rs = computeMargins(*m, pb.u, pts, bar);
+  const Series curve = a.o.hasSvg ? backgroundCurve(*m, pb, rs, bar) : Series{};
+  bar.finish();
+
+  if (!anyStdout(outputs)) {
+    header(out, pb, *m);
+    out << "\n";
+    printMargins(out, pb.u, rs, "");
+  }
+  const Table table = marginTable(pb.u, rs, "");
+  const RunInfo info = runInfo("margin", pb, *m);
+  Documents docs = tableDocuments(info, table);
+  docs.svg = [&] {
+    Chart chart = chartOf(pb, *m, "Operating points and the hydrate curve");
+    chart.curves.push_back(curve);
+    chart.points = chartPoints(rs);
+    return chartSvg(chart);
+  };
+  writeDocuments(outputs, docs, out);
+  return marginsComplete(rs) ? kExitOk : kExitNoResult;
 }
 
 }  // namespace meldon::batch

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "data/screen.h"
+#include "problem/composition.h"
 #include "problem/feedfile.h"
 #include "problem/limits.h"
 #include "problem/text.h"
@@ -21,20 +22,67 @@ std::string sumText(float s) {
   return std::string(trim(fixed(s, 12, 4)));
 }
 
-// The feed of a fixed-column feed file.
-FeedInput feedFromFile(const std::string& path) {
-  // The file is read by the interactive program's rule: only its first 16
-  // lines count, and columns past 48 are ignored however long a line is.
-  std::istringstream in(readInputFile({"--feed-file", path}, kFeedFileMaxBytes, kFeedFileMaxBytes));
+// The feed of a feed file: the fixed-column FEED.DAT, or a composition list
+// of name,amount lines.
+FeedInput feedFromFile(const std::string& path, AmountReading& reading) {
+  // FEED.DAT is read by the interactive program's rule: only its first 16
+  // lines count, and columns past 48 are ignored however long a line is. A
+  // file that rule accepts is FEED.DAT, as it is for the interactive
+  // program; a file it refuses whose first data line holds a comma is a
+  // composition list, held to the limits of every other input file.
+  const NamedPath file{"--feed-file", path};
+  const std::string text = readInputFile(file, kFeedFileMaxBytes, kFeedFileMaxBytes);
+  FeedInput feed;
+  std::istringstream in(text);
   FeedRecord rec[kFeedRecords];
   FeedFileFault fault;
-  if (!readFeedRecords(in, rec, fault)) {
+  const bool feedDat = readFeedRecords(in, rec, fault);
+  if (feedDat) feedOfRecords(rec, feed);
+  if ((!feedDat || feed.ncomp == 0) && isCompositionList(text)) {
+    checkInputLimits(file, text);
+    std::vector<TypedAmount> items;
+    bool percent = false;
+    if (Refusal r = parseCompositionText(text, items, percent))
+      throw usageError("--feed-file", path + " " + r.why);
+    feed = FeedInput{};
+    if (Refusal r = feedOfAmounts(items, percent, feed, reading))
+      throw usageError("--feed-file", path + ": " + r.why);
+    return feed;
+  }
+  if (!feedDat) {
     throw usageError("--feed-file", path + " line " + std::to_string(fault.line) + ": " + fault.why);
   }
-  FeedInput feed;
-  feedOfRecords(rec, feed);
   if (feed.ncomp == 0) throw usageError("--feed-file", path + ": every mole fraction is 0");
   return feed;
+}
+
+// One inhibitor amount, wt%, within the limits of its option.
+float amountOption(const std::string& option, std::string_view text) {
+  const std::string typed(trim(text));
+  const float w = realOption(option, typed);
+  if (option == "--methanol" && !methanolAmountOk(w)) {
+    throw usageError(option, "must lie between 0 and 50 wt% (got " + typed + ")");
+  }
+  if (option == "--salt" && !saltAmountOk(w)) {
+    throw usageError(option, "must lie between 0 and 100 wt% (got " + typed + ")");
+  }
+  return w;
+}
+
+// The amounts of a list such as "0,10,20,30" (a family of curves).
+std::vector<float> amountList(const std::string& option, const std::string& text) {
+  std::vector<float> amounts;
+  for (std::string_view item : split(text, ',')) amounts.push_back(amountOption(option, item));
+  if (amounts.size() > static_cast<std::size_t>(kMaxFamily)) {
+    throw usageError(option, "lists " + std::to_string(amounts.size()) + " amounts; at most " +
+                                 std::to_string(kMaxFamily) + " curves are drawn together");
+  }
+  for (std::size_t i = 0; i < amounts.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (amounts[i] == amounts[j]) throw usageError(option, shortest(amounts[i]) + " wt% is listed twice");
+    }
+  }
+  return amounts;
 }
 
 // The salt mixture of --salts on the basis of --basis, normalised and
@@ -74,40 +122,62 @@ int decimalsOf(std::string_view text) {
 
 Problem readProblem(const CommonArgs& c) {
   Problem pb;
+  pb.quiet = c.quiet;
   if (!tempUnitNamed(c.tunit, pb.u.t)) {
     throw usageError("--temperature-unit", "'" + c.tunit + "' is not one of K, C, F");
   }
   if (!presUnitNamed(c.punit, pb.u.p)) {
-    throw usageError("--pressure-unit", "'" + c.punit + "' is not one of kPa, MPa, bar, psia, atm");
+    throw usageError("--pressure-unit", "'" + c.punit + "' is not one of " + presUnitNames());
   }
 
   if (!c.hasFeed && !c.hasFeedFile) throw usageError("", "one of --feed or --feed-file is required");
   const std::string opt = c.hasFeed ? "--feed" : "--feed-file";
   if (c.hasFeed) {
-    if (Refusal r = parseComponentList(c.feed, ',', pb.feed)) throw usageError(opt, r.why);
+    std::vector<TypedAmount> items;
+    if (Refusal r = parseAmountList(c.feed, ',', items)) throw usageError(opt, r.why);
+    if (Refusal r = feedOfAmounts(items, false, pb.feed, pb.reading)) throw usageError(opt, r.why);
   } else {
-    pb.feed = feedFromFile(c.feedFile);
+    pb.feed = feedFromFile(c.feedFile, pb.reading);
     pb.inputs.push_back({"--feed-file", c.feedFile});
   }
+  if (pb.reading.inferred) {
+    pb.notes.push_back("the amounts are read as mol % (" + pb.reading.example +
+                       " is above 1, which no mole fraction is)");
+  }
   float sum = 0.0f;
-  bool normalised = false;
-  if (Refusal r = readyFeed(pb.feed, sum, normalised)) throw usageError(opt, r.why);
-  if (normalised) {
-    pb.notes.push_back("the mole fractions sum to " + sumText(sum) + "; they have been normalised");
+  if (Refusal r = readyFeed(pb.feed, sum, pb.normalised)) throw usageError(opt, r.why);
+  if (pb.normalised) {
+    pb.notes.push_back(pb.reading.percent
+                           ? "the amounts sum to " + sumText(100.0f * sum) +
+                                 " mol %; they have been normalised"
+                           : "the mole fractions sum to " + sumText(sum) + "; they have been normalised");
   }
 
+  const bool methanolList = c.hasMethanol && c.methanol.find(',') != std::string::npos;
+  const bool saltList = c.hasSalt && c.salt.find(',') != std::string::npos;
+  for (const auto& [list, option] : {std::pair{methanolList, "--methanol"}, std::pair{saltList, "--salt"}}) {
+    if (list && !c.familyAllowed) throw usageError(option, "a list of amounts is taken by curve only");
+  }
+  if (methanolList && saltList) throw usageError("--salt", "only one of --methanol and --salt may be a list");
   if (c.hasMethanol) {
-    const float w = realOption("--methanol", c.methanol);
-    if (!methanolAmountOk(w))
-      throw usageError("--methanol", "must lie between 0 and 50 wt% (got " + c.methanol + ")");
-    pb.inh.methanol = true;
-    pb.inh.wmeohPct = w;
+    if (methanolList) {
+      pb.family = true;
+      pb.familyOf = FamilyOf::methanol;
+      pb.familyAmounts = amountList("--methanol", c.methanol);
+    } else {
+      pb.inh.methanol = true;
+      pb.inh.wmeohPct = amountOption("--methanol", c.methanol);
+    }
   }
   if (c.hasSalt) {
-    const float w = realOption("--salt", c.salt);
-    if (!saltAmountOk(w)) throw usageError("--salt", "must lie between 0 and 100 wt% (got " + c.salt + ")");
-    pb.inh.salt = true;
-    pb.inh.wsalt = w;
+    if (saltList) {
+      pb.family = true;
+      pb.familyOf = FamilyOf::salt;
+      pb.familyAmounts = amountList("--salt", c.salt);
+    } else {
+      pb.inh.salt = true;
+      pb.inh.wsalt = amountOption("--salt", c.salt);
+    }
     if (c.hasSalts) saltMixture(c, pb);
   }
   return pb;
@@ -123,7 +193,7 @@ float temperatureOption(const std::string& option, const std::string& text, cons
   const float t = realOption(option, text);
   const float lo = fromKelvin(u.t, kTdataMin);
   const float hi = fromKelvin(u.t, kTdataMax);
-  if (t < lo || t > hi) {
+  if (!inUserDataRange(u.t, t)) {
     const std::string unit(tempLabel(u.t));
     throw usageError(option, text + " " + unit + " is outside the data range " +
                                  std::string(trim(fixed(lo, 12, 2))) + " to " +
@@ -132,39 +202,57 @@ float temperatureOption(const std::string& option, const std::string& text, cons
   return t;
 }
 
-float pressureOption(const std::string& option, const std::string& text) {
+float pressureOption(const std::string& option, const std::string& text, const UserUnits& u) {
   const float p = realOption(option, text);
-  if (!(p > 0.0f)) throw usageError(option, "must be greater than 0 (got " + text + ")");
+  if (Refusal r = checkUserPressure(u.p, p, text)) throw usageError(option, r.why);
   return p;
 }
+
+namespace {
+
+// The values from..to in steps of step (already read and checked), each the
+// decimal number a user would type: from + i*step rounded to the decimals
+// given. At most most of them (what: "temperatures").
+std::vector<float> decimalGrid(const std::string& from, const std::string& to, const std::string& step,
+                               int most, const char* what) {
+  const float h0 = realOption("--step", step);
+  if (!(h0 > 0.0f)) throw usageError("--step", "must be greater than 0 (got " + step + ")");
+  const double a = decimalValue(from);
+  const double b = decimalValue(to);
+  const double h = decimalValue(step);
+  const double count = std::floor(std::fabs(b - a) / h + 1e-9) + 1.0;
+  if (count > most) {
+    throw usageError("--step", "gives " + std::to_string(static_cast<long long>(count)) + " " + what +
+                                   "; at most " + std::to_string(most) + " are allowed");
+  }
+  const int n = static_cast<int>(count);
+  const int d = std::max(decimalsOf(from), decimalsOf(step));
+  const double dir = b >= a ? 1.0 : -1.0;
+  std::vector<float> values;
+  for (int i = 0; i < n; ++i) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", d, a + dir * i * h);
+    float v = std::strtof(buf, nullptr);
+    if (v == 0.0f) v = 0.0f;  // no negative zero
+    values.push_back(v);
+  }
+  return values;
+}
+
+}  // namespace
 
 std::vector<float> temperatureGrid(const std::string& from, const std::string& to, const std::string& step,
                                    const UserUnits& u) {
   temperatureOption("--from", from, u);
   temperatureOption("--to", to, u);
-  const float dt = realOption("--step", step);
-  if (!(dt > 0.0f)) throw usageError("--step", "must be greater than 0 (got " + step + ")");
-  const double a = decimalValue(from);
-  const double b = decimalValue(to);
-  const double h = decimalValue(step);
-  const double count = std::floor(std::fabs(b - a) / h + 1e-9) + 1.0;
-  if (count > kMaxCurvePoints) {
-    throw usageError("--step", "gives " + std::to_string(static_cast<long long>(count)) +
-                                   " temperatures; at most " + std::to_string(kMaxCurvePoints) +
-                                   " are allowed");
-  }
-  const int n = static_cast<int>(count);
-  const int d = std::max(decimalsOf(from), decimalsOf(step));
-  const double dir = b >= a ? 1.0 : -1.0;
-  std::vector<float> temps;
-  for (int i = 0; i < n; ++i) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", d, a + dir * i * h);
-    float t = std::strtof(buf, nullptr);
-    if (t == 0.0f) t = 0.0f;  // no negative zero
-    temps.push_back(t);
-  }
-  return temps;
+  return decimalGrid(from, to, step, kMaxCurvePoints, "temperatures");
+}
+
+std::vector<float> pressureGrid(const std::string& from, const std::string& to, const std::string& step,
+                                const UserUnits& u) {
+  pressureOption("--from", from, u);
+  pressureOption("--to", to, u);
+  return decimalGrid(from, to, step, kMaxFilePoints, "pressures");
 }
 
 }  // namespace meldon::batch

@@ -18,15 +18,26 @@ namespace meldon::batch {
 struct CommonArgs {
   std::string feed, feedFile, tunit = "C", punit = "bar", methanol, salt, salts, basis = "mole";
   bool hasFeed = false, hasFeedFile = false, hasMethanol = false, hasSalt = false, hasSalts = false;
+  bool quiet = false;
+  bool familyAllowed = false;  // --methanol or --salt may be a list (curve)
 };
+
+// Curves of one family, at most: one colour each on the plot.
+inline constexpr int kMaxFamily = 8;
 
 // A described problem.
 struct Problem {
   FeedInput feed;  // checked, normalised, formers first
   InhibitorInput inh;
   UserUnits u;
-  std::vector<std::string> notes;  // shown on standard error before the results
-  std::vector<NamedPath> inputs;   // files read (never to be written)
+  AmountReading reading;    // how the feed's amounts were read
+  bool normalised = false;  // the feed's amounts were normalised
+  bool family = false;      // --methanol or --salt gave a list of amounts
+  FamilyOf familyOf = FamilyOf::methanol;
+  std::vector<float> familyAmounts;  // wt%, as listed
+  bool quiet = false;                // no notes, no progress
+  std::vector<std::string> notes;    // shown on standard error before the results
+  std::vector<NamedPath> inputs;     // files read (never to be written)
 };
 
 Problem readProblem(const CommonArgs& c);
@@ -35,12 +46,16 @@ Problem readProblem(const CommonArgs& c);
 float realOption(const std::string& option, const std::string& text);
 // A temperature option in user units, inside the 140-330 K data range.
 float temperatureOption(const std::string& option, const std::string& text, const UserUnits& u);
-// A pressure option, greater than 0.
-float pressureOption(const std::string& option, const std::string& text);
+// A pressure option in user units, above 0 absolute.
+float pressureOption(const std::string& option, const std::string& text, const UserUnits& u);
 // The temperatures from..to in steps of step, each the decimal number a user
 // would type (from + i*step, rounded to the decimals given), read as the
 // interactive reader reads it; at most 10000 of them.
 std::vector<float> temperatureGrid(const std::string& from, const std::string& to, const std::string& step,
                                    const UserUnits& u);
+// The pressures from..to in steps of step, in the same way; each above 0
+// absolute, at most kMaxFilePoints of them.
+std::vector<float> pressureGrid(const std::string& from, const std::string& to, const std::string& step,
+                                const UserUnits& u);
 
 }  // namespace meldon::batch

@@ -1,6 +1,6 @@
-// Output of the batch tool: the aligned tables, the CSV files and the SVG
-// plot of a hydrate curve. Numbers are given in the user's units; every CSV
-// column name carries its unit (T_C, P_bar ...).
+// The human reports of the batch tool: descriptions of the feed and the
+// inhibitor, the aligned tables and the notes under them. Numbers are given
+// in the user's units; every column name carries its unit (T_C, P_bar ...).
 #pragma once
 
 #include <string>
@@ -43,24 +43,7 @@ std::string describeSalt(const InhibitorInput& inh);
 // The curve table: a header line and one row per temperature, the marks of
 // its notes last.
 std::string curveTable(const UserUnits& u, const std::vector<CurveRow>& rows, float tice);
-// The curve as CSV: T_<unit>,P_<unit>,structure,phase,converged,notes (the
-// codes of the notes separated by blanks).
-std::string curveCsv(const UserUnits& u, const std::vector<CurveRow>& rows, float tice);
-
-// The hydrate curve as an SVG document: pressure on a log scale against
-// temperature, the hydrate region shaded and labelled, the ice point
-// marked; with an inhibitor, the inhibitor-free curve beside it.
-struct Plot {
-  UserUnits u;
-  std::string title;                // first heading line
-  std::string subtitle;             // feed description
-  std::vector<CurveRow> curve;      // the curve of the run
-  std::string curveLabel;           // its legend entry
-  float tice = kTicePure;           // its ice point, K
-  std::vector<CurveRow> reference;  // inhibitor-free curve, or empty
-  std::string referenceLabel;
-  float ticeReference = kTicePure;  // K
-};
-std::string curveSvg(const Plot& plot);
+// "I" or "II".
+std::string structureName(int istruc);
 
 }  // namespace meldon::batch

@@ -1,24 +1,175 @@
-// meldon-batch temperature: the hydrate formation temperature at a pressure.
+// meldon-batch temperature: the hydrate formation temperature at a
+// pressure, or at each pressure of a range or a file, as a sentence or a
+// table, a CSV file, a JSON document and a plot.
 #include <memory>
 
+#include "batch/chart.h"
+#include "batch/output.h"
 #include "batch/report.h"
 #include "batch/runners.h"
+#include "data/screen.h"
+#include "problem/limits.h"
+#include "problem/phase.h"
+#include "problem/text.h"
 #include "toolkit/error.h"
 
 namespace meldon::batch {
 
-int runTemperature(const Problem& pb, const TemperatureArgs& a, std::ostream& out, std::ostream& err) {
-  const float p = pressureOption("--pressure", a.pressure);
+namespace {
+
+struct Result {
+  float p = 0.0f;     // user pressure
+  float patm = 0.0f;  // atm
+  Formation f;
+  Notes notes = 0;
+};
+
+// The status of a search, as the CSV writes it.
+std::string statusCode(const Formation& f) {
+  switch (f.status) {
+    case Search::found:
+      return f.jump ? "found-at-step" : "found";
+    case Search::belowRange:
+      return "below-range";
+    case Search::aboveRange:
+      return "above-range";
+    case Search::noConvergence:
+      return "no-convergence";
+    case Search::limit:
+      return "search-limit";
+  }
+  return "";
+}
+
+// The pressures asked for: one, a range or a file.
+std::vector<float> pressuresOf(const Problem& pb, const TemperatureArgs& a, std::vector<NamedPath>& inputs) {
+  const int ways =
+      (a.hasPressure ? 1 : 0) + (a.hasFrom || a.hasTo || a.hasStep ? 1 : 0) + (a.hasPressures ? 1 : 0);
+  if (ways == 0) throw usageError("", "--pressure is required (or --from, --to and --step, or --pressures)");
+  if (ways > 1) throw usageError("", "give one of --pressure, --from/--to/--step and --pressures");
+  if (a.hasPressure) return {pressureOption("--pressure", a.pressure, pb.u)};
+  if (a.hasPressures) {
+    inputs.push_back({"--pressures", a.pressures});
+    std::vector<float> ps;
+    for (const PointRow& r : readPointsFile("--pressures", a.pressures, PointsLayout::pressures, pb.u).rows) {
+      ps.push_back(r.p);
+    }
+    return ps;
+  }
+  for (const auto& [given, option] :
+       {std::pair{a.hasFrom, "--from"}, std::pair{a.hasTo, "--to"}, std::pair{a.hasStep, "--step"}}) {
+    if (!given) throw usageError("", std::string(option) + " is required with --from, --to and --step");
+  }
+  return pressureGrid(a.from, a.to, a.step, pb.u);
+}
+
+}  // namespace
+
+int runTemperature(const Problem& pb, const TemperatureArgs& a, std::ostream& out, std::ostream& err,
+                   bool progress) {
+  std::vector<NamedPath> inputs;
+  const std::vector<float> pressures = pressuresOf(pb, a, inputs);
+  const std::vector<NamedPath> outputs = checkedOutputs(pb, a.o, inputs);
   const std::unique_ptr<Model> m = startModel(pb, err);
-  const float patm = p / presFactor(pb.u.p);
-  const Formation f = formationTemperature(*m, patm);
-  std::string text;
-  const bool ok = formationText(f, pb.u, patm, m->tice, text);
-  const Notes notes = formationResultNotes(*m, f, patm);
-  header(out, *m);
-  out << text << "\n";
-  if (notes != 0) out << noteLines(notes);
-  return ok ? kExitOk : kExitNoResult;
+
+  std::vector<Result> results;
+  Progress bar(err, progress, static_cast<int>(pressures.size()), "pressures");
+  bool allFound = true;
+  for (const float p : pressures) {
+    Result r;
+    r.p = p;
+    r.patm = toAtm(pb.u.p, p);
+    r.f = formationTemperature(*m, r.patm);
+    r.notes = formationResultNotes(*m, r.f, r.patm);
+    allFound = allFound && r.f.status == Search::found;
+    results.push_back(r);
+    bar.tick();
+  }
+  bar.finish();
+
+  const std::string tl(tempLabel(pb.u.t));
+  const std::string pl(presLabel(pb.u.p));
+  if (!anyStdout(outputs)) {
+    header(out, pb, *m);
+    if (a.hasPressure) {
+      // One pressure: the answer in a sentence.
+      const Result& r = results.front();
+      std::string text;
+      formationText(r.f, pb.u, r.patm, m->tice, text);
+      out << text << "\n";
+      if (r.notes != 0) out << noteLines(r.notes);
+    } else {
+      out << "\n"
+          << rjust("P_" + pl, 14) << rjust("T_hyd_" + tl, 12) << "  " << ljust("Structure", 9) << "  "
+          << ljust("Phase", 12) << "  " << ljust("Status", 14) << "  Notes\n";
+      Notes all = 0;
+      bool outside = false, failed = false;
+      for (const Result& r : results) {
+        std::string th = rjust("-", 12), st = "-", ph = "-";
+        if (r.f.status == Search::found) {
+          th = fixed(fromKelvin(pb.u.t, r.f.at.tempk), 12, 2);
+          st = structureName(r.f.at.istruc);
+          ph = std::string(phaseLabel(r.f.at.iphase, r.f.at.tempk, m->tice));
+        } else if (r.f.status == Search::belowRange || r.f.status == Search::aboveRange) {
+          const bool below = r.f.status == Search::belowRange;
+          const float bound = fromKelvin(pb.u.t, below ? kTdataMin : kTdataMax);
+          th = rjust((below ? "<" : ">") + std::string(trim(fixed(bound, 12, 2))), 12);
+          outside = true;
+        } else {
+          failed = true;
+        }
+        all |= r.notes;
+        const std::string line =
+            fixed(r.p, 14, presDecimals(pb.u.p)) + th + "  " + ljust(st, 9) + "  " + ljust(ph, 12) + "  ";
+        const std::string status = statusCode(r.f);
+        out << (r.notes != 0 ? line + ljust(status, 14) + "  " + noteMarks(r.notes) : line + status) << "\n";
+      }
+      if (outside) {
+        out << "\n<T: hydrates form only below the data range at that pressure; >T: at every temperature up "
+               "to its end\n";
+      }
+      if (failed) out << (outside ? "" : "\n") << "-: no formation temperature (see the status)\n";
+      if (all != 0) out << "\n" << noteLines(all);
+    }
+  }
+
+  Table table;
+  table.columns = {"P_" + pl, "T_hyd_" + tl, "structure", "phase", "status", "notes"};
+  for (const Result& r : results) {
+    const bool found = r.f.status == Search::found;
+    table.rows.push_back(
+        {numberCell(r.p), found ? numberCell(fromKelvin(pb.u.t, r.f.at.tempk)) : emptyCell(),
+         found ? textCell(structureName(r.f.at.istruc)) : emptyCell(),
+         found ? textCell(std::string(phaseLabel(r.f.at.iphase, r.f.at.tempk, m->tice))) : emptyCell(),
+         textCell(statusCode(r.f)), notesCell(r.notes)});
+  }
+  RunInfo info = runInfo("temperature", pb, *m);
+  info.more = [&](JsonWriter& w) { w.key("ice_point_" + tl).number(fromKelvin(pb.u.t, m->tice)); };
+  Documents docs = tableDocuments(info, table);
+  docs.svg = [&] {
+    Chart chart = chartOf(pb, *m, "Hydrate formation temperatures");
+    Series sr;
+    sr.label = "formation temperature at each pressure (" + runInhibitorText(pb) + ")";
+    sr.tice = m->tice;
+    sr.dots = true;
+    for (const Result& r : results) {
+      if (r.f.status != Search::found) {
+        chart.missed.push_back(r.patm);
+        continue;
+      }
+      CurveRow row;
+      row.tuser = fromKelvin(pb.u.t, r.f.at.tempk);
+      row.p = r.f.at;
+      row.p.peq = r.patm;
+      row.notes = r.notes;
+      sr.rows.push_back(row);
+    }
+    chart.missedLabel = "no formation temperature in the data range at the pressure crossed on the axis";
+    chart.curves.push_back(sr);
+    return chartSvg(chart);
+  };
+  writeDocuments(outputs, docs, out);
+  return allFound ? kExitOk : kExitNoResult;
 }
 
 }  // namespace meldon::batch

@@ -1,6 +1,7 @@
 #include "problem/feed.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "data/loaders.h"
@@ -48,6 +49,37 @@ constexpr Alias kAliases[] = {
     {"h2s", 6},
     {"n2", 7},
     {"co2", 8},
+    // The short names of process engineering: carbon number, with i and n
+    // for the branched and the straight isomers.
+    {"c1", 1},
+    {"c2", 2},
+    {"c3", 3},
+    {"ic4", 4},
+    {"nc4", 5},
+    {"nc5", 9},
+    {"ic5", 10},
+    {"c6", 11},
+    {"nc6", 11},
+    {"c7", 12},
+    {"nc7", 12},
+    {"c8", 13},
+    {"nc8", 13},
+    {"c9", 14},
+    {"nc9", 14},
+    {"c10", 15},
+    {"nc10", 15},
+};
+
+// Short names that stand for two components of the table.
+struct Ambiguous {
+  const char* key;  // squeezed spelling
+  const char* which;
+};
+constexpr Ambiguous kAmbiguous[] = {
+    {"c4", "iC4 (i-butane) or nC4 (n-butane)"},
+    {"butane", "iC4 (i-butane) or nC4 (n-butane)"},
+    {"c5", "iC5 (isopentane) or nC5 (n-pentane)"},
+    {"pentane", "iC5 (isopentane) or nC5 (n-pentane)"},
 };
 
 }  // namespace
@@ -88,8 +120,12 @@ Refusal someComponent(const FeedInput& feed) {
 
 Refusal componentOf(std::string_view name, int& code) {
   code = componentCode(name);
-  if (code == 0) return {"unknown component '" + std::string(trim(name)) + "'"};
-  return {};
+  if (code != 0) return {};
+  const std::string key = squeeze(trim(name));
+  for (const Ambiguous& a : kAmbiguous) {
+    if (key == a.key) return {"'" + std::string(trim(name)) + "' is ambiguous: say " + a.which};
+  }
+  return {"unknown component '" + std::string(trim(name)) + "'"};
 }
 
 Refusal addComponent(FeedInput& feed, int code, std::string_view name, float z) {
@@ -106,17 +142,38 @@ Refusal addComponent(FeedInput& feed, int code, std::string_view name, float z) 
   return {};
 }
 
+namespace {
+
+// One "name=value" item of a list, both sides trimmed; false without "=".
+bool splitItem(std::string_view item, std::string& name, std::string& value) {
+  item = trim(item);
+  const std::size_t eq = item.find('=');
+  if (eq == std::string_view::npos) return false;
+  name = std::string(trim(item.substr(0, eq)));
+  value = std::string(trim(item.substr(eq + 1)));
+  return true;
+}
+
+// The fraction of a percentage from its decimal text (a d exponent read as
+// e), divided by 100 in double and rounded once: "90" gives 0.9f exactly as
+// "0.9" does.
+float percentFraction(std::string text) {
+  for (char& c : text) {
+    if (c == 'd' || c == 'D') c = 'e';
+  }
+  return static_cast<float>(std::strtod(text.c_str(), nullptr) / 100.0);
+}
+
+}  // namespace
+
 Refusal parseComponentList(std::string_view text, char sep, FeedInput& feed) {
   feed = FeedInput{};
   if (trim(text).empty()) return {kNoComponents};
   for (std::string_view item : split(text, sep)) {
-    item = trim(item);
-    const std::size_t eq = item.find('=');
-    if (eq == std::string_view::npos) {
-      return {"'" + std::string(item) + "' is not of the form name=fraction"};
+    std::string name, frac;
+    if (!splitItem(item, name, frac)) {
+      return {"'" + std::string(trim(item)) + "' is not of the form name=fraction"};
     }
-    const std::string name(trim(item.substr(0, eq)));
-    const std::string frac(trim(item.substr(eq + 1)));
     int code = 0;
     if (Refusal r = componentOf(name, code)) return r;
     float z = 0.0f;
@@ -124,6 +181,68 @@ Refusal parseComponentList(std::string_view text, char sep, FeedInput& feed) {
     if (Refusal r = addComponent(feed, code, name, z)) return r;
   }
   return someComponent(feed);
+}
+
+Refusal parseAmountList(std::string_view text, char sep, std::vector<TypedAmount>& items) {
+  items.clear();
+  if (trim(text).empty()) return {kNoComponents};
+  for (std::string_view item : split(text, sep)) {
+    std::string name, value;
+    if (!splitItem(item, name, value)) {
+      return {"'" + std::string(trim(item)) + "' is not of the form name=amount"};
+    }
+    TypedAmount a;
+    if (Refusal r = readAmount(name, value, a)) return r;
+    items.push_back(std::move(a));
+  }
+  return {};
+}
+
+Refusal readAmount(std::string_view name, std::string_view value, TypedAmount& a) {
+  a = TypedAmount{};
+  a.name = std::string(trim(name));
+  int code = 0;
+  if (Refusal r = componentOf(a.name, code)) return r;
+  const std::string_view typed = trim(value);
+  a.text = std::string(typed);
+  if (!typed.empty() && typed.back() == '%') {
+    a.marked = true;
+    a.text = std::string(trim(typed.substr(0, typed.size() - 1)));
+  }
+  if (!parseReal(a.text, a.amount)) {
+    return {"'" + std::string(typed) + "' is not a mole fraction or a mol % (component " + a.name + ")"};
+  }
+  return {};
+}
+
+Refusal feedOfAmounts(const std::vector<TypedAmount>& items, bool percentDeclared, FeedInput& feed,
+                      AmountReading& reading) {
+  reading = AmountReading{};
+  std::size_t marked = 0;
+  for (const TypedAmount& a : items) marked += a.marked ? 1 : 0;
+  if (marked != 0 && marked != items.size()) {
+    return {"write every amount with a % sign or none (" + std::to_string(marked) + " of " +
+            std::to_string(items.size()) + " have one)"};
+  }
+  reading.percent = percentDeclared || (marked != 0 && marked == items.size());
+  if (!reading.percent) {
+    for (const TypedAmount& a : items) {
+      if (a.amount > 1.0f) {
+        reading.percent = true;
+        reading.inferred = true;
+        reading.example = a.name + "=" + a.text;
+        break;
+      }
+    }
+  }
+  std::vector<ComponentAmount> fractions;
+  for (const TypedAmount& a : items) {
+    if (reading.percent && a.amount > 100.0f) {
+      return {"the mol % of " + a.name + " must lie between 0 and 100 (got " + a.text + ")"};
+    }
+    fractions.push_back({a.name, reading.percent ? percentFraction(a.text) : a.amount});
+  }
+  return feedOfComponents(fractions, feed);
 }
 
 Refusal feedOfComponents(const std::vector<ComponentAmount>& items, FeedInput& feed) {

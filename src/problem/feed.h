@@ -51,6 +51,40 @@ struct ComponentAmount {
 // The feed of a list of components, with the rules of parseComponentList.
 Refusal feedOfComponents(const std::vector<ComponentAmount>& items, FeedInput& feed);
 
+// ---------------------------------------------------------------------------
+// Amounts as engineers type them: mole fractions or mol %.
+
+// The amount of one component as typed: a number, possibly with a % sign.
+struct TypedAmount {
+  std::string name;     // as typed
+  std::string text;     // the number as typed, without its % sign
+  float amount = 0.0f;  // its value
+  bool marked = false;  // written with a % sign
+};
+// How the amounts of a composition were read.
+struct AmountReading {
+  bool percent = false;   // as mol % (divided by 100)
+  bool inferred = false;  // because an unmarked amount exceeds 1
+  std::string example;    // that amount, "C1=90", for the note
+};
+// Parses "C1=90%,C2=7%,..." (items separated by sep): name=amount, the
+// amount a number with an optional % sign after it. Each name is checked
+// before its amount. Refused: an item without =, an unknown or ambiguous
+// name, an amount that is no number.
+Refusal parseAmountList(std::string_view text, char sep, std::vector<TypedAmount>& items);
+// One amount of such a list: the component's name, then the amount, each as
+// typed.
+Refusal readAmount(std::string_view name, std::string_view value, TypedAmount& a);
+// The feed of typed amounts, in order. Amounts are mole fractions; they
+// are mol % (and divided by 100) when percent is declared (a file's header
+// says so), when every amount carries a % sign, or when one of them
+// exceeds 1, which no mole fraction does: reading.inferred then says so,
+// for a note. Refused: % signs on some amounts and not on others, and what
+// feedOfComponents refuses. The fractions are neither checked against 1 nor
+// normalised here (readyFeed does that).
+Refusal feedOfAmounts(const std::vector<TypedAmount>& items, bool percentDeclared, FeedInput& feed,
+                      AmountReading& reading);
+
 // First position (1-based) whose code lies outside 1..16; 0 when none.
 int firstBadCode(const CompIVec& icode, int n);
 // First position i that has the code of a later position; 0 when none.

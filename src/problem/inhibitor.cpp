@@ -113,6 +113,37 @@ bool readySaltMixture(InhibitorInput& inh, bool weightBasis, double& sum) {
   return std::fabs(sum - 1.0) >= static_cast<double>(kFeedSumTolerance);
 }
 
+bool inhibitorFree(const InhibitorInput& inh) {
+  return !(inh.methanol && inh.wmeohPct > 0.0f) && !(inh.salt && inh.wsalt > 0.0f);
+}
+
+std::vector<InhibitorInput> inhibitorFamily(const InhibitorInput& base, FamilyOf of,
+                                            const std::vector<float>& amounts) {
+  std::vector<InhibitorInput> family;
+  bool free = false;
+  for (const float a : amounts) {
+    InhibitorInput inh = base;
+    if (of == FamilyOf::methanol) {
+      inh.methanol = a > 0.0f;
+      inh.wmeohPct = inh.methanol ? a : 0.0f;
+    } else {
+      inh.salt = a > 0.0f;
+      inh.wsalt = inh.salt ? a : 0.0f;
+    }
+    free = free || inhibitorFree(inh);
+    family.push_back(inh);
+  }
+  if (!free) {
+    InhibitorInput none = base;
+    none.methanol = false;
+    none.wmeohPct = 0.0f;
+    none.salt = false;
+    none.wsalt = 0.0f;
+    family.insert(family.begin(), none);
+  }
+  return family;
+}
+
 bool methanolAmountOk(float pct) {
   return pct >= 0.0f && pct <= kMethanolMaxPct;
 }

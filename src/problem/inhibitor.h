@@ -75,6 +75,20 @@ bool saltAmountOk(float pct);
 // Those limits, and 1 to 8 salts of ids 1..8.
 Refusal checkInhibitor(const InhibitorInput& inh);
 
+// Whether inh holds no inhibitor: neither methanol nor salt, or 0 wt% of
+// each.
+bool inhibitorFree(const InhibitorInput& inh);
+
+// The inhibitor a family of curves varies.
+enum class FamilyOf { methanol, salt };
+// The inhibitors of a family of curves: base with each amount (wt%, in the
+// order given) as its methanol or its salt (0 wt% meaning none of it), the
+// rest of base kept in every one. The inhibitor-free one comes first when
+// no amount gives it, so that a family always shows the curve without
+// inhibitor.
+std::vector<InhibitorInput> inhibitorFamily(const InhibitorInput& base, FamilyOf of,
+                                            const std::vector<float>& amounts);
+
 // Sodium chloride alone as the salt of the brine, with its constants loaded.
 void setDefaultBrine(State& st);
 // The brine and the amounts of inh into the state (wmeoh as a weight

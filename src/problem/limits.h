@@ -19,5 +19,8 @@ inline constexpr float kWmeohMax = 0.5f;
 inline constexpr float kFeedSumTolerance = 0.001f;
 // Temperatures of one hydrate curve, at most.
 inline constexpr int kMaxCurvePoints = 10000;
+// Lines of data in a file of pressures, operating points or a profile, at
+// most; and the pressures of one range of formation temperatures.
+inline constexpr int kMaxFilePoints = 10000;
 
 }  // namespace meldon

@@ -1,8 +1,16 @@
 #include "problem/units.h"
 
+#include "problem/limits.h"
 #include "problem/text.h"
 
 namespace meldon {
+
+namespace {
+
+constexpr PresUnit kPresUnits[] = {PresUnit::kPa, PresUnit::MPa,  PresUnit::bar, PresUnit::psia,
+                                   PresUnit::atm, PresUnit::barg, PresUnit::psig};
+
+}  // namespace
 
 void unitset(Units& u, int set) {
   const UnitSet& s = kUnitSets[set - 1];
@@ -37,6 +45,10 @@ float fromKelvin(TempUnit u, float tk) {
   return tk;
 }
 
+bool inUserDataRange(TempUnit u, float t) {
+  return !(t < fromKelvin(u, kTdataMin) || t > fromKelvin(u, kTdataMax));
+}
+
 float degreesPerKelvin(TempUnit u) {
   return u == TempUnit::F ? kFahrenheitFactor : 1.0f;
 }
@@ -48,13 +60,50 @@ float presFactor(PresUnit u) {
     case PresUnit::MPa:
       return kMpaPerAtm;
     case PresUnit::bar:
+    case PresUnit::barg:
       return kBarPerAtm;
     case PresUnit::psia:
+    case PresUnit::psig:
       return kPsiaPerAtm;
     case PresUnit::atm:
       return 1.0f;
   }
   return 1.0f;
+}
+
+bool isGauge(PresUnit u) {
+  return u == PresUnit::barg || u == PresUnit::psig;
+}
+
+PresUnit absoluteUnit(PresUnit u) {
+  switch (u) {
+    case PresUnit::barg:
+      return PresUnit::bar;
+    case PresUnit::psig:
+      return PresUnit::psia;
+    default:
+      return u;
+  }
+}
+
+float toAtm(PresUnit u, float p) {
+  const float f = presFactor(u);
+  return isGauge(u) ? (p + f) / f : p / f;
+}
+
+float fromAtm(PresUnit u, float patm) {
+  const float f = presFactor(u);
+  return isGauge(u) ? f * patm - f : f * patm;
+}
+
+Refusal checkUserPressure(PresUnit u, float p, std::string_view typed) {
+  if (toAtm(u, p) > 0.0f) return {};
+  if (!isGauge(u)) return {"must be greater than 0 (got " + std::string(typed) + ")"};
+  const std::string unit(presLabel(u));
+  const std::string abs(presLabel(absoluteUnit(u)));
+  return {std::string(typed) + " " + unit + " is 0 or below 0 " + abs +
+          " absolute (gauge pressures are read " + "against an atmosphere of 1.01325 bar, " +
+          shortest(presFactor(u)) + " " + abs + ")"};
 }
 
 std::string_view tempLabel(TempUnit u) {
@@ -81,6 +130,10 @@ std::string_view presLabel(PresUnit u) {
       return "psia";
     case PresUnit::atm:
       return "atm";
+    case PresUnit::barg:
+      return "barg";
+    case PresUnit::psig:
+      return "psig";
   }
   return "?";
 }
@@ -102,13 +155,19 @@ bool presUnitNamed(std::string_view name, PresUnit& u) {
     u = PresUnit::psia;
     return true;
   }
-  for (PresUnit c : {PresUnit::kPa, PresUnit::MPa, PresUnit::bar, PresUnit::psia, PresUnit::atm}) {
+  for (PresUnit c : kPresUnits) {
     if (t == lower(presLabel(c))) {
       u = c;
       return true;
     }
   }
   return false;
+}
+
+std::string presUnitNames() {
+  std::string s;
+  for (PresUnit c : kPresUnits) s += (s.empty() ? "" : ", ") + std::string(presLabel(c));
+  return s;
 }
 
 }  // namespace meldon

@@ -3,9 +3,11 @@
 // input and output only.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "data/state.h"
+#include "problem/refusal.h"
 
 namespace meldon {
 
@@ -38,7 +40,9 @@ void unitset(Units& u, int set);
 
 // Units of the command-line tools and the libraries.
 enum class TempUnit { K, C, F };
-enum class PresUnit { kPa, MPa, bar, psia, atm };
+// barg and psig are gauge pressures: the pressure above a stated
+// atmosphere of 1.01325 bar (one standard atmosphere, 14.696 psia).
+enum class PresUnit { kPa, MPa, bar, psia, atm, barg, psig };
 
 // The units a user works in.
 struct UserUnits {
@@ -51,16 +55,37 @@ struct UserUnits {
 float toKelvin(TempUnit u, float t);
 // User temperature from kelvin.
 float fromKelvin(TempUnit u, float tk);
+// Whether a user temperature lies in the data range 140-330 K, its ends
+// converted to the user's scale and included.
+bool inUserDataRange(TempUnit u, float t);
 // Degrees of the user's scale in one kelvin, for temperature differences
 // (1.8 for F, else 1).
 float degreesPerKelvin(TempUnit u);
-// User pressure units per standard atmosphere.
+// User pressure units per standard atmosphere (of the absolute scale for a
+// gauge unit: 1.01325 for barg, 14.696 for psig).
 float presFactor(PresUnit u);
+// Whether u is a gauge unit, and the absolute unit of its scale (barg: bar,
+// psig: psia; an absolute unit is its own).
+bool isGauge(PresUnit u);
+PresUnit absoluteUnit(PresUnit u);
+// Absolute pressure (atm) of a user pressure: p / factor; for a gauge unit
+// (p + factor) / factor, the atmosphere being one factor of the unit.
+float toAtm(PresUnit u, float p);
+// User pressure of an absolute pressure (atm): factor * patm; for a gauge
+// unit factor * patm - factor.
+float fromAtm(PresUnit u, float patm);
+// A pressure a user gives: greater than 0 bar absolute. Refused, saying
+// why (typed: the number as given): 0 or below for an absolute unit, at or
+// below minus one atmosphere for a gauge unit.
+Refusal checkUserPressure(PresUnit u, float p, std::string_view typed);
 std::string_view tempLabel(TempUnit u);  // "K", "C", "F"
-std::string_view presLabel(PresUnit u);  // "kPa", "MPa", "bar", "psia", "atm"
+std::string_view presLabel(PresUnit u);  // "kPa", "MPa", "bar", "psia", "atm", "barg", "psig"
 // The unit named by a label in any letter case ("psi" is psia); false when
 // the name is none of them.
 bool tempUnitNamed(std::string_view name, TempUnit& u);
 bool presUnitNamed(std::string_view name, PresUnit& u);
+// The pressure units a user may name, for messages: "kPa, MPa, bar, psia,
+// atm, barg, psig".
+std::string presUnitNames();
 
 }  // namespace meldon

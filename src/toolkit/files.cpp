@@ -103,10 +103,35 @@ mode_t newFileMode(const fs::path& target) {
   return static_cast<mode_t>(0666 & ~mask);
 }
 
+std::string tooLargeText(const std::string& path, std::size_t maxBytes) {
+  return path + " is larger than " + std::to_string(maxBytes) +
+         " bytes, far more than a feed, points or measurement file holds";
+}
+
 }  // namespace
 
 bool isStdout(const NamedPath& f) {
   return f.path == kStdoutPath;
+}
+
+void checkInputLimits(const NamedPath& f, const std::string& text, std::size_t maxBytes,
+                      std::size_t maxLine) {
+  const std::string& path = f.path;
+  if (text.size() > maxBytes) throw usageError(f.option, tooLargeText(path, maxBytes));
+  std::size_t start = 0;
+  int line = 1;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::size_t len = end - start;
+    if (len > 0 && text[end - 1] == '\r') --len;
+    if (len > maxLine) {
+      throw usageError(f.option, path + " line " + std::to_string(line) + " is longer than " +
+                                     std::to_string(maxLine) + " characters");
+    }
+    start = end + 1;
+    ++line;
+  }
 }
 
 std::string readInputFile(const NamedPath& f, std::size_t maxBytes, std::size_t maxLine) {
@@ -127,8 +152,7 @@ std::string readInputFile(const NamedPath& f, std::size_t maxBytes, std::size_t 
   if (::fstat(fd.fd, &fst) != 0 || !S_ISREG(fst.st_mode)) {
     throw usageError(f.option, path + " is not a regular file (a device or a pipe cannot be read)");
   }
-  const std::string tooLarge = path + " is larger than " + std::to_string(maxBytes) +
-                               " bytes, far more than a feed, points or measurement file holds";
+  const std::string tooLarge = tooLargeText(path, maxBytes);
   if (static_cast<std::size_t>(fst.st_size) > maxBytes) throw usageError(f.option, tooLarge);
 
   std::string text;
@@ -144,20 +168,7 @@ std::string readInputFile(const NamedPath& f, std::size_t maxBytes, std::size_t 
     text.append(buf, static_cast<std::size_t>(n));
   }
 
-  std::size_t start = 0;
-  int line = 1;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::size_t len = end - start;
-    if (len > 0 && text[end - 1] == '\r') --len;
-    if (len > maxLine) {
-      throw usageError(f.option, path + " line " + std::to_string(line) + " is longer than " +
-                                     std::to_string(maxLine) + " characters");
-    }
-    start = end + 1;
-    ++line;
-  }
+  checkInputLimits(f, text, maxBytes, maxLine);
   return text;
 }
 

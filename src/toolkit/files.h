@@ -37,6 +37,11 @@ struct NamedPath {
   std::string path;
 };
 
+// Refuses the text of the input f when it is larger than maxBytes or holds a
+// line longer than maxLine (line end excluded).
+void checkInputLimits(const NamedPath& f, const std::string& text, std::size_t maxBytes = kMaxInputBytes,
+                      std::size_t maxLine = kMaxInputLine);
+
 // The output path that means standard output.
 inline constexpr std::string_view kStdoutPath = "-";
 bool isStdout(const NamedPath& f);

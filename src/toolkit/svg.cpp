@@ -75,6 +75,15 @@ std::string svgCircle(double cx, double cy, double r, std::string_view attrs) {
          std::string(attrs) + "/>\n";
 }
 
+std::string svgPolygon(const std::vector<SvgPoint>& pts, std::string_view attrs) {
+  std::string s = "<polygon points=\"";
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    if (i > 0) s += ' ';
+    s += svgNum(pts[i].x) + "," + svgNum(pts[i].y);
+  }
+  return s + "\" " + std::string(attrs) + "/>\n";
+}
+
 namespace {
 
 // Clips the segment a-b to box (Liang-Barsky); false when none of it lies
@@ -122,12 +131,55 @@ std::string svgLinePath(const std::vector<SvgPoint>& pts, const SvgBox& box, std
 }
 
 std::string decadeLabel(int k) {
+  return gridLabel(1, k);
+}
+
+std::string gridLabel(int m, int k) {
   if (k >= -4 && k <= 5) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.*f", k < 0 ? -k : 0, std::pow(10.0, k));
+    std::snprintf(buf, sizeof buf, "%.*f", k < 0 ? -k : 0, m * std::pow(10.0, k));
     return buf;
   }
-  return "1e" + std::to_string(k);
+  return std::to_string(m) + "e" + std::to_string(k);
+}
+
+double GridValue::value() const {
+  return m * std::pow(10.0, k);
+}
+
+namespace {
+
+// The next and the previous value of the 1-2-5 sequence.
+GridValue nextValue(GridValue g) {
+  if (g.m == 1) return {2, g.k};
+  if (g.m == 2) return {5, g.k};
+  return {1, g.k + 1};
+}
+
+GridValue previousValue(GridValue g) {
+  if (g.m == 5) return {2, g.k};
+  if (g.m == 2) return {1, g.k};
+  return {5, g.k - 1};
+}
+
+}  // namespace
+
+LogAxis fitLogAxis(double vmin, double vmax) {
+  constexpr double kSlack = 1e-5;
+  // Start at the decade below vmin and step up while the next value fits.
+  GridValue lo{1, static_cast<int>(std::floor(std::log10(vmin))) - 1};
+  while (nextValue(lo).value() <= vmin * (1.0 + kSlack)) lo = nextValue(lo);
+  GridValue hi{1, static_cast<int>(std::ceil(std::log10(vmax))) + 1};
+  while (previousValue(hi).value() >= vmax * (1.0 - kSlack)) hi = previousValue(hi);
+  if (hi.value() <= lo.value() * (1.0 + kSlack)) hi = nextValue(lo);
+  return {lo, hi};
+}
+
+std::vector<GridValue> logGridValues(const LogAxis& axis) {
+  std::vector<GridValue> v;
+  const double top = axis.hi.value() * (1.0 + 1e-9);
+  for (GridValue g = axis.lo; g.value() <= top; g = nextValue(g)) v.push_back(g);
+  return v;
 }
 
 double niceStep(double span, int n) {

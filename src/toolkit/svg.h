@@ -31,6 +31,8 @@ struct SvgPoint {
 struct SvgBox {
   double left, top, right, bottom;
 };
+// A closed polygon through pts.
+std::string svgPolygon(const std::vector<SvgPoint>& pts, std::string_view attrs);
 // The line through pts, each piece clipped to box, as one <path> of
 // two-point pieces with round caps and joins ("" when nothing is left).
 // Renderers agree on it: some close a path or polyline of many points with
@@ -41,6 +43,25 @@ std::string svgLinePath(const std::vector<SvgPoint>& pts, const SvgBox& box, std
 // Label of the decade 10^k on a logarithmic axis: plain decimals from 0.0001
 // to 100000 ("0.01", "100"), "1e6" beyond.
 std::string decadeLabel(int k);
+// Label of m * 10^k (m 1 to 9) in the same way: "0.02", "500", "2e6".
+std::string gridLabel(int m, int k);
+
+// A value of the 1-2-5 sequence, m * 10^k with m 1, 2 or 5.
+struct GridValue {
+  int m;
+  int k;
+  double value() const;
+};
+// A logarithmic axis fitted to the data: from the largest 1-2-5 value at or
+// below vmin to the smallest at or above vmax (values within a
+// hundred-thousandth of one count as on it), at least one step apart. Both
+// must be greater than 0.
+struct LogAxis {
+  GridValue lo, hi;
+};
+LogAxis fitLogAxis(double vmin, double vmax);
+// The 1-2-5 values from lo to hi, in order.
+std::vector<GridValue> logGridValues(const LogAxis& axis);
 // Step for about n ticks over span on a linear axis: 1, 2 or 5 times a power
 // of ten.
 double niceStep(double span, int n);

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "batch/chart.h"
 #include "batch/report.h"
+#include "batch_run.h"
 #include "data/screen.h"
 #include "problem/phase.h"
 #include "problem/study.h"
@@ -21,39 +23,11 @@
 namespace meldon::batch {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome run(const std::vector<std::string>& args) {
-  std::vector<const char*> argv{"meldon-batch"};
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  std::ostringstream out, err;
-  const int status = runBatch(static_cast<int>(argv.size()), argv.data(), out, err, false);
-  return {status, out.str(), err.str()};
-}
-
 std::string tempPath(const std::string& name) {
   return ::testing::TempDir() + "batch_cli_" + name;
 }
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-std::vector<std::string> lines(const std::string& s) {
-  std::vector<std::string> v;
-  std::istringstream in(s);
-  std::string l;
-  while (std::getline(in, l)) v.push_back(l);
-  return v;
-}
-
-const std::string kGas = "methane=0.9,ethane=0.07,propane=0.03";
+using namespace batchtest;
 
 // ---------------------------------------------------------------------------
 // Refusals: status 2, a message naming the argument, nothing computed.
@@ -258,8 +232,36 @@ TEST(FeedFile, LongLinesAreTakenAsTheInteractiveProgramTakesThem) {
   EXPECT_NE(r.out.find("Feed: Methane 0.9000, Ethane 0.1000"), std::string::npos) << r.out;
 }
 
+// A file the interactive program takes as FEED.DAT stays FEED.DAT for
+// meldon-batch, even with a comma in a name; a composition list keeps the
+// line limit of every other input file.
+TEST(FeedFile, FeedDatBeforeACompositionList) {
+  std::string body;
+  for (int c = 1; c <= 16; ++c) {
+    char code[3];
+    std::snprintf(code, sizeof code, "%2d", c);
+    std::string rec = std::string(code) + (c == 1 ? "  Methane, from the separator" : "  Component");
+    rec.resize(39, ' ');
+    rec += c == 1 ? "0.9000000" : c == 2 ? "0.1000000" : "0.0000000";
+    body += rec + "\n";
+  }
+  const std::string dat = tempPath("comma.DAT");
+  std::ofstream(dat) << body;
+  const Outcome r = run({"temperature", "--feed-file", dat, "--pressure", "50"});
+  EXPECT_EQ(r.status, kExitOk) << r.err;
+  EXPECT_NE(r.out.find("Feed: Methane 0.9000, Ethane 0.1000"), std::string::npos) << r.out;
+
+  const std::string list = tempPath("long.csv");
+  std::ofstream(list) << "C1,0.9\nC2,0.1" << std::string(5000, ' ') << "\n";
+  const Outcome l = run({"temperature", "--feed-file", list, "--pressure", "50"});
+  EXPECT_EQ(l.status, kExitUsage);
+  EXPECT_NE(l.err.find("--feed-file: " + list + " line 2 is longer than 4096 characters"), std::string::npos)
+      << l.err;
+  EXPECT_EQ(l.out, "");
+}
+
 TEST(Help, EverySubcommandHasHelp) {
-  for (const char* sub : {"curve", "temperature", "margin", "inhibitor"}) {
+  for (const char* sub : {"curve", "temperature", "margin", "profile", "inhibitor"}) {
     SCOPED_TRACE(sub);
     const Outcome r = run({sub, "--help"});
     EXPECT_EQ(r.status, kExitOk);
@@ -298,7 +300,7 @@ TEST(Curve, TableCsvAndGrid) {
   EXPECT_EQ(out[4], "       T_C         P_bar  Structure  Phase         Converged  Notes");
   // Nine temperatures, each the float nearest to its decimal text.
   const char* temps[] = {"-10", "-7.5", "-5", "-2.5", "0", "2.5", "5", "7.5", "10"};
-  const std::vector<std::string> rows = lines(slurp(csv));
+  const std::vector<std::string> rows = records(slurp(csv));
   ASSERT_EQ(rows.size(), 10u);
   EXPECT_EQ(rows[0], "T_C,P_bar,structure,phase,converged,notes");
   FeedInput f;
@@ -347,7 +349,7 @@ TEST(Curve, DescendingGridAndOtherUnits) {
   const Outcome r = run({"curve", "--feed", "methane=1", "--temperature-unit", "F", "--pressure-unit", "psia",
                          "--from", "50", "--to", "40", "--step", "5", "--csv", csv});
   ASSERT_EQ(r.status, kExitOk) << r.err;
-  const std::vector<std::string> rows = lines(slurp(csv));
+  const std::vector<std::string> rows = records(slurp(csv));
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[0], "T_F,P_psia,structure,phase,converged,notes");
   EXPECT_EQ(rows[1].substr(0, 3), "50,");
@@ -363,7 +365,7 @@ TEST(Curve, NonConvergedRowSaysSo) {
   const Outcome r = run({"curve", "--feed", "propane=1", "--temperature-unit", "K", "--from", "275", "--to",
                          "285", "--step", "5", "--csv", csv});
   EXPECT_EQ(r.status, kExitNoResult);
-  const std::vector<std::string> rows = lines(slurp(csv));
+  const std::vector<std::string> rows = records(slurp(csv));
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[3], "285,,,,no,");
   const std::vector<std::string> out = lines(r.out);
@@ -451,12 +453,6 @@ bool wellFormed(const std::string& s, std::string& why) {
   return true;
 }
 
-int count(const std::string& s, const std::string& what) {
-  int n = 0;
-  for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
-  return n;
-}
-
 TEST(Curve, SvgWellFormedWithOnePathPerCurve) {
   struct Case {
     const char* name;
@@ -492,10 +488,11 @@ TEST(Curve, SvgWellFormedWithOnePathPerCurve) {
 
 TEST(Curve, SvgGapsSplitTheCurveAndLonePointsGetADot) {
   // Synthetic rows: converged, failed, two converged, failed, converged.
-  Plot plot;
-  plot.title = "Test & <curve>";
-  plot.subtitle = "Feed: Methane 1.0000";
-  plot.curveLabel = "without inhibitor";
+  Chart chart;
+  chart.title = "Test & <curve>";
+  chart.subtitle = "Feed: Methane 1.0000";
+  Series sr;
+  sr.label = "without inhibitor";
   const bool ok[] = {true, false, true, true, false, true};
   for (int i = 0; i < 6; ++i) {
     CurveRow r;
@@ -504,9 +501,10 @@ TEST(Curve, SvgGapsSplitTheCurveAndLonePointsGetADot) {
     r.p.peq = 10.0f + static_cast<float>(i);
     r.p.istruc = 1;
     r.p.converged = ok[i];
-    plot.curve.push_back(r);
+    sr.rows.push_back(r);
   }
-  const std::string doc = curveSvg(plot);
+  chart.curves.push_back(sr);
+  const std::string doc = chartSvg(chart);
   std::string why;
   EXPECT_TRUE(wellFormed(doc, why)) << why;
   EXPECT_EQ(count(doc, "<path "), 1);
@@ -518,6 +516,11 @@ TEST(Curve, SvgGapsSplitTheCurveAndLonePointsGetADot) {
   EXPECT_EQ(count(data, "L"), 1);
   EXPECT_EQ(count(doc, "<polygon "), 3);
   EXPECT_EQ(count(doc, "<circle "), 2);
+  // The two failed temperatures crossed on the temperature axis in the
+  // curve's colour (two strokes each), the cross explained in the legend.
+  EXPECT_EQ(count(doc, "stroke=\"#08519c\" stroke-width=\"2\"/>"), 4);
+  EXPECT_NE(doc.find("no converged hydrate pressure at the temperature crossed on the axis"),
+            std::string::npos);
   EXPECT_NE(doc.find("Test &amp; &lt;curve&gt;"), std::string::npos);
 }
 
@@ -581,7 +584,7 @@ TEST(Margin, SignAndVerdictOnBothSides) {
   const std::string csv = tempPath("margin.csv");
   const Outcome r = run({"margin", "--feed", kGas, "--points", points, "--csv", csv});
   ASSERT_EQ(r.status, kExitOk) << r.err;
-  const std::vector<std::string> rows = lines(slurp(csv));
+  const std::vector<std::string> rows = records(slurp(csv));
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0], "T_C,P_bar,P_hyd_bar,T_hyd_C,subcooling_C,verdict,notes");
   struct Expect {
@@ -642,7 +645,7 @@ TEST(Margin, VerdictAndSubcoolingFollowTheHighestCrossing) {
   const Outcome r = run({"margin", "--feed", kGas, "--methanol", "20", "--temperature-unit", "K", "--points",
                          points, "--csv", csv});
   ASSERT_EQ(r.status, kExitOk) << r.err;
-  const std::vector<std::string> rows = lines(slurp(csv));
+  const std::vector<std::string> rows = records(slurp(csv));
   ASSERT_EQ(rows.size(), 5u);
   const float temps[] = {257.5f, 258.0f, 258.5f, 259.5f};
   for (int i = 0; i < 4; ++i) {
@@ -681,7 +684,7 @@ TEST(Notes, MarksInTheTableCodesInTheCsv) {
       run({"curve", "--feed", "methane=0.5,propane=0.5", "--methanol", "1", "--temperature-unit", "K",
            "--from", "150", "--to", "250", "--step", "100", "--csv", csv});
   ASSERT_EQ(r.status, kExitOk) << r.err;
-  const std::vector<std::string> rows = lines(slurp(csv));
+  const std::vector<std::string> rows = records(slurp(csv));
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0], "T_K,P_bar,structure,phase,converged,notes");
   // 150 K: the capped constant of propane; 1 wt% methanol on every row.

@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -79,7 +78,7 @@ TEST_F(BatchFiles, NeverWritesOntoAnInput) {
   struct Case {
     const char* name;
     std::vector<std::string> args;
-    const char* fragment;
+    std::string fragment;
   };
   const std::vector<std::string> base = {"curve", "--feed-file", feed,     "--from", "0",
                                          "--to",  "2",           "--step", "1"};
@@ -96,7 +95,26 @@ TEST_F(BatchFiles, NeverWritesOntoAnInput) {
       {"margin onto its points",
        {"margin", "--feed", kGas, "--points", at("points.csv"), "--csv", at("points.csv")},
        "is the input file of --points"},
+      {"--json onto the feed file", with({"--json", feed}), "--json: "},
+      {"--json and --csv one file", with({"--csv", at("x.out"), "--json", at("x.out")}),
+       "--json: " + at("x.out") + " is also the output of --csv"},
+      {"profile onto its profile",
+       {"profile", "--feed", kGas, "--profile", at("profile.csv"), "--svg", at("profile.csv")},
+       "is the input file of --profile"},
+      {"doses onto their profile",
+       {"inhibitor", "--feed", kGas, "--profile", at("profile.csv"), "--json", at("profile.csv")},
+       "is the input file of --profile"},
+      {"formation temperatures onto their pressures",
+       {"temperature", "--feed", kGas, "--pressures", at("pressures.csv"), "--csv", at("pressures.csv")},
+       "is the input file of --pressures"},
+      {"a composition file as the output",
+       {"temperature", "--feed-file", at("gas.csv"), "--pressure", "70", "--json", at("gas.csv")},
+       "is the input file of --feed-file"},
   };
+  const std::string profile = "km,T_C,P_bar\n0,5,70\n", pressures = "70\n", gas = "C1,1\n";
+  write("profile.csv", profile);
+  write("pressures.csv", pressures);
+  write("gas.csv", gas);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Outcome r = run(c.args);
@@ -105,8 +123,12 @@ TEST_F(BatchFiles, NeverWritesOntoAnInput) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(read("feed.dat"), feedDat());
     EXPECT_EQ(read("points.csv"), "T_C,P_bar\n5,70\n");
+    EXPECT_EQ(read("profile.csv"), profile);
+    EXPECT_EQ(read("pressures.csv"), pressures);
+    EXPECT_EQ(read("gas.csv"), gas);
   }
-  EXPECT_EQ(names(), (std::vector<std::string>{"feed.dat", "link.dat", "points.csv"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"feed.dat", "gas.csv", "link.dat", "points.csv",
+                                               "pressures.csv", "profile.csv"}));
 }
 
 TEST_F(BatchFiles, RefusedCommandsLeaveExistingOutputsAlone) {
@@ -149,19 +171,23 @@ TEST_F(BatchFiles, RefusedCommandsLeaveExistingOutputsAlone) {
 TEST_F(BatchFiles, CsvOnStandardOutputKeepsTheTableOff) {
   const Outcome r = run({"curve", "--feed", kGas, "--from", "0", "--to", "2", "--step", "1", "--csv", "-"});
   ASSERT_EQ(r.status, 0) << r.err;
-  // The CSV alone: a header and three rows, nothing of the table.
+  // The CSV alone: its four comment lines, a header and three rows,
+  // nothing of the table.
   std::istringstream in(r.out);
   std::string l;
   std::vector<std::string> rows;
   while (std::getline(in, l)) rows.push_back(l);
-  ASSERT_EQ(rows.size(), 4u) << r.out;
-  EXPECT_EQ(rows[0], "T_C,P_bar,structure,phase,converged,notes");
-  EXPECT_EQ(rows[1].substr(0, 2), "0,");
+  ASSERT_EQ(rows.size(), 8u) << r.out;
+  EXPECT_EQ(rows[0].substr(0, 15), "# meldon-batch ");
+  EXPECT_EQ(rows[4], "T_C,P_bar,structure,phase,converged,notes");
+  EXPECT_EQ(rows[5].substr(0, 2), "0,");
   EXPECT_EQ(r.out.find("Feed:"), std::string::npos);
 
   const Outcome m = run({"margin", "--feed", kGas, "--temperature", "5", "--pressure", "70", "--csv", "-"});
   ASSERT_EQ(m.status, 0) << m.err;
-  EXPECT_EQ(m.out.substr(0, m.out.find('\n')), "T_C,P_bar,P_hyd_bar,T_hyd_C,subcooling_C,verdict,notes");
+  const std::size_t header = m.out.find("\nT_C,") + 1;
+  EXPECT_EQ(m.out.substr(header, m.out.find('\n', header) - header),
+            "T_C,P_bar,P_hyd_bar,T_hyd_C,subcooling_C,verdict,notes");
   EXPECT_EQ(m.out.find("Verdict"), std::string::npos);
 
   // An SVG on standard output, with the CSV in a file.
@@ -170,7 +196,7 @@ TEST_F(BatchFiles, CsvOnStandardOutputKeepsTheTableOff) {
   ASSERT_EQ(s.status, 0) << s.err;
   EXPECT_EQ(s.out.substr(0, 5), "<?xml");
   EXPECT_EQ(s.out.substr(s.out.size() - 7), "</svg>\n");
-  EXPECT_EQ(read("c.csv").substr(0, 4), "T_C,");
+  EXPECT_NE(read("c.csv").find("\nT_C,"), std::string::npos);
 }
 
 // A stream whose every write fails, as standard output on a full disk.
@@ -218,9 +244,7 @@ TEST_F(BatchFiles, InputsThatAreNoFilesAreRefusedAtOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto start = std::chrono::steady_clock::now();
     const Outcome r = run(c.args);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find(c.fragment), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");

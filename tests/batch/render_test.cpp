@@ -1,8 +1,11 @@
-// The curve SVG renders the same with librsvg and with ImageMagick's own
-// renderer: rendered to pixels by both, the curve's colour lies on the curve
+// The charts render the same with librsvg and with ImageMagick's own
+// renderer. Rendered to pixels by both: a curve's colour lies on the curve
 // inside the plot, nowhere on the chord from its first to its last point
 // (which a renderer that closes a long path would draw) and nowhere outside
-// the frame, and both axis titles are there.
+// the frame; both axis titles and the labels of the 1-2-5 grid are there;
+// each curve of a family in its own colour; operating points in the colour
+// of their verdict, and a profile red where it lies inside the hydrate
+// region.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -13,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/report.h"
+#include "batch/chart.h"
 
 namespace meldon::batch {
 namespace {
@@ -75,23 +78,30 @@ bool frameOf(const std::string& svg, Box& b) {
 // A convex curve in log pressure: P = 10^(1 + (T/10)^2) bar for T = 0..10 C,
 // from 10 to 100 bar, so that the plot spans the one decade 10-100 bar and
 // the chord from the first point to the last lies well above the curve.
-Plot testPlot() {
-  Plot plot;
-  plot.u = UserUnits{};
-  plot.title = "Hydrate curve";
-  plot.subtitle = "Feed: Methane 1.0000";
-  plot.curveLabel = "without inhibitor";
+// shift moves the curve along the pressure axis by that many decades.
+Series testSeries(double shift = 0.0) {
+  Series sr;
+  sr.label = "without inhibitor";
   for (int i = 0; i <= 10; ++i) {
     CurveRow r;
     r.tuser = static_cast<float>(i);
-    const double lp = 1.0 + (i / 10.0) * (i / 10.0);
+    const double lp = 1.0 + (i / 10.0) * (i / 10.0) - shift;
     r.p.tempk = 273.15f + r.tuser;
     r.p.peq = static_cast<float>(std::pow(10.0, lp) / 1.01325);
     r.p.converged = true;
     r.p.istruc = 1;
-    plot.curve.push_back(r);
+    sr.rows.push_back(r);
   }
-  return plot;
+  return sr;
+}
+
+Chart testChart() {
+  Chart chart;
+  chart.u = UserUnits{};
+  chart.title = "Hydrate curve";
+  chart.subtitle = "Feed: Methane 1.0000";
+  chart.curves.push_back(testSeries());
+  return chart;
 }
 
 struct Renderer {
@@ -124,76 +134,230 @@ std::string replaced(std::string s, const std::string& what, const std::string& 
   return s;
 }
 
-TEST(Render, CurveSvgAlikeInTwoRenderers) {
+// An SVG rendered by each renderer, with its frame and the mapping of a
+// chart whose axes run over 0-10 C and 10-100 bar.
+struct Rendered {
+  const char* renderer;
+  Image img;
+};
+struct Rendering {
+  Box f;
+  std::vector<Rendered> images;
+  // Pixel of temperature t (C) and log10 pressure lp (bar).
+  int px(double t) const { return static_cast<int>(std::lround(f.left + t / 10.0 * (f.right - f.left))); }
+  int py(double lp) const {
+    return static_cast<int>(std::lround(f.bottom - (lp - 1.0) * (f.bottom - f.top)));
+  }
+};
+
+// Renders svg with both renderers; false (with the reason) when one fails.
+bool renderBoth(const std::string& svg, const std::string& name, Rendering& out, std::string& why) {
   bool missing = false;
   const std::vector<Renderer> rs = renderers(missing);
-  if (missing)
-    GTEST_SKIP() << "rsvg-convert or ImageMagick's convert is not installed (scripts/deps.sh installs them)";
-  const std::string svg = curveSvg(testPlot());
-  Box f;
-  ASSERT_TRUE(frameOf(svg, f));
-  const std::string base = ::testing::TempDir() + "render_curve";
+  if (!frameOf(svg, out.f)) {
+    why = "no frame";
+    return false;
+  }
+  const std::string base = ::testing::TempDir() + "render_" + name;
   std::ofstream(base + ".svg") << svg;
-  // Pixel of temperature t (C) and log10 pressure lp (bar).
-  const auto px = [&](double t) {
-    return static_cast<int>(std::lround(f.left + t / 10.0 * (f.right - f.left)));
-  };
-  const auto py = [&](double lp) {
-    return static_cast<int>(std::lround(f.bottom - (lp - 1.0) * (f.bottom - f.top)));
-  };
-  // The curve's colour, #08519c, within the blur of anti-aliasing.
-  constexpr int kNear2 = 60 * 60;
-
   for (const Renderer& r : rs) {
-    SCOPED_TRACE(r.name);
     const std::string ppm = base + "_" + r.name + ".ppm";
     const std::string cmd =
         replaced(replaced(r.command, "IN.svg", base + ".svg"), "OUT.ppm", ppm) + " 2>/dev/null";
-    ASSERT_EQ(shell(cmd), 0) << cmd;
-    Image img;
-    ASSERT_TRUE(readPpm(ppm, img));
+    Rendered done{r.name, {}};
+    if (shell(cmd) != 0 || !readPpm(ppm, done.img)) {
+      why = cmd;
+      return false;
+    }
+    out.images.push_back(std::move(done));
+  }
+  return true;
+}
+
+// A colour within the blur of anti-aliasing.
+constexpr int kNear2 = 60 * 60;
+
+struct Rgb {
+  int r, g, b;
+};
+// The colour c within radius pixels of (x, y), within near2 (squared
+// distance in RGB).
+bool colourNear(const Image& img, int x, int y, int radius, Rgb c, int near2 = kNear2) {
+  for (int dy = -radius; dy <= radius; ++dy) {
+    for (int dx = -radius; dx <= radius; ++dx) {
+      if (img.distance2(x + dx, y + dy, c.r, c.g, c.b) < near2) return true;
+    }
+  }
+  return false;
+}
+
+int ink(const Image& img, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) n += img.dark(x, y) ? 1 : 0;
+  }
+  return n;
+}
+
+#define RENDER_OR_SKIP(svg, name, rendering)                                                           \
+  do {                                                                                                 \
+    bool missing_ = false;                                                                             \
+    renderers(missing_);                                                                               \
+    if (missing_)                                                                                      \
+      GTEST_SKIP()                                                                                     \
+          << "rsvg-convert or ImageMagick's convert is not installed (scripts/deps.sh installs them)"; \
+    std::string why_;                                                                                  \
+    ASSERT_TRUE(renderBoth(svg, name, rendering, why_)) << why_;                                       \
+  } while (false)
+
+constexpr Rgb kBlue{0x08, 0x51, 0x9c};
+
+TEST(Render, CurveSvgAlikeInTwoRenderers) {
+  Rendering r;
+  RENDER_OR_SKIP(chartSvg(testChart()), "curve", r);
+  const Box& f = r.f;
+  for (const Rendered& one : r.images) {
+    SCOPED_TRACE(one.renderer);
+    const Image& img = one.img;
     ASSERT_GT(img.w, static_cast<int>(f.right));
     ASSERT_GT(img.h, static_cast<int>(f.bottom));
-    const auto curveNear = [&](int x, int y, int radius) {
-      for (int dy = -radius; dy <= radius; ++dy) {
-        for (int dx = -radius; dx <= radius; ++dx) {
-          if (img.distance2(x + dx, y + dy, 0x08, 0x51, 0x9c) < kNear2) return true;
-        }
-      }
-      return false;
-    };
     // On the curve, between the points and at them.
     for (const double t : {2.5, 5.0, 7.5, 9.0}) {
       SCOPED_TRACE(t);
-      EXPECT_TRUE(curveNear(px(t), py(1.0 + (t / 10.0) * (t / 10.0)), 3));
+      EXPECT_TRUE(colourNear(img, r.px(t), r.py(1.0 + (t / 10.0) * (t / 10.0)), 3, kBlue));
     }
     // Not on the chord from the first point to the last.
     for (const double t : {2.5, 5.0, 7.5}) {
       SCOPED_TRACE(t);
-      EXPECT_FALSE(curveNear(px(t), py(1.0 + t / 10.0), 2));
+      EXPECT_FALSE(colourNear(img, r.px(t), r.py(1.0 + t / 10.0), 2, kBlue));
     }
     // Nowhere outside the frame, below the legend.
     int outside = 0;
     for (int y = static_cast<int>(f.top); y < img.h; ++y) {
       for (int x = 0; x < img.w; ++x) {
         const bool inFrame = x > f.left - 4 && x < f.right + 4 && y < f.bottom + 4;
-        if (!inFrame && img.distance2(x, y, 0x08, 0x51, 0x9c) < kNear2) ++outside;
+        if (!inFrame && img.distance2(x, y, kBlue.r, kBlue.g, kBlue.b) < kNear2) ++outside;
       }
     }
     EXPECT_EQ(outside, 0);
     // The axis titles: ink where each is written.
-    const auto ink = [&](int x0, int y0, int x1, int y1) {
-      int n = 0;
-      for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) n += img.dark(x, y) ? 1 : 0;
-      }
-      return n;
-    };
     const int xm = static_cast<int>((f.left + f.right) / 2.0);
-    EXPECT_GT(ink(xm - 60, static_cast<int>(f.bottom) + 30, xm + 60, static_cast<int>(f.bottom) + 48), 40)
+    EXPECT_GT(ink(img, xm - 60, static_cast<int>(f.bottom) + 30, xm + 60, static_cast<int>(f.bottom) + 48),
+              40)
         << "temperature axis title";
-    EXPECT_GT(ink(16, static_cast<int>(f.top) - 24, 200, static_cast<int>(f.top) - 6), 40)
+    EXPECT_GT(ink(img, 16, static_cast<int>(f.top) - 24, 200, static_cast<int>(f.top) - 6), 40)
         << "pressure axis title";
+    // The labels of the grid at 10, 20, 50 and 100 bar, left of the axis;
+    // none between them (at 30 bar).
+    const int xl = static_cast<int>(f.left);
+    for (const double p : {10.0, 20.0, 50.0, 100.0}) {
+      SCOPED_TRACE(p);
+      const int y = r.py(std::log10(p));
+      EXPECT_GT(ink(img, xl - 40, y - 6, xl - 8, y + 6), 10) << "grid label";
+    }
+    const int y30 = r.py(std::log10(30.0));
+    EXPECT_EQ(ink(img, xl - 40, y30 - 4, xl - 8, y30 + 4), 0);
+  }
+}
+
+// Three curves of a family over 0-10 C from 10 bar: log10 P = 1 +
+// a (T/10)^2 with a = 1, 0.75 and 0.5, so that the axes stay 0-10 C and
+// 10-100 bar and the curves part by 27 pixels or more at 5 C.
+TEST(Render, FamilyCurvesEachInItsColour) {
+  Chart chart = testChart();
+  chart.curves.clear();
+  const double slopes[] = {1.0, 0.75, 0.5};
+  for (int k = 0; k < 3; ++k) {
+    Series sr = testSeries();
+    for (CurveRow& row : sr.rows) {
+      const double t = static_cast<double>(row.tuser) / 10.0;
+      row.p.peq = static_cast<float>(std::pow(10.0, 1.0 + slopes[k] * t * t) / 1.01325);
+    }
+    sr.label = "curve " + std::to_string(k);
+    sr.colour = familyColour(k);
+    chart.curves.push_back(sr);
+  }
+  Rendering r;
+  RENDER_OR_SKIP(chartSvg(chart), "family", r);
+  // The colours of familyColour 0, 1 and 2; blue and purple lie 98 apart,
+  // so that the blurred edge of one comes within 60 of the other: matched
+  // within 35 here (the core of a 2.5-pixel line has its colour exactly).
+  const Rgb colours[] = {kBlue, {0x23, 0x8b, 0x45}, {0x6a, 0x51, 0xa3}};
+  constexpr int kTight2 = 35 * 35;
+  for (const Rendered& one : r.images) {
+    SCOPED_TRACE(one.renderer);
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(k);
+      for (const double t : {5.0, 7.5, 9.0}) {
+        SCOPED_TRACE(t);
+        const double lp = 1.0 + slopes[k] * (t / 10.0) * (t / 10.0);
+        EXPECT_TRUE(colourNear(one.img, r.px(t), r.py(lp), 3, colours[k], kTight2));
+        // Not on the neighbouring curves, nor on its own chord.
+        for (int j = 0; j < 3; ++j) {
+          if (j == k) continue;
+          const double other = 1.0 + slopes[j] * (t / 10.0) * (t / 10.0);
+          EXPECT_FALSE(colourNear(one.img, r.px(t), r.py(other), 2, colours[k], kTight2)) << "on curve " << j;
+        }
+        if (t < 9.0) {
+          EXPECT_FALSE(
+              colourNear(one.img, r.px(t), r.py(1.0 + slopes[k] * t / 10.0), 2, colours[k], kTight2));
+        }
+      }
+    }
+  }
+}
+
+// A profile of four points over the test curve (hydrate pressure 10^(1 +
+// (T/10)^2) bar): 9.5 C, 25 bar and 8 C, 30 bar lie below the curve
+// (outside the hydrate region), 5 C, 35 bar and 2 C, 40 bar above it (at
+// risk); between the second and the third the subcooling passes through
+// zero half way.
+TEST(Render, ProfileRedInsideTheHydrateRegion) {
+  Chart chart = testChart();
+  chart.profile = true;
+  const double t[] = {9.5, 8.0, 5.0, 2.0};
+  const double p[] = {25.0, 30.0, 35.0, 40.0};
+  const Verdict v[] = {Verdict::outside, Verdict::outside, Verdict::risk, Verdict::risk};
+  for (int i = 0; i < 4; ++i) {
+    chart.points.push_back({static_cast<float>(t[i]), static_cast<float>(p[i] / 1.01325), v[i]});
+  }
+  chart.shares = {-1.0f, 0.5f, -1.0f};
+  chart.entry = 2;
+  chart.entryShare = 0.5f;
+  chart.entryLabel = "enters the hydrate region at about km 15";
+  chart.firstLabel = "km 0";
+  chart.lastLabel = "km 30";
+  Rendering r;
+  RENDER_OR_SKIP(chartSvg(chart), "profile", r);
+  constexpr Rgb kRed{0xd7, 0x30, 0x1f};
+  constexpr Rgb kGreen{0x1a, 0x98, 0x50};
+  constexpr Rgb kDark{0x25, 0x25, 0x25};
+  // The pixel a share w of the way from point i to point i + 1.
+  const auto along = [&](int i, double w, int& x, int& y) {
+    const double lp0 = std::log10(p[i]), lp1 = std::log10(p[i + 1]);
+    x = r.px(t[i] + w * (t[i + 1] - t[i]));
+    y = r.py(lp0 + w * (lp1 - lp0));
+  };
+  for (const Rendered& one : r.images) {
+    SCOPED_TRACE(one.renderer);
+    int x = 0, y = 0;
+    // Outside: the first stretch dark, not red.
+    along(0, 0.5, x, y);
+    EXPECT_TRUE(colourNear(one.img, x, y, 2, kDark));
+    EXPECT_FALSE(colourNear(one.img, x, y, 2, kRed));
+    // The second stretch: dark before its middle, red after it.
+    along(1, 0.25, x, y);
+    EXPECT_TRUE(colourNear(one.img, x, y, 2, kDark));
+    EXPECT_FALSE(colourNear(one.img, x, y, 2, kRed));
+    along(1, 0.8, x, y);
+    EXPECT_TRUE(colourNear(one.img, x, y, 2, kRed));
+    // Inside: the last stretch red.
+    along(2, 0.5, x, y);
+    EXPECT_TRUE(colourNear(one.img, x, y, 2, kRed));
+    // The points in the colours of their verdicts.
+    EXPECT_TRUE(colourNear(one.img, r.px(t[0]), r.py(std::log10(p[0])), 1, kGreen));
+    EXPECT_TRUE(colourNear(one.img, r.px(t[3]), r.py(std::log10(p[3])), 1, kRed));
+    EXPECT_FALSE(colourNear(one.img, r.px(t[0]), r.py(std::log10(p[0])), 1, kRed));
   }
 }
 

@@ -257,5 +257,47 @@ TEST(CheckInhibitor, LimitsOfTheTools) {
   EXPECT_NE(checkInhibitor(inh).why, "");
 }
 
+TEST(InhibitorFamily, DosesWithTheInhibitorFreeCurveFirst) {
+  InhibitorInput base;
+  // Methanol 10 and 20: the inhibitor-free curve is added first.
+  std::vector<InhibitorInput> f = inhibitorFamily(base, FamilyOf::methanol, {10.0f, 20.0f});
+  ASSERT_EQ(f.size(), 3u);
+  EXPECT_TRUE(inhibitorFree(f[0]));
+  EXPECT_FALSE(f[0].methanol);
+  EXPECT_TRUE(f[1].methanol);
+  EXPECT_EQ(f[1].wmeohPct, 10.0f);
+  EXPECT_EQ(f[2].wmeohPct, 20.0f);
+  // 0 wt% among them is the inhibitor-free curve, in its place.
+  f = inhibitorFamily(base, FamilyOf::methanol, {30.0f, 0.0f});
+  ASSERT_EQ(f.size(), 2u);
+  EXPECT_EQ(f[0].wmeohPct, 30.0f);
+  EXPECT_FALSE(f[1].methanol);
+  // Salt amounts beside a fixed methanol: every curve keeps the methanol,
+  // and the curve without any inhibitor comes first.
+  base.methanol = true;
+  base.wmeohPct = 10.0f;
+  f = inhibitorFamily(base, FamilyOf::salt, {0.0f, 5.0f});
+  ASSERT_EQ(f.size(), 3u);
+  EXPECT_TRUE(inhibitorFree(f[0]));
+  EXPECT_TRUE(f[1].methanol);
+  EXPECT_FALSE(f[1].salt);
+  EXPECT_TRUE(f[2].salt);
+  EXPECT_EQ(f[2].wsalt, 5.0f);
+  EXPECT_EQ(f[2].wmeohPct, 10.0f);
+}
+
+TEST(InhibitorFamily, WhatIsInhibitorFree) {
+  InhibitorInput inh;
+  EXPECT_TRUE(inhibitorFree(inh));
+  inh.methanol = true;  // 0 wt%
+  EXPECT_TRUE(inhibitorFree(inh));
+  inh.wmeohPct = 0.5f;
+  EXPECT_FALSE(inhibitorFree(inh));
+  inh = InhibitorInput{};
+  inh.salt = true;
+  inh.wsalt = 1.0f;
+  EXPECT_FALSE(inhibitorFree(inh));
+}
+
 }  // namespace
 }  // namespace meldon

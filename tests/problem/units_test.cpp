@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "problem/phase.h"
@@ -82,6 +84,85 @@ TEST(Units, NamesInAnyLetterCase) {
   EXPECT_TRUE(presUnitNamed("psi", p));
   EXPECT_EQ(p, PresUnit::psia);
   EXPECT_FALSE(presUnitNamed("Pa", p));
+  EXPECT_TRUE(presUnitNamed("BarG", p));
+  EXPECT_EQ(p, PresUnit::barg);
+  EXPECT_TRUE(presUnitNamed("psig", p));
+  EXPECT_EQ(p, PresUnit::psig);
+  EXPECT_EQ(presUnitNames(), "kPa, MPa, bar, psia, atm, barg, psig");
+}
+
+TEST(Units, GaugePressuresAgainstOneAtmosphere) {
+  // barg and psig: the pressure above 1.01325 bar, one standard atmosphere
+  // (14.696 psia as the program rounds it). Reference values in double:
+  // P(atm) = (p + a) / a with a the atmosphere in the unit.
+  struct Case {
+    const char* name;
+    PresUnit u;
+    float p;
+    double atm;
+  };
+  const Case cases[] = {
+      {"0 barg is one atmosphere", PresUnit::barg, 0.0f, 1.0},
+      {"69 barg", PresUnit::barg, 69.0f, (69.0 + 1.01325) / 1.01325},
+      {"-0.5 barg, a vacuum", PresUnit::barg, -0.5f, (-0.5 + 1.01325) / 1.01325},
+      {"0 psig", PresUnit::psig, 0.0f, 1.0},
+      {"1000 psig", PresUnit::psig, 1000.0f, (1000.0 + 14.696) / 14.696},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const float patm = toAtm(c.u, c.p);
+    EXPECT_NEAR(static_cast<double>(patm), c.atm, 1e-6 * c.atm);
+    // Back to the gauge unit within a few float steps of the pressure.
+    EXPECT_NEAR(static_cast<double>(fromAtm(c.u, patm)), static_cast<double>(c.p),
+                2e-6 * (std::fabs(c.p) + 15.0));
+    EXPECT_TRUE(isGauge(c.u));
+    EXPECT_EQ(presFactor(c.u), presFactor(absoluteUnit(c.u)));
+  }
+  EXPECT_EQ(absoluteUnit(PresUnit::barg), PresUnit::bar);
+  EXPECT_EQ(absoluteUnit(PresUnit::psig), PresUnit::psia);
+  EXPECT_EQ(absoluteUnit(PresUnit::kPa), PresUnit::kPa);
+}
+
+TEST(Units, AbsoluteUnitsConvertAsTheToolsAlwaysDid) {
+  // p / factor and factor * P, bit for bit: outputs in absolute units do
+  // not move.
+  for (const PresUnit u : {PresUnit::kPa, PresUnit::MPa, PresUnit::bar, PresUnit::psia, PresUnit::atm}) {
+    SCOPED_TRACE(std::string(presLabel(u)));
+    EXPECT_FALSE(isGauge(u));
+    for (const float p : {0.5f, 70.0f, 12345.6f}) {
+      EXPECT_EQ(toAtm(u, p), p / presFactor(u));
+      EXPECT_EQ(fromAtm(u, p), presFactor(u) * p);
+    }
+  }
+}
+
+TEST(Units, PressuresAtOrBelowZeroAbsoluteAreRefused) {
+  struct Case {
+    const char* name;
+    PresUnit u;
+    float p;
+    const char* why;  // "" when taken
+  };
+  const Case cases[] = {
+      {"bar above 0", PresUnit::bar, 0.001f, ""},
+      {"bar 0", PresUnit::bar, 0.0f, "must be greater than 0 (got 0)"},
+      {"kPa negative", PresUnit::kPa, -1.0f, "must be greater than 0 (got -1)"},
+      {"barg just above a vacuum", PresUnit::barg, -1.0f, ""},
+      {"barg, a full vacuum", PresUnit::barg, -1.01325f,
+       "-1.01325 barg is 0 or below 0 bar absolute (gauge pressures are read against an atmosphere of "
+       "1.01325 "
+       "bar, 1.01325 bar)"},
+      {"psig below a vacuum", PresUnit::psig, -20.0f,
+       "-20 psig is 0 or below 0 psia absolute (gauge pressures are read against an atmosphere of 1.01325 "
+       "bar, "
+       "14.696 psia)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    char typed[32];
+    std::snprintf(typed, sizeof typed, "%g", static_cast<double>(c.p));
+    EXPECT_EQ(checkUserPressure(c.u, c.p, typed).why, c.why);
+  }
 }
 
 TEST(PhaseTitle, CountsThePhasesOfTheLabel) {

@@ -56,7 +56,9 @@ def test_curve_agrees_with_meldon_batch(name, tmp_path):
     batch("curve", "--feed", feed_option(gas), *options, "--from", "140", "--to", "330", "--step", "10",
           "--csv", str(table))
     with open(table, newline="") as f:
-        rows = list(csv.DictReader(f))
+        # The # lines before the header carry the feed, the inhibitor, the
+        # units and the version.
+        rows = list(csv.DictReader(line for line in f if not line.startswith("#")))
     curve = meldon.hydrate_curve(meldon.Gas(gas), 140.0, 330.0, 10.0, inhibitor=inhibitor)
     assert len(curve) == len(rows) == 20
     assert any(r["converged"] == "yes" for r in rows)

@@ -68,6 +68,40 @@ TEST(Svg, NumbersEscapesAndDecades) {
   EXPECT_EQ(niceStep(35.0, 8), 5.0);
   EXPECT_EQ(niceStep(190.0, 8), 50.0);
   EXPECT_EQ(niceStep(0.9, 8), 0.2);
+  EXPECT_EQ(gridLabel(2, -2), "0.02");
+  EXPECT_EQ(gridLabel(5, 2), "500");
+  EXPECT_EQ(gridLabel(2, 6), "2e6");
+  EXPECT_EQ(svgPolygon({{1.0, 2.0}, {3.5, 4.0}, {5.0, 6.25}}, "fill=\"red\""),
+            "<polygon points=\"1,2 3.5,4 5,6.25\" fill=\"red\"/>\n");
+}
+
+TEST(Svg, LogAxisFittedOnTheOneTwoFiveSequence) {
+  struct Case {
+    const char* name;
+    double vmin, vmax;
+    double lo, hi;
+    std::vector<double> grid;
+  };
+  // The largest of 1, 2, 5 times a power of ten at or below the least value
+  // and the smallest at or above the greatest.
+  const Case cases[] = {
+      {"a curve of 7.3 to 648 bar", 7.3, 648.0, 5.0, 1000.0, {5, 10, 20, 50, 100, 200, 500, 1000}},
+      {"one decade, ends a float step off", 10.000001, 99.99999, 10.0, 100.0, {10, 20, 50, 100}},
+      {"a narrow range", 26.0, 27.5, 20.0, 50.0, {20, 50}},
+      {"one value on the sequence", 20.0, 20.0, 20.0, 50.0, {20, 50}},
+      {"below 1", 0.0123, 0.0456, 0.01, 0.05, {0.01, 0.02, 0.05}},
+      {"across 2", 1.9, 2.1, 1.0, 5.0, {1, 2, 5}},
+      {"within a step", 150.0, 190.0, 100.0, 200.0, {100, 200}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LogAxis a = fitLogAxis(c.vmin, c.vmax);
+    EXPECT_NEAR(a.lo.value(), c.lo, 1e-12 * c.lo);
+    EXPECT_NEAR(a.hi.value(), c.hi, 1e-12 * c.hi);
+    const std::vector<GridValue> g = logGridValues(a);
+    ASSERT_EQ(g.size(), c.grid.size());
+    for (std::size_t i = 0; i < g.size(); ++i) EXPECT_NEAR(g[i].value(), c.grid[i], 1e-12 * c.grid[i]);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+// What a run of meldon-batch writes besides its human report: the table of
+// its results as CSV (with its metadata as # comment lines first) and as a
+// JSON document, the files of --csv, --json and --svg, and the progress
+// line on a terminal.
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "batch/options.h"
+#include "problem/notes.h"
+#include "problem/study.h"
+#include "toolkit/files.h"
+#include "toolkit/json.h"
+
+namespace meldon::batch {
+
+// One value of a result table: in CSV its text, in JSON its type.
+struct Cell {
+  enum class Kind { empty, number, text, flag, notes };
+  Kind kind = Kind::empty;
+  float number = 0.0f;
+  std::string text;
+  bool flag = false;
+  Notes notes = 0;
+};
+Cell emptyCell();                 // CSV "", JSON null
+Cell numberCell(float v);         // the shortest decimal that reads back as v
+Cell textCell(std::string text);  // CSV as written, JSON a string
+Cell flagCell(bool v);            // CSV yes or no, JSON true or false
+Cell notesCell(Notes n);          // CSV the codes separated by blanks, JSON a list of codes
+
+// The results of a run: the column names (each with its unit, T_C, P_bar)
+// and the rows.
+struct Table {
+  std::vector<std::string> columns;
+  std::vector<std::vector<Cell>> rows;
+};
+
+// What the documents say about a run besides its rows: the program and its
+// version, the subcommand, the feed, the inhibitor and the units.
+struct RunInfo {
+  std::string subcommand;
+  const Problem* pb = nullptr;
+  std::string feedText;                                   // "Methane 0.9000, ..."
+  std::vector<std::pair<std::string, float>> components;  // name and mole fraction as used
+  std::string inhibitorText;
+  // More members of the JSON document (an ice point, a summary), written
+  // after the metadata and before the rows; none when empty.
+  std::function<void(JsonWriter&)> more;
+};
+RunInfo runInfo(const std::string& subcommand, const Problem& pb, const Model& m);
+
+// The CSV document: "# " lines with the metadata and the notes of the rows,
+// then the header row and one row per result.
+std::string csvDocument(const RunInfo& info, const Table& t);
+// The JSON document: one object with the metadata, the columns, every row
+// (an object keyed by the column names) and the notes of the rows.
+std::string jsonDocument(const RunInfo& info, const Table& t);
+
+// The documents of a run, made when an output asks for them.
+struct Documents {
+  std::function<std::string()> csv, json, svg;
+};
+// Writes each output (--csv, --json, --svg) with its document.
+void writeDocuments(const std::vector<NamedPath>& outputs, const Documents& docs, std::ostream& out);
+
+// The inhibitor of the run in words: describeInhibitor, or for a family
+// "methanol 0, 10, 20 wt% (one curve each)" with the rest of the inhibitor.
+std::string runInhibitorText(const Problem& pb);
+
+// "meldon-batch: 3/12 temperatures" on one line of a terminal, rewritten at
+// each step and blanked at the end; nothing unless on and total is 2 or
+// more.
+class Progress {
+ public:
+  Progress(std::ostream& err, bool on, int total, std::string what);
+  void tick();
+  void finish();
+
+ private:
+  std::ostream& err_;
+  bool on_;
+  int total_;
+  int done_ = 0;
+  std::string what_;
+  std::size_t width_ = 0;
+};
+
+}  // namespace meldon::batch
