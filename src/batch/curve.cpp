@@ -28,10 +28,6 @@ struct Curve {
   bool shown = true;  // in the table and the files (a reference drawn for the plot alone is not)
 };
 
-std::string labelOf(const InhibitorInput& inh) {
-  return inhibitorFree(inh) ? "without inhibitor" : "with " + describeInhibitor(inh);
-}
-
 // The table's columns and a row of a curve; a family adds the amounts that
 // tell its curves apart.
 std::vector<std::string> curveColumns(const UserUnits& u, bool family) {
@@ -75,14 +71,12 @@ int runCurve(const Problem& pb, const CurveArgs& a, std::ostream& out, std::ostr
   std::vector<Curve> curves;
   if (pb.family) {
     for (const InhibitorInput& inh : inhibitorFamily(pb.inh, pb.familyOf, pb.familyAmounts)) {
-      curves.push_back({inh, labelOf(inh), kTicePure, {}, true});
+      curves.push_back({inh, curveLabel(inh), kTicePure, {}, true});
     }
   } else {
-    const bool inhibited = pb.inh.methanol || pb.inh.salt;
-    curves.push_back(
-        {pb.inh, inhibited ? "with " + describeInhibitor(pb.inh) : "without inhibitor", kTicePure, {}, true});
-    if (inhibited && a.o.hasSvg)
-      curves.push_back({InhibitorInput{}, "without inhibitor", kTicePure, {}, false});
+    curves.push_back({pb.inh, curveLabel(pb.inh), kTicePure, {}, true});
+    if (!inhibitorFree(pb.inh) && a.o.hasSvg)
+      curves.push_back({InhibitorInput{}, curveLabel(InhibitorInput{}), kTicePure, {}, false});
   }
 
   Progress bar(err, progress, static_cast<int>(temps.size() * curves.size()), "temperatures");

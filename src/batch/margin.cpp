@@ -139,8 +139,7 @@ Series backgroundCurve(Model& m, const Problem& pb, const std::vector<MarginResu
   lo = std::max(kTdataMin, lo - pad);
   hi = std::min(kTdataMax, hi + pad);
   Series sr;
-  sr.label = "hydrate curve, " +
-             (inhibitorFree(pb.inh) ? std::string("without inhibitor") : "with " + describeInhibitor(pb.inh));
+  sr.label = "hydrate curve, " + curveLabel(pb.inh);
   sr.tice = m.tice;
   for (int i = 0; i < kChartCurvePoints; ++i) {
     const float tk = lo + (hi - lo) * static_cast<float>(i) / static_cast<float>(kChartCurvePoints - 1);

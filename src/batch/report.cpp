@@ -69,6 +69,10 @@ std::string describeInhibitor(const InhibitorInput& inh) {
   return s.empty() ? "none" : s;
 }
 
+std::string curveLabel(const InhibitorInput& inh) {
+  return inhibitorFree(inh) ? "without inhibitor" : "with " + describeInhibitor(inh);
+}
+
 std::string noteLines(Notes n) {
   std::string s;
   for (const NoteInfo& i : kNoteInfo) {

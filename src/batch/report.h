@@ -38,6 +38,8 @@ std::string describeFeed(const State& st);
 // "none", "20 wt% methanol", "5 wt% salt (NaCl)", "10 wt% methanol and 5 wt%
 // salt (mixture NaCl 0.7000, CaCl2 0.3000 mole fractions)".
 std::string describeInhibitor(const InhibitorInput& inh);
+// A curve's inhibitor in a legend: "without inhibitor", "with 20 wt% methanol".
+std::string curveLabel(const InhibitorInput& inh);
 std::string describeSalt(const InhibitorInput& inh);
 
 // The curve table: a header line and one row per temperature, the marks of

@@ -149,7 +149,7 @@ int runTemperature(const Problem& pb, const TemperatureArgs& a, std::ostream& ou
   docs.svg = [&] {
     Chart chart = chartOf(pb, *m, "Hydrate formation temperatures");
     Series sr;
-    sr.label = "formation temperature at each pressure (" + runInhibitorText(pb) + ")";
+    sr.label = "formation temperature at each pressure, " + curveLabel(pb.inh);
     sr.tice = m->tice;
     sr.dots = true;
     for (const Result& r : results) {
