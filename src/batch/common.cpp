@@ -97,6 +97,19 @@ std::string tempText(const UserUnits& u, float tk) {
   return std::string(trim(fixed(fromKelvin(u.t, tk), 12, 2))) + " " + std::string(tempLabel(u.t));
 }
 
+std::string iceText(const UserUnits& u, float tice) {
+  if (tice >= kTdataMin) return tempText(u, tice);
+  return "below " + tempText(u, kTdataMin) + " (beyond the data range)";
+}
+
+void iceJson(JsonWriter& w, const UserUnits& u, float tice) {
+  if (tice >= kTdataMin) {
+    w.number(fromKelvin(u.t, tice));
+  } else {
+    w.null();
+  }
+}
+
 std::string presText(const UserUnits& u, float patm) {
   return std::string(trim(presField(u, patm, 16))) + " " + std::string(presLabel(u.p));
 }

@@ -99,11 +99,11 @@ int runCurve(const Problem& pb, const CurveArgs& a, std::ostream& out, std::ostr
   if (!anyStdout(outputs)) {
     header(out, pb, *m);
     if (!pb.family) {
-      out << "Ice point: " << tempText(pb.u, m->tice) << "\n\n";
+      out << "Ice point: " << iceText(pb.u, m->tice) << "\n\n";
       out << curveTable(pb.u, curves.front().rows, m->tice);
     } else {
       for (const Curve& cv : curves) {
-        out << "\nCurve " << cv.label << "; ice point " << tempText(pb.u, cv.tice) << "\n\n";
+        out << "\nCurve " << cv.label << "; ice point " << iceText(pb.u, cv.tice) << "\n\n";
         out << curveTable(pb.u, cv.rows, cv.tice);
       }
     }
@@ -126,7 +126,8 @@ int runCurve(const Problem& pb, const CurveArgs& a, std::ostream& out, std::ostr
     for (const Curve& cv : curves) {
       if (!cv.shown) continue;
       w.beginObject(true).key("curve").string(cv.label);
-      w.key("T_" + std::string(tempLabel(pb.u.t))).number(fromKelvin(pb.u.t, cv.tice)).endObject();
+      iceJson(w.key("T_" + std::string(tempLabel(pb.u.t))), pb.u, cv.tice);
+      w.endObject();
     }
     w.endArray();
   };

@@ -100,6 +100,12 @@ void header(std::ostream& out, const Problem& pb, const Model& m);
 // "12.34 C", "70.0000 bar": a temperature from K, a pressure from atm.
 std::string tempText(const UserUnits& u, float tk);
 std::string presText(const UserUnits& u, float patm);
+// An ice point as tempText gives it, or, where the freezing-point correlation
+// is carried below the data range (a brine beyond saturation can put it
+// below absolute zero), "below -133.15 C (beyond the data range)".
+std::string iceText(const UserUnits& u, float tice);
+// The ice point for a JSON document: null beyond the data range.
+void iceJson(JsonWriter& w, const UserUnits& u, float tice);
 // The formation temperature at patm in words; false when there is none.
 bool formationText(const Formation& f, const UserUnits& u, float patm, float tice, std::string& text);
 // The points of a --points, --profile or --pressures file.

@@ -144,7 +144,7 @@ int runTemperature(const Problem& pb, const TemperatureArgs& a, std::ostream& ou
          textCell(statusCode(r.f)), notesCell(r.notes)});
   }
   RunInfo info = runInfo("temperature", pb, *m);
-  info.more = [&](JsonWriter& w) { w.key("ice_point_" + tl).number(fromKelvin(pb.u.t, m->tice)); };
+  info.more = [&](JsonWriter& w) { iceJson(w.key("ice_point_" + tl), pb.u, m->tice); };
   Documents docs = tableDocuments(info, table);
   docs.svg = [&] {
     Chart chart = chartOf(pb, *m, "Hydrate formation temperatures");

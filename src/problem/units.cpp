@@ -101,9 +101,10 @@ Refusal checkUserPressure(PresUnit u, float p, std::string_view typed) {
   if (!isGauge(u)) return {"must be greater than 0 (got " + std::string(typed) + ")"};
   const std::string unit(presLabel(u));
   const std::string abs(presLabel(absoluteUnit(u)));
+  std::string atmosphere = "1.01325 bar";
+  if (abs != "bar") atmosphere += ", " + shortest(presFactor(u)) + " " + abs;
   return {std::string(typed) + " " + unit + " is 0 or below 0 " + abs +
-          " absolute (gauge pressures are read " + "against an atmosphere of 1.01325 bar, " +
-          shortest(presFactor(u)) + " " + abs + ")"};
+          " absolute (gauge pressures are read against an atmosphere of " + atmosphere + ")"};
 }
 
 std::string_view tempLabel(TempUnit u) {

@@ -279,6 +279,22 @@ TEST(Families, OneCurvePerDoseTheInhibitorFreeOneIncluded) {
   }
 }
 
+// A brine far beyond saturation carries the freezing-point correlation below
+// absolute zero: that ice point is said to lie beyond the data range, never
+// printed as a temperature.
+TEST(Families, AnIcePointBeyondTheDataRangeIsNotPrintedAsATemperature) {
+  const std::string json = tempPath("brine.json");
+  const Outcome r = run({"curve", "--feed", kGas, "--salt", "0,50", "--from", "0", "--to", "0", "--step", "1",
+                         "--json", json, "--quiet"});
+  EXPECT_EQ(r.status, 1);  // 50 wt% NaCl: no converged pressure
+  EXPECT_NE(r.out.find("Curve with 50 wt% salt (NaCl); ice point below -133.15 C (beyond the data range)\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("Curve without inhibitor; ice point 0.00 C\n"), std::string::npos) << r.out;
+  const std::string doc = slurp(json);
+  EXPECT_NE(doc.find("\"curve\": \"with 50 wt% salt (NaCl)\", \"T_C\": null"), std::string::npos) << doc;
+}
+
 TEST(Families, Refusals) {
   struct Case {
     const char* name;

@@ -150,8 +150,7 @@ TEST(Units, PressuresAtOrBelowZeroAbsoluteAreRefused) {
       {"barg just above a vacuum", PresUnit::barg, -1.0f, ""},
       {"barg, a full vacuum", PresUnit::barg, -1.01325f,
        "-1.01325 barg is 0 or below 0 bar absolute (gauge pressures are read against an atmosphere of "
-       "1.01325 "
-       "bar, 1.01325 bar)"},
+       "1.01325 bar)"},
       {"psig below a vacuum", PresUnit::psig, -20.0f,
        "-20 psig is 0 or below 0 psia absolute (gauge pressures are read against an atmosphere of 1.01325 "
        "bar, "
