@@ -184,7 +184,7 @@ struct HydratePoint {
 
 struct HydrateCurve {
   std::vector<HydratePoint> points;  // one per temperature, in the order asked
-  double ice_point_k = 0.0;          // ice point of the free water, K
+  double ice_point_k = 0.0;          // ice point of the free water, K (NaN: see icePoint)
 };
 
 enum class FormationStatus {
@@ -289,7 +289,9 @@ MethanolDose methanolDose(const Gas& gas, double temperature_k, double pressure_
                           const Inhibitor& inhibitor = Inhibitor());
 
 // The ice point of the free water with the inhibitor, K: ice below it,
-// liquid water above it.
+// liquid water above it. NaN when it lies below the data range (140 K),
+// where a brine far beyond saturation carries the freezing-point
+// correlation.
 double icePoint(const Gas& gas, const Inhibitor& inhibitor = Inhibitor());
 
 // The names of the component table (substance codes 1-16, in order) and of

@@ -48,6 +48,13 @@ namespace {
 using detail::Access;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The ice point in K, NaN below the data range: a brine beyond saturation
+// carries the freezing-point correlation there, even below absolute zero.
+double iceOf(float tice) {
+  return tice >= kTdataMin ? static_cast<double>(tice) : kNaN;
+}
+
 // Pascal in a kilopascal: pressures pass through the kilopascal, the unit
 // the tools convert with, so that the library and meldon-batch in kPa take
 // the same pressure in atm to the last bit.
@@ -307,7 +314,7 @@ namespace {
 HydrateCurve curveAt(const Gas& gas, const std::vector<float>& temps, const Inhibitor& inhibitor) {
   const std::unique_ptr<Run> run = load(gas, inhibitor);
   HydrateCurve c;
-  c.ice_point_k = static_cast<double>(run->model.tice);
+  c.ice_point_k = iceOf(run->model.tice);
   c.points.reserve(temps.size());
   for (const float t : temps) c.points.push_back(pointAt(*run, t));
   return c;
@@ -382,7 +389,7 @@ MethanolDose methanolDose(const Gas& gas, double temperature_k, double pressure_
 }
 
 double icePoint(const Gas& gas, const Inhibitor& inhibitor) {
-  return static_cast<double>(load(gas, inhibitor)->model.tice);
+  return iceOf(load(gas, inhibitor)->model.tice);
 }
 
 std::vector<std::string> componentNames() {

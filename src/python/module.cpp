@@ -240,7 +240,8 @@ PYBIND11_MODULE(meldon, m) {
       .def_readonly("phase", &Curve::phase, "Phase conditions (str), '' where not converged.")
       .def_readonly("converged", &Curve::converged, "Whether each pressure search converged (bool).")
       .def_readonly("notes", &Curve::notes, "Remarks: one list of Note per temperature.")
-      .def_readonly("ice_point_k", &Curve::ice_point_k, "Ice point of the free water, K.")
+      .def_readonly("ice_point_k", &Curve::ice_point_k,
+                    "Ice point of the free water, K (nan below the data range, 140 K).")
       .def_readonly("points", &Curve::points, "The points as HydratePoint objects.")
       .def("__len__", [](const Curve& c) { return c.points.size(); });
 
@@ -397,7 +398,9 @@ PYBIND11_MODULE(meldon, m) {
       "ice_point",
       [](const api::Gas& gas, const api::Inhibitor* inh) { return api::icePoint(gas, orNone(inh)); }, "gas"_a,
       "inhibitor"_a = py::none(), released,
-      "ice_point(gas, inhibitor=None) -> float\n\nThe ice point of the free water, K.");
+      "ice_point(gas, inhibitor=None) -> float\n\nThe ice point of the free water, K; nan below the data "
+      "range (140 K), "
+      "where a brine far beyond saturation carries the freezing-point correlation.");
 
   m.def("component_names", &api::componentNames, "The names of the component table, substance codes 1-16.");
   m.def("salt_names", &api::saltNames, "The names of the salts.");

@@ -260,6 +260,9 @@ TEST(HydrateCurve, RangeAndListGiveThePointsOfSinglePredictions) {
   ASSERT_EQ(list.points.size(), 5u);
   // The ice point of 10 wt% methanol in water, from its freezing correlation.
   EXPECT_EQ(range.ice_point_k, static_cast<double>(tfmeoh(0.1f)));
+  // 50 wt% NaCl, far beyond saturation, would put it below absolute zero.
+  EXPECT_TRUE(std::isnan(icePoint(leanGas(), Inhibitor::salt(50.0))));
+  EXPECT_TRUE(std::isnan(hydrateCurve(leanGas(), 273.15, 273.15, 1.0, Inhibitor::salt(50.0)).ice_point_k));
   double last = INFINITY;
   for (std::size_t i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);

@@ -156,6 +156,14 @@ def test_curve_arrays():
     assert curve.points[3].pressure_pa == meldon.hydrate_point(meldon.Gas(LEAN), 275.0).pressure_pa
 
 
+def test_ice_point_beyond_the_data_range_is_nan():
+    # 50 wt% NaCl, far beyond saturation: the freezing correlation would
+    # give a temperature below absolute zero.
+    brine = meldon.Inhibitor(salt_wt_percent=50)
+    assert math.isnan(meldon.ice_point(meldon.Gas(LEAN), brine))
+    assert meldon.ice_point(meldon.Gas(LEAN)) == pytest.approx(273.15)
+
+
 def test_gas_and_inhibitor_descriptions():
     g = meldon.Gas([("nitrogen", 0.2), (1, 0.9)])
     assert g.normalised
