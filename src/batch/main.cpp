@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
   // What is still buffered may yet fail to reach standard output.
   std::cout.flush();
   if (!std::cout) {
-    std::cerr << "meldon-batch: cannot write standard output\n";
+    // A run that already failed on standard output has said so.
+    if (status != meldon::kExitUsage) std::cerr << "meldon-batch: cannot write standard output\n";
     return meldon::kExitUsage;
   }
   return status;
