@@ -369,41 +369,22 @@ Dose methanolDose(Model& m, float tempk, float patm) {
   // Outside the hydrate region: the hydrate pressure at T reaches P.
   const auto enough = [&](const Point& p) { return p.peq >= patm; };
 
-  const Point none = hydratePointWithMethanol(m, tempk, 0.0f);
-  res.nEval = 1;
-  if (!none.converged) {
-    res.at = none;
-    return res;
-  }
-  if (enough(none)) {
-    res.status = DoseStatus::noneNeeded;
-    res.at = none;
-    return res;
-  }
-  Point lo = hydratePointWithMethanol(m, tempk, doseFraction(kDoseMinTenths));
-  ++res.nEval;
+  // Evaluates one dose into p; true when the search ends there: at a point
+  // that did not converge, or on the side endsIf names (status `ending`).
+  const auto endsAt = [&](Point& p, float wmeoh, bool endsIf, DoseStatus ending) {
+    p = hydratePointWithMethanol(m, tempk, wmeoh);
+    ++res.nEval;
+    if (p.converged && enough(p) != endsIf) return false;
+    if (p.converged) res.status = ending;
+    res.at = p;
+    return true;
+  };
+  Point none, lo, hi;
+  if (endsAt(none, 0.0f, true, DoseStatus::noneNeeded)) return res;
   res.tenths = kDoseMinTenths;
-  if (!lo.converged) {
-    res.at = lo;
-    return res;
-  }
-  if (enough(lo)) {
-    res.status = DoseStatus::belowMinimum;
-    res.at = lo;
-    return res;
-  }
-  Point hi = hydratePointWithMethanol(m, tempk, doseFraction(kDoseMaxTenths));
-  ++res.nEval;
+  if (endsAt(lo, doseFraction(kDoseMinTenths), true, DoseStatus::belowMinimum)) return res;
   res.tenths = kDoseMaxTenths;
-  if (!hi.converged) {
-    res.at = hi;
-    return res;
-  }
-  if (!enough(hi)) {
-    res.status = DoseStatus::notEnough;
-    res.at = hi;
-    return res;
-  }
+  if (endsAt(hi, doseFraction(kDoseMaxTenths), false, DoseStatus::notEnough)) return res;
   // Bisection on the grid: ilo is not enough, ihi is.
   int ilo = kDoseMinTenths;
   int ihi = kDoseMaxTenths;

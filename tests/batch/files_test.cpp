@@ -14,14 +14,16 @@
 #include <vector>
 
 #include "batch/cli.h"
+#include "batch_run.h"
 #include "test_folder.h"
 
 namespace meldon::batch {
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string kGas = "methane=0.9,ethane=0.07,propane=0.03";
+using batchtest::kGas;
+using batchtest::Outcome;
+using batchtest::run;
 
 // The ten-component FEED.DAT of the interactive program, fixed columns.
 std::string feedDat() {
@@ -49,19 +51,6 @@ class BatchFiles : public test::TestFolder {
     write("points.csv", "T_C,P_bar\n5,70\n");
   }
 };
-
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome run(const std::vector<std::string>& args) {
-  std::vector<const char*> argv{"meldon-batch"};
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  std::ostringstream out, err;
-  const int status = runBatch(static_cast<int>(argv.size()), argv.data(), out, err, false);
-  return {status, out.str(), err.str()};
-}
 
 // The built executable through the shell, in dir; returns its exit status.
 int shell(const fs::path& dir, const std::string& command) {
