@@ -155,9 +155,9 @@ class Inhibitor {
 
 // A remark on a result: where it rests on a weak spot of the model or of a
 // search. code: a short fixed identifier, the same as meldon-batch writes in
-// its notes column ("methanol-below-2wt", "salt-raises-methanol",
-// "salt-above-solubility", "langmuir-capped", "pressure-above-data",
-// "search-limit"), or "no-convergence" (no pressure), or
+// its notes column ("salt-raises-methanol", "salt-above-solubility",
+// "langmuir-capped", "pressure-above-data", "search-limit"), or
+// "no-convergence" (no pressure), or
 // "calculation-message" (a line the calculation wrote); text: a sentence
 // for a reader.
 struct Note {
@@ -229,8 +229,6 @@ struct OperatingMargin {
 
 enum class DoseStatus {
   none_needed,    // without methanol the point already lies outside the region
-  below_minimum,  // 2 wt% suffices; leaner doses are not computed, as the
-                  // methanol solubility correlation is unreliable below 2 wt%
   found,          // the least dose on a 0.1 wt% grid
   not_enough,     // even 50 wt% leaves the point inside the region
   no_convergence  // the pressure search failed at one of the doses
@@ -238,8 +236,8 @@ enum class DoseStatus {
 
 struct MethanolDose {
   DoseStatus status = DoseStatus::no_convergence;
-  // Methanol in the free water, wt%: found, the least dose; below_minimum,
-  // 2; not_enough, 50; none_needed, 0; no_convergence, the dose that failed.
+  // Methanol in the free water, wt%: found, the least dose; not_enough, 50;
+  // none_needed, 0; no_convergence, the dose that failed.
   double methanol_wt_percent = 0.0;
   HydratePoint point;  // the hydrate point at that dose
   HydratePoint below;  // found: the hydrate point 0.1 wt% lower; else empty
@@ -281,7 +279,7 @@ FormationTemperature formationTemperature(const Gas& gas, double pressure_pa,
 OperatingMargin operatingMargin(const Gas& gas, double temperature_k, double pressure_pa,
                                 const Inhibitor& inhibitor = Inhibitor());
 
-// The least methanol dose (0.1 wt% grid, 2 to 50 wt% in the free water) at
+// The least methanol dose (0.1 wt% grid, 0.1 to 50 wt% in the free water) at
 // which the hydrate pressure at temperature_k reaches pressure_pa, so that
 // the operating point lies outside the hydrate region. The methanol of the
 // inhibitor is replaced by the doses tried; its salt stays in the water.

@@ -190,8 +190,6 @@ DoseStatus doseStatusOf(meldon::DoseStatus s) {
   switch (s) {
     case meldon::DoseStatus::noneNeeded:
       return DoseStatus::none_needed;
-    case meldon::DoseStatus::belowMinimum:
-      return DoseStatus::below_minimum;
     case meldon::DoseStatus::found:
       return DoseStatus::found;
     case meldon::DoseStatus::notEnough:

@@ -1,5 +1,5 @@
-// Activity coefficient of water with methanol (UNIQUAC) and with methanol
-// and salt (UNIQUAC with ion-interaction and Debye-Hueckel terms).
+// Activity coefficient of water with methanol and the dissolved gases
+// (UNIQUAC).
 #pragma once
 
 #include "data/state.h"
@@ -8,14 +8,44 @@ namespace meldon {
 
 // gamma_w for x(1) water, x(2) methanol, x(j+2) feed component j, j = 1..n.
 float awmeoh(const State& st, int n, float t, const AqVec& x);
-// gamma_w for x(1..4): water, methanol, cation, anion; reads ionstr.
-float awmslt(const State& st, float t, const AqVec& x);
-// Moles of each ion per mole of water of the first salt of the brine.
-float saltmw(const State& st);
+// Salt-free mole fraction of methanol in the water-methanol solvent of
+// methanol weight fraction w.
+float xmeoh(float w);
+
+// Methanol weight fraction from which the methanol model's gas terms, the
+// Henry-constant correlation with methanol and what the dissolved gases add
+// to the UNIQUAC coefficient of water, are used as they stand. Each gas row
+// of the Henry correlation carries a term hmg*ln W that diverges as W goes
+// to zero and sets the row's slope in W below its stationary point (ethane
+// 7.5, propane 8.7, methane 10.0, carbon dioxide 13.9, hydrogen sulfide
+// 19.7 wt%): there the correlation extrapolates its singular term, and at
+// 2 wt% it already dissolves three times the methane of pure water. And at
+// W = 0 the methanol model does not reduce to the pure-water one, whose
+// water is ideal: its UNIQUAC gas terms alone move the hydrate pressure of
+// hydrogen sulfide by 5 % at 290 K. 10 wt% is the methane row's stationary
+// point, with those of ethane and propane below it, and the leanest
+// solution whose results are kept as they were.
+//
+// Below it the water phase joins the two models: methanol's own effect (its
+// mole fraction and the water-methanol pair of UNIQUAC) is taken at W, and
+// the gas terms are those of pure water and of the 10 wt% solution mixed
+// with the weight meohjoin: ln H and ln x of each gas, and the gases' part
+// of ln a_w, ln(1 - sum x) plus what they add to ln gamma_w.
+inline constexpr float kWmeohJoin = 0.1f;
+
+// Weight of the 10 wt% solution's gas terms at methanol weight fraction w
+// below kWmeohJoin and T (K): methanol's own ln a_w at w, ln((1 - x_m)
+// gamma_w) of the water-methanol pair, over its value at kWmeohJoin. It is
+// 0 at w = 0 and 1 at kWmeohJoin and rises with w, from about 0.8 to 1
+// times w/kWmeohJoin. In step with methanol's own effect, the joined ln a_w
+// falls with w wherever the 10 wt% solution lowers it below that of pure
+// water: it is ln a_w(pair, w) (1 - D/|ln a_w(pair, 10 wt%)|) plus that of
+// pure water, D the rise of the gases' part from pure water to 10 wt%.
+float meohjoin(const State& st, float t, float w);
 
 // ---- UNIQUAC constants -------------------------------------------------
 
-// Coordination number of the lattice, both models.
+// Coordination number of the lattice.
 inline constexpr float kZcoord = 10.0f;
 
 // Species of the methanol model: 1 water, 2 methanol, 3.. dissolved gases.
@@ -73,26 +103,6 @@ inline constexpr Mat<float, kUqSpecies, kUqSpecies> uqb = byRows<kUqSpecies, kUq
     {-6.908f, -4.294f},
     {-17.2f, -4.15f},
     {-7.153f, -2.0f},
-});
-
-// Methanol-salt model, species 1 water, 2 methanol, 3 cation, 4 anion.
-// Volume parameter r (dimensionless).
-inline constexpr Vec<float, 4> uqr4{{0.92f, 1.4311f, 3.0f, 0.9861f}};
-// Surface parameter q (dimensionless).
-inline constexpr Vec<float, 4> uqq4{{1.4f, 1.4322f, 3.0f, 0.9917f}};
-// Interaction energy N(i,j), K.
-inline constexpr Mat<float, 4, 4> uqe4 = byRows<4, 4>({
-    {0.0f, 256.6f, 330.6f, -190.6f},
-    {-164.8f, 0.0f, 557.9f, -426.7f},
-    {-209.6f, 283.6f, 0.0f, 76.2f},
-    {-524.7f, 792.9f, -11.2f, 0.0f},
-});
-// Ion-interaction coefficient M(k,j), dimensionless.
-inline constexpr Mat<float, 4, 4> uqm4 = byRows<4, 4>({
-    {0.0f, 0.0f, 0.0f, 0.0f},
-    {0.0f, 0.0f, 0.0f, 0.0f},
-    {0.0f, 0.0f, -0.0458f, -0.0458f},
-    {0.0f, 0.0f, 1.1625f, 1.1625f},
 });
 
 }  // namespace meldon

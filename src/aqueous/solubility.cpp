@@ -1,6 +1,9 @@
 #include "aqueous/solubility.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "aqueous/methanol.h"
 
 namespace meldon {
 
@@ -8,7 +11,6 @@ namespace {
 constexpr float kRgasAqueous = 1.9872f;  // gas constant, cal/(mol K)
 constexpr float kLn10 = 2.303f;          // ln 10 to four figures
 constexpr float kPref = 1.0f;            // reference pressure of the correlations, atm
-constexpr float kWmeohSol = 0.0001f;     // methanol weight fraction that switches correlation
 }  // namespace
 
 // Henry's law: x = f/(H*Pi), with the Henry constant H (atm) of pure water or
@@ -16,16 +18,25 @@ constexpr float kWmeohSol = 0.0001f;     // methanol weight fraction that switch
 void gassol(const State& st, int n, float t, float p, const CompVec& f, float w, CompVec& x) {
   const Solubility& so = st.sol;
   const float lnt = std::log(t);
+  const float lam = w > 0.0f && w < kWmeohJoin ? meohjoin(st, t, w) : 0.0f;
   for (int j = 1; j <= n; ++j) {
     float h;
-    if (w < kWmeohSol) {
-      h = std::exp(-(so.hwa(j) + so.hwb(j) / t + so.hwc(j) * lnt + so.hwd(j) * t) / kRgasAqueous);
-    } else {
+    if (w >= kWmeohJoin) {
       h = 1.0f / std::exp((so.hma(j) + so.hmb(j) / t + so.hmc(j) * lnt + so.hmd(j) * t) / kRgasAqueous +
                           so.hme(j) * w + so.hmf(j) * (w * w) + so.hmg(j) * std::log(w));
+    } else if (w > 0.0f) {
+      // ln H mixed from pure water and the methanol correlation at
+      // kWmeohJoin, where the two branches meet.
+      const float w0 = kWmeohJoin;
+      const float lnhw = -(so.hwa(j) + so.hwb(j) / t + so.hwc(j) * lnt + so.hwd(j) * t) / kRgasAqueous;
+      const float lnhm = -((so.hma(j) + so.hmb(j) / t + so.hmc(j) * lnt + so.hmd(j) * t) / kRgasAqueous +
+                           so.hme(j) * w0 + so.hmf(j) * (w0 * w0) + so.hmg(j) * std::log(w0));
+      h = std::exp((1.0f - lam) * lnhw + lam * lnhm);
+    } else {
+      h = std::exp(-(so.hwa(j) + so.hwb(j) / t + so.hwc(j) * lnt + so.hwd(j) * t) / kRgasAqueous);
     }
     const float pf = std::exp(kLn10 * so.hpcor(j) * (p - kPref) / t);
-    x(j) = f(j) / (h * pf);
+    x(j) = std::min(f(j) / (h * pf), 1.0f);
   }
 }
 

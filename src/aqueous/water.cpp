@@ -11,13 +11,30 @@ namespace meldon {
 
 namespace {
 constexpr float kWmeohMin = 0.00001f;  // methanol weight fraction below which there is none
-constexpr float kWmeohAlone = 0.001f;  // methanol weight fraction of the methanol-only model
 constexpr float kWsaltMin = 0.1f;      // salt weight percent at and below which there is none
-constexpr float kXwFloor = 0.985f;     // water mole fraction used when the balance goes negative
+// Share of the phase left to water (with its methanol) when the dissolved
+// gases of Henry's law would fill all of it.
+constexpr float kXwFloor = 0.985f;
+// The part of the phase that the dissolved gases x(1..n) leave to water
+// and methanol: 1 - sum x, or kXwFloor when they would fill all of it, and
+// then they share the rest in proportion.
+float solventShare(CompVec& x, int n) {
+  float sx = 0.0f;
+  for (int j = 1; j <= n; ++j) sx += x(j);
+  if (sx < 1.0f) return 1.0f - sx;
+  const float scale = (1.0f - kXwFloor) / sx;
+  for (int j = 1; j <= n; ++j) x(j) = x(j) * scale;
+  return kXwFloor;
+}
+
 }  // namespace
 
 float tfmeoh(float w) {
   return 273.14f - w * (54.25f + w * (119.96f + w * (150.67f * w - 96.18f)));
+}
+
+float tfmix(float tm, float ts) {
+  return kTicePure - ((kTicePure - tm) + (kTicePure - ts));
 }
 
 float icepnt(State& st, bool methanol, bool salt) {
@@ -30,7 +47,7 @@ float icepnt(State& st, bool methanol, bool salt) {
   }
   float tice = kTicePure;
   if (methanol && salt) {
-    tice = kTicePure - ((kTicePure - tm) + (kTicePure - ts));
+    tice = tfmix(tm, ts);
   } else if (methanol) {
     tice = tm;
   } else if (salt) {
@@ -42,7 +59,7 @@ float icepnt(State& st, bool methanol, bool salt) {
 
 // ln a_w of the water phase: ice (ln a_w = 0) below the freezing temperature
 // of the inhibited water, otherwise liquid water that holds the dissolved
-// gases and the inhibitor.
+// gases and the inhibitors.
 float awater(State& st, int n, float t, float p, const CompVec& f) {
   const float w = st.inh.wmeoh;
   const float s = st.inh.wsalt;
@@ -54,21 +71,13 @@ float awater(State& st, int n, float t, float p, const CompVec& f) {
     ph.xaq(i) = 0.0f;
   }
 
-  // Inhibitor case; the first condition that holds decides.
-  int icase;
-  if (w < kWmeohMin && s <= kWsaltMin) {
-    icase = 0;
-  } else if (w < kWmeohMin && s > kWsaltMin) {
-    icase = 1;
-  } else if (w >= kWmeohAlone && s <= kWsaltMin) {
-    icase = 2;
-  } else {
-    icase = 3;
-  }
+  // Inhibitor case: 0 none, 1 salt, 2 methanol, 3 methanol and salt.
+  const bool methanol = w >= kWmeohMin;
+  const bool salt = s > kWsaltMin;
+  const int icase = methanol ? (salt ? 3 : 2) : (salt ? 1 : 0);
   st.inh.inhcase = icase;
 
   ph.tice0 = kTicePure;
-  float xm = 0.0f;
   switch (icase) {
     case 0:
       ph.tfrz = kTicePure;
@@ -80,16 +89,11 @@ float awater(State& st, int n, float t, float p, const CompVec& f) {
       ph.tfrz = tfmeoh(w);
       break;
     default: {
-      // The brine's freezing temperature, unless T lies below it; a salt-free
-      // brine gives no number, which counts as lying above T.
+      // A brine without salt positions gives no number: no salt depression.
       const float tfb = tfsalt(st);
-      ph.tfrz = (std::isnan(tfb) || t < tfb) ? tfmeoh(w) : tfb;
+      ph.tfrz = std::isnan(tfb) ? tfmeoh(w) : tfmix(tfmeoh(w), tfb);
       break;
     }
-  }
-  if (icase >= 2) {
-    // Salt-free mole fraction of methanol in the water-methanol solvent.
-    xm = 18.02f * w / (32.039f - 14.0237f * w);
   }
 
   if (t < ph.tfrz) {
@@ -97,52 +101,52 @@ float awater(State& st, int n, float t, float p, const CompVec& f) {
   }
 
   CompVec xg;
-  gassol(st, n, t, p, f, w, xg);
-  float sx = 0.0f;
-  for (int j = 1; j <= n; ++j) {
-    ph.xaq(j) = xg(j);
-    sx += xg(j);
-  }
+  gassol(st, n, t, p, f, methanol ? w : 0.0f, xg);
+  const float xsolv = solventShare(xg, n);
+  for (int j = 1; j <= n; ++j) ph.xaq(j) = xg(j);
 
-  float xw;
-  float gw;
-  switch (icase) {
-    case 0:
-      gw = 1.0f;
-      xw = 1.0f - sx;
-      break;
-    case 1:
-      gw = awsalt(st, t);
-      xw = 1.0f - sx;
-      break;
-    case 2: {
-      const float r = xm / (1.0f - xm);
-      xw = (1.0f - sx) / (1.0f + r);
-      xliq(1) = xw;
-      xliq(2) = xw * r;
-      for (int j = 1; j <= n; ++j) {
-        xliq(j + 2) = xg(j);
-      }
-      gw = awmeoh(st, n, t, xliq);
-      break;
-    }
-    default: {
-      const float y = saltmw(st);
-      const float d = 1.0f + sx + y;
-      xliq(1) = 1.0f / d;
-      xliq(2) = xm / d;
-      xliq(3) = y / d;
-      xliq(4) = y / d;
-      gw = awmslt(st, t, xliq);
-      xw = 1.0f / d;
-      break;
-    }
+  // ln a_w = ln(xw * gw) + lnjoin.
+  float xw = xsolv;
+  float gw = 1.0f;
+  float lnjoin = 0.0f;
+  if (methanol && w >= kWmeohJoin) {
+    const float xm = xmeoh(w);
+    const float r = xm / (1.0f - xm);
+    xw = xsolv / (1.0f + r);
+    xliq(1) = xw;
+    xliq(2) = xw * r;
+    for (int j = 1; j <= n; ++j) xliq(j + 2) = xg(j);
+    gw = awmeoh(st, n, t, xliq);
+  } else if (methanol) {
+    // Methanol's own effect at W: the water-methanol pair.
+    const float xm = xmeoh(w);
+    xliq(1) = 1.0f - xm;
+    xliq(2) = xm;
+    xw = xliq(1);
+    gw = awmeoh(st, 0, t, xliq);
+    // The gases' part of ln a_w in pure water and in the 10 wt% solution,
+    // mixed with the weight meohjoin.
+    CompVec x0, x1;
+    gassol(st, n, t, p, f, 0.0f, x0);
+    gassol(st, n, t, p, f, kWmeohJoin, x1);
+    const float s0 = solventShare(x0, n);
+    const float s1 = solventShare(x1, n);
+    const float xm1 = xmeoh(kWmeohJoin);
+    xliq(1) = s1 * (1.0f - xm1);
+    xliq(2) = s1 * xm1;
+    for (int j = 1; j <= n; ++j) xliq(j + 2) = x1(j);
+    const float g1 = awmeoh(st, n, t, xliq);
+    xliq(1) = 1.0f - xm1;
+    xliq(2) = xm1;
+    for (int j = 1; j <= n; ++j) xliq(j + 2) = 0.0f;
+    const float e1 = std::log(s1 * g1 / awmeoh(st, 0, t, xliq));
+    const float lam = meohjoin(st, t, w);
+    lnjoin = (1.0f - lam) * std::log(s0) + lam * e1;
   }
-
-  if (xw < 0.0f) {
-    xw = kXwFloor;
+  if (salt) {
+    gw = gw * awsalt(st, t);
   }
-  return std::log(xw * gw);
+  return std::log(xw * gw) + lnjoin;
 }
 
 }  // namespace meldon

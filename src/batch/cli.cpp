@@ -234,10 +234,8 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
   addOutputs(inhibitor, io, "the results", false);
   inhibitor->footer(
       std::string(
-          "The dose is searched from 2 wt% to 50 wt% methanol in the free water, in steps of 0.1 wt%. "
-          "The methanol solubility correlation misbehaves at doses below about 2 wt%, so leaner doses "
-          "are not computed: when 2 wt% already suffices the answer is 'below 2 wt%'. A salt given "
-          "with --salt stays in the water beside the methanol.\n") +
+          "The dose is searched from 0.1 wt% to 50 wt% methanol in the free water, in steps of 0.1 wt%. "
+          "A salt given with --salt stays in the water beside the methanol.\n") +
       kFeedHelp);
 
   // A first word that is no subcommand is named as such.

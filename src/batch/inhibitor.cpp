@@ -29,8 +29,6 @@ std::string resultCode(DoseStatus s) {
   switch (s) {
     case DoseStatus::noneNeeded:
       return "none-needed";
-    case DoseStatus::belowMinimum:
-      return "below-2wt";
     case DoseStatus::found:
       return "found";
     case DoseStatus::notEnough:
@@ -41,13 +39,11 @@ std::string resultCode(DoseStatus s) {
   return "";
 }
 
-// The dose as the table shows it: "26.1", "0", "<2", ">50", "-".
+// The dose as the table shows it: "26.1", "0", ">50", "-".
 std::string doseShown(const Dose& d) {
   switch (d.status) {
     case DoseStatus::noneNeeded:
       return "0";
-    case DoseStatus::belowMinimum:
-      return "<2";
     case DoseStatus::found:
       return pct(d.tenths);
     case DoseStatus::notEnough:
@@ -71,13 +67,6 @@ void printOne(std::ostream& out, const UserUnits& u, const DoseResult& r) {
     case DoseStatus::noneNeeded:
       out << "Methanol needed at " << at << ": none; without methanol the hydrate pressure is already "
           << presText(u, d.at.peq) << ", so the point lies outside the hydrate region\n"
-          << noteText;
-      return;
-    case DoseStatus::belowMinimum:
-      out << "Methanol needed at " << at
-          << ": below 2 wt%; 2 wt% in the free water already brings the hydrate "
-          << "pressure to " << presText(u, d.at.peq) << " (leaner doses are not computed: the methanol "
-          << "solubility correlation is not reliable below 2 wt%)\n"
           << noteText;
       return;
     case DoseStatus::found:
@@ -105,10 +94,8 @@ int doseRank(const Dose& d) {
   switch (d.status) {
     case DoseStatus::noneNeeded:
       return 0;
-    case DoseStatus::belowMinimum:
-      return 1;
     case DoseStatus::found:
-      return 2 + d.tenths;
+      return d.tenths;
     case DoseStatus::notEnough:
       return 10000;
     case DoseStatus::noConvergence:
@@ -179,9 +166,6 @@ int runInhibitor(const Problem& pb, const InhibitorArgs& a, std::ostream& out, s
           case DoseStatus::noneNeeded:
             out << "none; every point lies outside the hydrate region without methanol\n";
             break;
-          case DoseStatus::belowMinimum:
-            out << "below 2 wt% (at " << where << ")\n";
-            break;
           case DoseStatus::found:
             out << pct(most->d.tenths) << " wt% in the free water, at " << where << "\n";
             break;
@@ -190,8 +174,8 @@ int runInhibitor(const Problem& pb, const InhibitorArgs& a, std::ostream& out, s
             break;
         }
       }
-      out << "\nMethanol_wt%: the least dose in the free water, to 0.1 wt% (<2: 2 wt% suffices, leaner doses "
-             "are not computed; >50: 50 wt% is not enough); P_hyd: the hydrate pressure with that dose\n";
+      out << "\nMethanol_wt%: the least dose in the free water, to 0.1 wt% (>50: 50 wt% is not enough); "
+             "P_hyd: the hydrate pressure with that dose\n";
       if (all != 0) out << "\n" << noteLines(all);
     }
   }
@@ -208,10 +192,9 @@ int runInhibitor(const Problem& pb, const InhibitorArgs& a, std::ostream& out, s
     row.push_back(numberCell(r.pt.t));
     row.push_back(numberCell(r.pt.p));
     const DoseStatus s = r.d.status;
-    row.push_back(s == DoseStatus::found          ? numberCell(static_cast<float>(r.d.tenths) / 10.0f)
-                  : s == DoseStatus::noneNeeded   ? numberCell(0.0f)
-                  : s == DoseStatus::belowMinimum ? numberCell(static_cast<float>(kDoseMinTenths) / 10.0f)
-                                                  : emptyCell());
+    row.push_back(s == DoseStatus::found        ? numberCell(static_cast<float>(r.d.tenths) / 10.0f)
+                  : s == DoseStatus::noneNeeded ? numberCell(0.0f)
+                                                : emptyCell());
     row.push_back(textCell(resultCode(s)));
     row.push_back(r.d.at.converged ? numberCell(fromAtm(pb.u.p, r.d.at.peq)) : emptyCell());
     row.push_back(notesCell(r.notes));

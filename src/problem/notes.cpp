@@ -8,12 +8,10 @@
 namespace meldon {
 
 const NoteInfo kNoteInfo[kNoteCount] = {
-    {kNoteMethanolBelow2, 1, "methanol-below-2wt", "methanol below 2 wt%",
-     "methanol below 2 wt%: the methanol solubility correlation is not reliable there (0.05 wt% raises "
-     "the hydrate pressure above that without methanol)"},
     {kNoteSaltRaisesMethanol, 2, "salt-raises-methanol", "salt raises the methanol needed",
      "methanol with salt: here the salt lowers the hydrate pressure, so that adding it raises the "
-     "methanol needed (a behaviour of the combined methanol-salt model, not of real brines)"},
+     "methanol needed: it keeps the water liquid where without it the water would be ice, and just above "
+     "the depressed ice point the liquid-water branch lies below the ice branch"},
     {kNoteSaltAboveSolubility, 3, "salt-above-solubility", "salt above its solubility at 25 C",
      "more salt than water dissolves at 25 C: the brine model is used beyond saturation"},
     {kNoteLangmuirCapped, 4, "langmuir-capped", "Langmuir constant capped",
@@ -24,8 +22,7 @@ const NoteInfo kNoteInfo[kNoteCount] = {
     {kNoteSearchLimit, 6, "search-limit", "search stopped at its limit",
      "a search stopped at its limit: the hydrate pressure search of a structure at 1001 evaluations, the "
      "formation "
-     "temperature at the end of the data range or at its evaluation cap, or the methanol dose at 2 or "
-     "50 wt%"},
+     "temperature at the end of the data range or at its evaluation cap, or the methanol dose at 50 wt%"},
 };
 
 std::string noteCodes(Notes n) {
@@ -90,7 +87,6 @@ bool saltAboveSolubility(const InhibitorInput& inh) {
 
 Notes inhibitorNotes(const InhibitorInput& inh) {
   Notes n = 0;
-  if (inh.methanol && inh.wmeohPct > 0.0f && inh.wmeohPct < kMethanolReliablePct) n |= kNoteMethanolBelow2;
   if (saltAboveSolubility(inh)) n |= kNoteSaltAboveSolubility;
   return n;
 }
@@ -128,14 +124,12 @@ Notes resultNotes(Model& m, const Point& p) {
 
 namespace {
 
-// Doses in order of the methanol they call for: none, at most 2 wt%, the
-// dose found, more than 50 wt%; -1 when unknown.
+// Doses in order of the methanol they call for: none, the dose found, more
+// than 50 wt%; -1 when unknown.
 int doseRank(const Dose& d) {
   switch (d.status) {
     case DoseStatus::noneNeeded:
       return 0;
-    case DoseStatus::belowMinimum:
-      return kDoseMinTenths;
     case DoseStatus::found:
       return d.tenths;
     case DoseStatus::notEnough:
@@ -150,7 +144,7 @@ int doseRank(const Dose& d) {
 
 Notes doseNotes(Model& m, const Dose& d, float tempk, float patm) {
   Notes n = inhibitorNotes(m.inh) | pointNotes(d.at);
-  if (d.status == DoseStatus::belowMinimum || d.status == DoseStatus::notEnough) n |= kNoteSearchLimit;
+  if (d.status == DoseStatus::notEnough) n |= kNoteSearchLimit;
   if (m.inh.salt && m.inh.wsalt > 0.0f) {
     const Dose plain = methanolDoseWithoutSalt(m, tempk, patm);
     const int with = doseRank(d);

@@ -13,9 +13,11 @@
 
 namespace meldon {
 
-// One bit per note; a result carries the set of its notes.
+// One bit per note; a result carries the set of its notes. A note's mark is
+// its bit's position plus one, so that a mark keeps its meaning: bit 0
+// (mark 1) was the methanol-below-2wt note, which the methanol model no
+// longer needs.
 enum Note : unsigned {
-  kNoteMethanolBelow2 = 1u << 0,         // methanol below 2 wt%
   kNoteSaltRaisesMethanol = 1u << 1,     // salt raises the methanol needed
   kNoteSaltAboveSolubility = 1u << 2,    // more salt than water dissolves at 25 C
   kNoteLangmuirCapped = 1u << 3,         // a Langmuir constant was capped
@@ -23,11 +25,11 @@ enum Note : unsigned {
   kNoteSearchLimit = 1u << 5,            // a search stopped at its limit
 };
 using Notes = unsigned;
-inline constexpr int kNoteCount = 6;
+inline constexpr int kNoteCount = 5;
 
 struct NoteInfo {
   Note bit;
-  int mark;                // 1..6, shown in the tables
+  int mark;                // 2..6, shown in the tables
   std::string_view code;   // shown in the CSV files
   std::string_view label;  // a few words, for a legend
   std::string_view text;   // one sentence
@@ -39,11 +41,6 @@ extern const NoteInfo kNoteInfo[kNoteCount];
 std::string noteCodes(Notes n);
 // The marks of a set of notes, "1,4"; "" for none.
 std::string noteMarks(Notes n);
-
-// Methanol below which its solubility correlation misbehaves, wt%: the
-// term in ln W makes 0.05 wt% raise the hydrate pressure above the
-// uninhibited one.
-inline constexpr float kMethanolReliablePct = 2.0f;
 
 // Highest pressure of the measured three-phase points behind the model's
 // validation (data/hydrate_measurements.csv: methane Lw-H-V at 302.1 K,
@@ -67,8 +64,7 @@ bool saltAboveSolubility(const InhibitorInput& inh);
 inline constexpr Notes kPointNotes =
     kNoteSaltRaisesMethanol | kNoteLangmuirCapped | kNoteAboveMeasuredPressure | kNoteSearchLimit;
 
-// Notes that hold for every result of a problem: methanol below 2 wt%, salt
-// above its solubility.
+// Notes that hold for every result of a problem: salt above its solubility.
 Notes inhibitorNotes(const InhibitorInput& inh);
 // Notes of one hydrate point: a capped Langmuir constant in the reported
 // structure, a hydrate pressure above the measured range, the pressure
@@ -81,14 +77,18 @@ Notes pressureNotes(float patm);
 Notes formationNotes(const Formation& f);
 // With methanol and salt together: whether the salt lowers the hydrate
 // pressure of a converged point p of model m (one more evaluation, without
-// the salt), so that adding salt raises the methanol needed.
+// the salt), so that adding salt raises the methanol needed. The two
+// inhibitors add their ln a_w, so this happens only where the salt keeps
+// the water liquid at a temperature at which it would freeze without it:
+// just above the depressed ice point the liquid-water branch lies below the
+// ice branch, which knows nothing of the inhibitors.
 Notes saltMethanolNotes(Model& m, const Point& p);
 // Every note of a point of model m: the problem's, the point's and the
 // methanol-with-salt check.
 Notes resultNotes(Model& m, const Point& p);
 // Notes of a methanol dose d at tempk (K) and patm (atm) for model m: a
-// dose at a limit of the search (2 or 50 wt%), and, with salt, a dose
-// higher than without the salt (one more dose search).
+// dose at the limit of the search (50 wt%), and, with salt, a dose higher
+// than without the salt (one more dose search).
 Notes doseNotes(Model& m, const Dose& d, float tempk, float patm);
 
 // Every note of each kind of answer, as every front end reports it:

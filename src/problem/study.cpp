@@ -379,15 +379,14 @@ Dose methanolDose(Model& m, float tempk, float patm) {
     res.at = p;
     return true;
   };
-  Point none, lo, hi;
+  Point none, hi;
   if (endsAt(none, 0.0f, true, DoseStatus::noneNeeded)) return res;
-  res.tenths = kDoseMinTenths;
-  if (endsAt(lo, doseFraction(kDoseMinTenths), true, DoseStatus::belowMinimum)) return res;
   res.tenths = kDoseMaxTenths;
   if (endsAt(hi, doseFraction(kDoseMaxTenths), false, DoseStatus::notEnough)) return res;
-  // Bisection on the grid: ilo is not enough, ihi is.
-  int ilo = kDoseMinTenths;
+  // Bisection on the grid: ilo is not enough (0: no methanol), ihi is.
+  int ilo = 0;
   int ihi = kDoseMaxTenths;
+  Point lo = none;
   while (ihi - ilo > 1) {
     const int mid = (ilo + ihi) / 2;
     const Point pm = hydratePointWithMethanol(m, tempk, doseFraction(mid));

@@ -129,23 +129,20 @@ void includeHydratePoint(Formation& f, const Point& p, float patm);
 // ---------------------------------------------------------------------------
 // Methanol dose.
 
-// Doses in tenths of a wt%: the search starts at 2 wt% because the methanol
-// solubility correlation misbehaves for leaner solutions, and ends at the
-// 50 wt% limit of the methanol model.
-constexpr int kDoseMinTenths = 20;
+// Doses in tenths of a wt%, up to the 50 wt% limit of the methanol model.
 constexpr int kDoseMaxTenths = 500;
 
-enum class DoseStatus { noneNeeded, belowMinimum, found, notEnough, noConvergence };
+enum class DoseStatus { noneNeeded, found, notEnough, noConvergence };
 
 struct Dose {
   DoseStatus status = DoseStatus::noConvergence;
   int tenths = 0;  // found: least dose in tenths of a wt%; other: dose concerned
   Point at;        // hydrate point at that dose (or without methanol)
-  Point below;     // found: hydrate point 0.1 wt% lower
+  Point below;     // found: hydrate point 0.1 wt% lower (at 0.1 wt%: without methanol)
   int nEval = 0;
 };
 
-// Least methanol dose (on a 0.1 wt% grid, 2 to 50 wt%) at which the hydrate
+// Least methanol dose (on a 0.1 wt% grid, 0.1 to 50 wt%) at which the hydrate
 // pressure at tempk (K) reaches patm (atm), so that the point lies outside
 // the hydrate region, with the salt of the model (its methanol is replaced).
 // Bisection on the grid: the hydrate pressure grows with the dose.

@@ -298,9 +298,6 @@ PYBIND11_MODULE(meldon, m) {
   py::enum_<api::DoseStatus>(m, "DoseStatus", "Outcome of a methanol-dose search.")
       .value("none_needed", api::DoseStatus::none_needed,
              "Without methanol the point lies outside the region.")
-      .value("below_minimum", api::DoseStatus::below_minimum,
-             "2 wt% suffices; leaner doses are not computed (the methanol solubility correlation is\n"
-             "unreliable below 2 wt%).")
       .value("found", api::DoseStatus::found, "The least dose on a 0.1 wt% grid.")
       .value("not_enough", api::DoseStatus::not_enough, "Even 50 wt% leaves the point inside the region.")
       .value("no_convergence", api::DoseStatus::no_convergence, "The pressure search failed at a dose.");
@@ -308,9 +305,10 @@ PYBIND11_MODULE(meldon, m) {
   py::class_<api::MethanolDose>(m, "MethanolDose",
                                 "The least methanol dose that keeps a point out of the region.")
       .def_readonly("status", &api::MethanolDose::status, "A DoseStatus.")
-      .def_readonly("methanol_wt_percent", &api::MethanolDose::methanol_wt_percent,
-                    "Methanol in the free water, wt%: found, the least dose; below_minimum, 2; not_enough,\n"
-                    "50; none_needed, 0; no_convergence, the dose that failed.")
+      .def_readonly(
+          "methanol_wt_percent", &api::MethanolDose::methanol_wt_percent,
+          "Methanol in the free water, wt%: found, the least dose; not_enough, 50; none_needed, 0;\n"
+          "no_convergence, the dose that failed.")
       .def_readonly("point", &api::MethanolDose::point, "The hydrate point at that dose.")
       .def_readonly("below", &api::MethanolDose::below, "found: the hydrate point 0.1 wt% lower.")
       .def_readonly("evaluations", &api::MethanolDose::evaluations, "Hydrate-pressure evaluations made.")
@@ -390,7 +388,7 @@ PYBIND11_MODULE(meldon, m) {
       },
       "gas"_a, "temperature_k"_a, "pressure_pa"_a, "inhibitor"_a = py::none(), released,
       "methanol_dose(gas, temperature_k, pressure_pa, inhibitor=None) -> MethanolDose\n\n"
-      "The least methanol dose (wt% of the free water, 0.1 wt% grid, 2-50) at which the hydrate\n"
+      "The least methanol dose (wt% of the free water, 0.1 wt% grid, 0.1-50) at which the hydrate\n"
       "pressure at temperature_k (K) reaches pressure_pa (Pa). The inhibitor's methanol is replaced\n"
       "by the doses tried; its salt stays.");
 

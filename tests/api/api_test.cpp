@@ -221,9 +221,9 @@ TEST(HydratePoint, NotesOfTheWeakSpotsOfTheModel) {
     const std::vector<std::string> c = codes(p);
     return std::find(c.begin(), c.end(), code) != c.end();
   };
-  // 1 wt% methanol: below the 2 wt% where the solubility correlation holds.
-  EXPECT_TRUE(has(hydratePoint(leanGas(), 280.0, Inhibitor::methanol(1.0)), "methanol-below-2wt"));
-  EXPECT_FALSE(has(hydratePoint(leanGas(), 280.0, Inhibitor::methanol(10.0)), "methanol-below-2wt"));
+  // Methanol alone carries no note at any amount.
+  EXPECT_TRUE(codes(hydratePoint(leanGas(), 280.0, Inhibitor::methanol(0.05))).empty());
+  EXPECT_TRUE(codes(hydratePoint(leanGas(), 280.0, Inhibitor::methanol(10.0))).empty());
   // 30 wt% NaCl: more than water dissolves at 25 C (26.45 wt%).
   EXPECT_TRUE(has(hydratePoint(leanGas(), 260.0, Inhibitor::salt(30.0)), "salt-above-solubility"));
   // Methane at 302.1 K: above 59 MPa, near the top of the measured range;

@@ -1,10 +1,8 @@
-// UNIQUAC activity coefficient of water with methanol, and with methanol and
-// salt.
+// UNIQUAC activity coefficient of water with methanol and dissolved gases.
 #include "aqueous/methanol.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <vector>
 
@@ -28,15 +26,6 @@ TEST(UniquacTables, MatchTheListedValues) {
     for (int j = 1; j <= kUqSpecies; ++j) {
       EXPECT_EQ(uqa(i, j), static_cast<float>(aqtest::uqA(i, j))) << i << "," << j;
       EXPECT_EQ(uqb(i, j), static_cast<float>(aqtest::uqB(i, j))) << i << "," << j;
-    }
-  }
-  for (int i = 1; i <= 4; ++i) {
-    const std::size_t k = static_cast<std::size_t>(i - 1);
-    EXPECT_EQ(uqr4(i), static_cast<float>(aqtest::kR4[k])) << i;
-    EXPECT_EQ(uqq4(i), static_cast<float>(aqtest::kQ4[k])) << i;
-    for (int j = 1; j <= 4; ++j) {
-      EXPECT_EQ(uqe4(i, j), static_cast<float>(aqtest::kN4[i - 1][j - 1])) << i << "," << j;
-      EXPECT_EQ(uqm4(i, j), static_cast<float>(aqtest::m4(i - 1, j - 1))) << i << "," << j;
     }
   }
 }
@@ -115,93 +104,28 @@ TEST(Awmeoh, PureWaterHasUnitActivityCoefficient) {
   EXPECT_NEAR(awmeoh(st, 1, 280.0f, x), 1.0f, 1e-6f);
 }
 
-// Methanol-salt phase: water, methanol, cation and anion fractions built as
-// in the methanol-and-salt case from the methanol weight fraction w and the
-// moles y of each ion per mole of water.
-struct SaltCase {
-  const char* name;
-  double t, w, y, ionstr;
-};
-
-const SaltCase kSaltCases[] = {
-    {"10 wt% methanol, 1 molal NaCl", 270.0, 0.1, 0.018, 1.0},
-    {"30 wt% methanol, 2 molal CaCl2 ionic strength", 255.0, 0.3, 0.036, 6.0},
-    {"50 wt% methanol, dilute salt", 240.0, 0.5, 0.002, 0.1},
-    {"trace methanol, brine", 285.0, 0.0005, 0.03, 1.7},
-    {"warm", 300.0, 0.2, 0.01, 0.55},
-};
-
-std::array<double, 4> saltPhase(double w, double y) {
-  const double xm = 18.02 * w / (32.039 - 14.0237 * w);
-  const double d = 1.0 + 1e-3 + y;  // with 0.001 of dissolved gas
-  return {1.0 / d, xm / d, y / d, y / d};
-}
-
-TEST(Awmslt, MatchesDoubleReference) {
-  for (const SaltCase& c : kSaltCases) {
-    SCOPED_TRACE(c.name);
-    State st;
-    st.brine.ionstr = static_cast<float>(c.ionstr);
-    const std::array<double, 4> xd = saltPhase(c.w, c.y);
-    AqVec x;
-    for (int i = 1; i <= 4; ++i) x(i) = static_cast<float>(xd[static_cast<std::size_t>(i - 1)]);
-    x(5) = 0.5f;  // entries beyond the fourth are not read
-    // Reference: the four-species model with its Debye-Hueckel term in double.
-    const double ref = aqtest::refLnAwmslt(c.t, xd, c.ionstr);
-    EXPECT_NEAR(std::log(static_cast<double>(awmslt(st, static_cast<float>(c.t), x))), ref, kLnGammaTol);
-  }
-}
-
-TEST(Awmslt, SaltFreeLimitIsBinaryUniquac) {
-  // Without ions the Debye-Hueckel term is zero (y = 1) and the ion term
-  // vanishes; what remains is the binary UNIQUAC of water and methanol.
-  for (double t : {250.0, 275.0, 300.0}) {
-    // Methanol up to 50 wt%: salt-free water fractions down to 0.64.
-    for (double xw : {0.98, 0.8, 0.65}) {
-      SCOPED_TRACE(testing::Message() << "T " << t << " xw " << xw);
-      const double xm = 1.0 - xw;
-      State st;
-      st.brine.ionstr = 0.0f;
-      AqVec x;
-      x(1) = static_cast<float>(xw);
-      x(2) = static_cast<float>(xm);
-      // Reference: textbook binary UNIQUAC for component 1, in double:
-      // ln g1 = ln(P1/x1) + 1 - P1/x1 - (z/2) q1 [ln(P1/T1) + 1 - P1/T1]
-      //       + q1 [1 - ln(T1 + T2 t21) - T1/(T1 + T2 t21) - T2 t12/(T1 t12 + T2)].
-      const double r1 = 0.92, r2 = 1.4311, q1 = 1.4, q2 = 1.4322;
-      const double p1 = xw * r1 / (xw * r1 + xm * r2), th1 = xw * q1 / (xw * q1 + xm * q2), th2 = 1.0 - th1;
-      const double t12 = std::exp(-(256.6 - -164.8) / t), t21 = 1.0 / t12;
-      const double lng =
-          std::log(p1 / xw) + 1.0 - p1 / xw - 5.0 * q1 * (std::log(p1 / th1) + 1.0 - p1 / th1) +
-          q1 * (1.0 - std::log(th1 + th2 * t21) - th1 / (th1 + th2 * t21) - th2 * t12 / (th1 * t12 + th2));
-      EXPECT_NEAR(std::log(static_cast<double>(awmslt(st, static_cast<float>(t), x))), lng, kLnGammaTol);
+TEST(Meohjoin, MethanolsOwnShareOfTheTenPercentSolution) {
+  State st;
+  for (const double t : {250.0, 275.0, 300.0}) {
+    SCOPED_TRACE(t);
+    const float tf = static_cast<float>(t);
+    EXPECT_EQ(meohjoin(st, tf, kWmeohJoin), 1.0f);
+    float prev = 0.0f;
+    for (const double w : {1e-5, 0.0002, 0.01, 0.03, 0.05, 0.08, 0.0999}) {
+      const float lam = meohjoin(st, tf, static_cast<float>(w));
+      // Reference: ln((1 - x_m) gamma_w) of the water-methanol pair at w
+      // over that at 10 wt%, binary UNIQUAC in double.
+      EXPECT_NEAR(lam, aqtest::refJoinWeight(t, w), 1e-5) << w;
+      // Rising from 0, and at most w/10 wt%: methanol's own ln a_w falls
+      // ever faster with w (below its chord). At a trickle its slope is
+      // that of ln(1 - x_m), -dx_m/dw = -18.02/32.039, so lambda starts at
+      // 0.5624 w over ln a_w of the pair at 10 wt% (about -0.07).
+      EXPECT_GT(lam, prev) << w;
+      EXPECT_LE(lam, w / 0.1 + 1e-6) << w;
+      EXPECT_GT(lam, 0.75 * w / 0.1) << w;
+      prev = lam;
     }
   }
-}
-
-TEST(Awmslt, DebyeHueckelTermRaisesTheWaterCoefficient) {
-  // At fixed composition, ionic strength enters only through the
-  // Debye-Hueckel term, which is positive for the solvent.
-  const std::array<double, 4> xd = saltPhase(0.2, 0.02);
-  AqVec x;
-  for (int i = 1; i <= 4; ++i) x(i) = static_cast<float>(xd[static_cast<std::size_t>(i - 1)]);
-  State st;
-  st.brine.ionstr = 0.0f;
-  const double g0 = std::log(static_cast<double>(awmslt(st, 270.0f, x)));
-  st.brine.ionstr = 1.1f;
-  const double g1 = std::log(static_cast<double>(awmslt(st, 270.0f, x)));
-  // Reference: the Debye-Hueckel term alone in double precision.
-  EXPECT_NEAR(g1 - g0, aqtest::refLnDh(270.0, xd[0], xd[1], 1.1), kLnGammaTol);
-  EXPECT_GT(g1, g0);
-}
-
-TEST(Saltmw, IsIonicStrengthOfTheFirstSaltTimesMolarMassOfWater) {
-  State st;
-  aqtest::fillBrine(st, {{1, 6}, {0.5, 0.5}, 10.0});
-  st.brine.sioni(1) = 2.0f;
-  st.brine.sioni(2) = 5.0f;
-  // Reference: 2.0 * 0.0180153 kg/mol by hand.
-  EXPECT_FLOAT_EQ(saltmw(st), 0.0360306f);
 }
 
 }  // namespace

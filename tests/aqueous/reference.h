@@ -189,6 +189,9 @@ inline double refHenryMeoh(const SolRow& r, double t, double w) {
   return 1.0 / std::exp((r.hma + r.hmb / t + r.hmc * std::log(t) + r.hmd * t) / kR + r.hme * w +
                         r.hmf * w * w + r.hmg * std::log(w));
 }
+// Methanol weight fraction from which the methanol model's gas terms are
+// used as they stand; below it they are mixed with those of pure water.
+constexpr double kWJoin = 0.1;
 // Poynting-type pressure factor 10^(hpcor (P - 1)/T), with ln 10 as 2.303.
 inline double refPfact(const SolRow& r, double t, double p) {
   return std::exp(2.303 * r.hpcor * (p - 1.0) / t);
@@ -203,24 +206,19 @@ constexpr double kSolRelTol = 1e-4;
 // of the largest magnitude, and x inherits that error in relative terms.
 inline double henryTol(const SolRow& r, double t, double w) {
   const double lt = std::log(t);
-  double mag = (std::fabs(r.hwa) + std::fabs(r.hwb / t) + std::fabs(r.hwc * lt) + std::fabs(r.hwd * t)) / kR;
-  if (w >= 0.0001) {
-    mag = (std::fabs(r.hma) + std::fabs(r.hmb / t) + std::fabs(r.hmc * lt) + std::fabs(r.hmd * t)) / kR +
-          std::fabs(r.hme * w) + std::fabs(r.hmf * w * w) + std::fabs(r.hmg * std::log(w));
+  const double magw =
+      (std::fabs(r.hwa) + std::fabs(r.hwb / t) + std::fabs(r.hwc * lt) + std::fabs(r.hwd * t)) / kR;
+  const auto magm = [&](double wm) {
+    return (std::fabs(r.hma) + std::fabs(r.hmb / t) + std::fabs(r.hmc * lt) + std::fabs(r.hmd * t)) / kR +
+           std::fabs(r.hme * wm) + std::fabs(r.hmf * wm * wm) + std::fabs(r.hmg * std::log(wm));
+  };
+  double mag = magw;
+  if (w >= kWJoin) {
+    mag = magm(w);
+  } else if (w > 0.0) {
+    mag = magw + magm(kWJoin);  // both exponents enter the join
   }
   return std::max(kSolRelTol, 4.0 * FLT_EPSILON * mag);
-}
-
-// Dissolved mole fraction of each component (Henry's law).
-inline std::vector<double> refGassol(const std::vector<int>& codes, double t, double p,
-                                     const std::vector<double>& f, double w) {
-  std::vector<double> x;
-  for (std::size_t j = 0; j < codes.size(); ++j) {
-    const SolRow& r = solRow(codes[j]);
-    const double h = w < 0.0001 ? refHenryWater(r, t) : refHenryMeoh(r, t, w);
-    x.push_back(f[j] / (h * refPfact(r, t, p)));
-  }
-  return x;
 }
 
 // ---- UNIQUAC of water, methanol and dissolved gases ---------------------
@@ -313,76 +311,40 @@ inline double refLnAwmeoh(const std::vector<int>& codes, double t, const std::ve
   return lnc + lnr;
 }
 
-// ---- UNIQUAC of water, methanol, cation and anion ------------------------
-inline constexpr std::array<double, 4> kR4{0.92, 1.4311, 3, 0.9861};
-inline constexpr std::array<double, 4> kQ4{1.4, 1.4322, 3, 0.9917};
-inline constexpr double kN4[4][4] = {{0, 256.6, 330.6, -190.6},
-                                     {-164.8, 0, 557.9, -426.7},
-                                     {-209.6, 283.6, 0, 76.2},
-                                     {-524.7, 792.9, -11.2, 0}};
-inline double m4(int k, int j) {  // zero-based
-  if (j < 2) return 0.0;
-  if (k == 2) return -0.0458;
-  if (k == 3) return 1.1625;
-  return 0.0;
+// ---- joining the methanol model to pure water below 10 wt% ---------------
+// Salt-free mole fraction of methanol of weight fraction w.
+inline double refXm(double w) {
+  return 18.02 * w / (32.039 - 14.0237 * w);
+}
+// ln a_w of water with methanol alone: ln((1 - x_m) gamma_w), UNIQUAC pair.
+inline double refLnPair(double t, double w) {
+  const double xm = refXm(w);
+  return std::log(1.0 - xm) + refLnAwmeoh({}, t, {1.0 - xm, xm});
+}
+// Weight of the 10 wt% solution's gas terms at w: methanol's own ln a_w at
+// w over that at 10 wt%.
+inline double refJoinWeight(double t, double w) {
+  return refLnPair(t, w) / refLnPair(t, kWJoin);
+}
+// The Henry constant the program uses at methanol weight fraction w: below
+// 10 wt% ln H mixed from pure water and the correlation at 10 wt%.
+inline double refHenry(const SolRow& r, double t, double w) {
+  if (w <= 0.0) return refHenryWater(r, t);
+  if (w >= kWJoin) return refHenryMeoh(r, t, w);
+  const double lam = refJoinWeight(t, w);
+  return std::exp((1.0 - lam) * std::log(refHenryWater(r, t)) + lam * std::log(refHenryMeoh(r, t, kWJoin)));
 }
 
-// Debye-Hueckel term of ln gamma_w in the mixed solvent.
-inline double refLnDh(double t, double xw1, double xm1, double ionstr) {
-  const double xw = xw1 / (xw1 + xm1), xm = xm1 / (xw1 + xm1);
-  const double v = 18.5 * xw + 47.2 * xm;
-  const double phim = 47.2 * xm / v;
-  const double dw = 0.0011 * t * t - 0.9962 * t + 280.7;
-  const double dm = 0.0007 * t * t - 0.5463 * t + 133.59;
-  const double d = dw + ((2 * dm * dm + dm - 1 - 2 * dw * dm) / (2 * dm) - dw + 1) * phim;
-  const double ds = (0.018143 * xw + 0.0320421 * xm) / (xw / 55.5084 + xm / 25.724);
-  const double a = 1327757.0 * std::sqrt(ds) / std::pow(d * t, 1.5);
-  const double b = 6.359696 * std::sqrt(ds) / std::sqrt(d * t);
-  const double y = 1 + b * std::sqrt(ionstr);
-  return 2 * a * 0.018143 * ds / (b * b * b * 55.5084) * (y - 1 / y - 2 * std::log(y));
-}
-
-// ln gamma_w of the methanol-salt model: UNIQUAC over four species with an
-// ion-interaction term, plus the Debye-Hueckel term.
-inline double refLnAwmslt(double t, const std::array<double, 4>& x, double ionstr) {
-  double sq = 0, sr = 0;
-  for (int i = 0; i < 4; ++i) {
-    sq += x[static_cast<std::size_t>(i)] * kQ4[static_cast<std::size_t>(i)];
-    sr += x[static_cast<std::size_t>(i)] * kR4[static_cast<std::size_t>(i)];
+// Dissolved mole fraction of each component (Henry's law).
+inline std::vector<double> refGassol(const std::vector<int>& codes, double t, double p,
+                                     const std::vector<double>& f, double w) {
+  std::vector<double> x;
+  for (std::size_t j = 0; j < codes.size(); ++j) {
+    const SolRow& r = solRow(codes[j]);
+    // Henry's law, a mole fraction of at most 1.
+    x.push_back(std::min(1.0, f[j] / (refHenry(r, t, w) * refPfact(r, t, p))));
   }
-  double th[4], ph[4], w[4], tau[4][4];
-  for (std::size_t i = 0; i < 4; ++i) {
-    th[i] = x[i] * kQ4[i] / sq;
-    ph[i] = x[i] * kR4[i] / sr;
-  }
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) tau[i][j] = std::exp(-(kN4[i][j] - kN4[j][i]) / t);
-  for (int j = 0; j < 4; ++j) {
-    w[j] = 0;
-    for (int k = 0; k < 4; ++k) w[j] += th[k] * tau[k][j];
-  }
-  double xs = 0;
-  for (int i = 0; i < 4; ++i) {
-    double inner = 0;
-    for (int j = 0; j < 4; ++j) {
-      double ms = 0;
-      for (int k = 0; k < 4; ++k)
-        if (k != i) ms += m4(k, j);
-      inner += th[j] * (tau[j][i] / w[i] + tau[i][j] / w[j]) * ms;
-    }
-    xs += th[i] * th[i] * inner;
-  }
-  const double e = -2 * kQ4[0] * xs / t;
-  ph[0] = std::fabs(ph[0]);
-  th[0] = std::fabs(th[0]);
-  w[0] = std::fabs(w[0]);
-  const double x1 = std::fabs(x[0]);
-  const double lnc =
-      std::log(ph[0] / x1) + 1 - ph[0] / x1 - 5.0 * kQ4[0] * (std::log(ph[0] / th[0]) + 1 - ph[0] / th[0]);
-  double sres = 0;
-  for (int j = 0; j < 4; ++j) sres += th[j] * tau[0][j] / w[j];
-  const double lnr = kQ4[0] * (1 - std::log(w[0]) - sres) + e;
-  return lnc + lnr + refLnDh(t, x[0], x[1], ionstr);
+  return x;
 }
 
 // Freezing temperature of water with methanol, expanded polynomial.

@@ -35,8 +35,9 @@ struct SolCase {
 const SolCase kSolCases[] = {
     {"pure water, 275 K, 30 atm", 275.0, 30.0, 0.0},
     {"pure water, 295 K, 150 atm", 295.0, 150.0, 0.0},
-    {"below the methanol threshold", 280.0, 60.0, 0.00005},
-    {"at the methanol threshold", 280.0, 60.0, 0.0001},
+    {"trace methanol, 0.005 wt%", 280.0, 60.0, 0.00005},
+    {"methanol 2 wt%, joined", 280.0, 60.0, 0.02},
+    {"methanol just below 10 wt%, joined", 285.0, 60.0, 0.0999},
     {"methanol 10 wt%", 270.0, 80.0, 0.1},
     {"methanol 40 wt%", 250.0, 120.0, 0.4},
 };
@@ -59,21 +60,81 @@ TEST(Gassol, MatchesDoubleReference) {
   }
 }
 
-TEST(Gassol, BelowTheMethanolThresholdUsesThePureWaterCorrelation) {
-  // W = 0.00005 counts as methanol for the inhibitor case but not here.
+// ln x of one gas at methanol weight fraction w, in double, from gassol.
+double lnSolubility(const State& st, float t, float p, float f, float w) {
+  CompVec fv, x;
+  fv(1) = f;
+  gassol(st, 1, t, p, fv, w, x);
+  return std::log(static_cast<double>(x(1)));
+}
+
+TEST(Gassol, MethanolCorrelationIsJoinedToPureWaterBelow10Percent) {
+  // Every gas with methanol terms: methane, ethane, propane, hydrogen
+  // sulfide, carbon dioxide.
+  for (const int code : {1, 2, 3, 6, 8}) {
+    for (const double t : {275.0, 290.0}) {
+      SCOPED_TRACE(testing::Message() << "code " << code << " T " << t);
+      State st;
+      aqtest::fillFeed(st, {code});
+      const aqtest::SolRow& r = aqtest::solRow(code);
+      const float tf = static_cast<float>(t);
+      const double tol = aqtest::henryTol(r, t, 0.05);
+      const double l0 = lnSolubility(st, tf, 1.0f, 1.0f, 0.0f);
+      const double l10 = lnSolubility(st, tf, 1.0f, 1.0f, 0.1f);
+      // Reference: -ln H of each correlation in double precision; at 10 wt%
+      // the methanol correlation itself.
+      EXPECT_NEAR(l0, -std::log(aqtest::refHenryWater(r, t)), tol);
+      EXPECT_NEAR(l10, -std::log(aqtest::refHenryMeoh(r, t, 0.1)), tol);
+      // Continuous at both ends of the join: a trace of methanol gives the
+      // pure-water solubility, just below 10 wt% the correlation's.
+      EXPECT_NEAR(lnSolubility(st, tf, 1.0f, 1.0f, 1e-6f), l0, tol);
+      EXPECT_NEAR(lnSolubility(st, tf, 1.0f, 1.0f, 0.0999999f), l10, tol);
+      // Between, ln x mixes the two ends with the weight of the join
+      // (reference.h, refJoinWeight).
+      for (const double w : {0.0002, 0.025, 0.05, 0.075}) {
+        const double lam = aqtest::refJoinWeight(t, w);
+        EXPECT_NEAR(lnSolubility(st, tf, 1.0f, 1.0f, static_cast<float>(w)), l0 + lam * (l10 - l0), tol) << w;
+      }
+    }
+  }
+}
+
+TEST(Gassol, TraceMethanolDissolvesAboutWhatPureWaterDoes) {
+  // Methane at 280 K and 0.02 wt% methanol, at the 800 atm where the search
+  // for the lean gas's hydrate pressure ended when the correlation was used
+  // as it stands: its term in ln W then dissolves more than a whole mole of
+  // methane per mole of phase.
   State st;
   aqtest::fillFeed(st, {1});
-  const double t = 280.0, p = 50.0, w = 0.00005;
   const aqtest::SolRow& r = aqtest::solRow(1);
-  // Reference: pure-water and methanol Henry constants in double precision;
-  // they differ widely at this W, so the two cannot be confused.
-  const double water = 40.0 / (aqtest::refHenryWater(r, t) * aqtest::refPfact(r, t, p));
-  const double meoh = 40.0 / (aqtest::refHenryMeoh(r, t, w) * aqtest::refPfact(r, t, p));
-  ASSERT_GT(relErr(meoh, water), 0.01);
+  const double t = 280.0, p = 800.0, f = 600.0, w = 0.0002;
+  // Reference: Henry's law with the methanol correlation at this W, in double.
+  ASSERT_GT(f / (aqtest::refHenryMeoh(r, t, w) * aqtest::refPfact(r, t, p)), 1.0);
+  CompVec fv, x;
+  fv(1) = static_cast<float>(f);
+  gassol(st, 1, static_cast<float>(t), static_cast<float>(p), fv, static_cast<float>(w), x);
+  // Reference: the pure-water solubility in double; 0.02 wt% takes the
+  // methanol correlation's gas terms with a weight of 0.2 %, so x stays
+  // within 1 % of it (ln H of the two ends differ by 0.36 here).
+  const double water = f / (aqtest::refHenryWater(r, t) * aqtest::refPfact(r, t, p));
+  EXPECT_LT(relErr(x(1), water), 0.01);
+}
+
+TEST(Gassol, NoMoleFractionExceedsOne) {
+  // A fugacity far beyond the solubility limit fills the phase: x = 1, in
+  // pure water and with methanol; the insoluble default row stays tiny.
+  State st;
+  aqtest::fillFeed(st, {1, 5, 13});
   CompVec f, x;
-  f(1) = 40.0f;
-  gassol(st, 1, 280.0f, 50.0f, f, 0.00005f, x);
-  EXPECT_LT(relErr(x(1), water), aqtest::henryTol(r, t, 0.0));
+  f(1) = 1.0e7f;
+  f(2) = 1.0e7f;
+  f(3) = 1.0e7f;
+  for (const float w : {0.0f, 0.0002f, 0.05f, 0.3f}) {
+    gassol(st, 3, 280.0f, 50.0f, f, w, x);
+    EXPECT_EQ(x(1), 1.0f) << w;
+    EXPECT_EQ(x(2), 1.0f) << w;
+    EXPECT_LT(x(3), 1e-3f) << w;
+  }
 }
 
 TEST(Gassol, AtOneAtmospherePressureFactorIsOne) {

@@ -270,8 +270,7 @@ TEST(Help, EverySubcommandHasHelp) {
     EXPECT_EQ(r.err, "");
   }
   const Outcome inh = run({"inhibitor", "--help"});
-  EXPECT_NE(inh.out.find("below about 2 wt%"), std::string::npos);
-  EXPECT_NE(inh.out.find("'below 2 wt%'"), std::string::npos);
+  EXPECT_NE(inh.out.find("from 0.1 wt% to 50 wt% methanol"), std::string::npos);
   EXPECT_EQ(run({"--help"}).status, kExitOk);
 }
 
@@ -680,21 +679,21 @@ TEST(Margin, VerdictAndSubcoolingFollowTheHighestCrossing) {
 // table with its note below, the codes in the CSV.
 TEST(Notes, MarksInTheTableCodesInTheCsv) {
   const std::string csv = tempPath("notes_curve.csv");
-  const Outcome r =
-      run({"curve", "--feed", "methane=0.5,propane=0.5", "--methanol", "1", "--temperature-unit", "K",
-           "--from", "150", "--to", "250", "--step", "100", "--csv", csv});
+  const Outcome r = run({"curve", "--feed", "methane=0.5,propane=0.5", "--salt", "30", "--temperature-unit",
+                         "K", "--from", "150", "--to", "250", "--step", "100", "--csv", csv});
   ASSERT_EQ(r.status, kExitOk) << r.err;
   const std::vector<std::string> rows = records(slurp(csv));
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0], "T_K,P_bar,structure,phase,converged,notes");
-  // 150 K: the capped constant of propane; 1 wt% methanol on every row.
-  EXPECT_EQ(rows[1].substr(rows[1].rfind(',') + 1), "methanol-below-2wt langmuir-capped");
-  EXPECT_EQ(rows[2].substr(rows[2].rfind(',') + 1), "methanol-below-2wt");
+  // 150 K: the capped constant of propane; 30 wt% NaCl, above its
+  // solubility, on every row.
+  EXPECT_EQ(rows[1].substr(rows[1].rfind(',') + 1), "salt-above-solubility langmuir-capped");
+  EXPECT_EQ(rows[2].substr(rows[2].rfind(',') + 1), "salt-above-solubility");
   const std::vector<std::string> out = lines(r.out);
   ASSERT_GE(out.size(), 7u);
-  EXPECT_EQ(out[5].substr(out[5].size() - 3), "1,4");
-  EXPECT_EQ(out[6].substr(out[6].size() - 1), "1");
-  EXPECT_NE(r.out.find("\nNote 1: methanol below 2 wt%"), std::string::npos) << r.out;
+  EXPECT_EQ(out[5].substr(out[5].size() - 3), "3,4");
+  EXPECT_EQ(out[6].substr(out[6].size() - 1), "3");
+  EXPECT_NE(r.out.find("\nNote 3: more salt than water dissolves at 25 C"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\nNote 4: a Langmuir constant was capped"), std::string::npos);
 
   // A pressure above the measured range, and salt above its solubility.
@@ -704,10 +703,16 @@ TEST(Notes, MarksInTheTableCodesInTheCsv) {
   const Outcome none = run({"temperature", "--feed", kGas, "--pressure", "70"});
   EXPECT_EQ(none.out.find("Note"), std::string::npos) << none.out;
 
-  // The dose with 5 wt% salt at 400 bar needs more methanol than without.
+  // 20 wt% methanol freezes at -15.13 C, with 5 wt% NaCl beside it at
+  // -18.34 C: at -17 C the salt keeps the water liquid and lowers the
+  // hydrate pressure below that on ice. With the water liquid either way
+  // the salt lowers the dose: at 5 C and 400 bar no note.
+  const Outcome p = run({"curve", "--feed", kGas, "--methanol", "20", "--salt", "5", "--from", "-17", "--to",
+                         "-17", "--step", "1"});
+  EXPECT_NE(p.out.find("Note 2: methanol with salt"), std::string::npos) << p.out;
   const Outcome d =
       run({"inhibitor", "--feed", kGas, "--salt", "5", "--temperature", "5", "--pressure", "400"});
-  EXPECT_NE(d.out.find("Note 2: methanol with salt"), std::string::npos) << d.out;
+  EXPECT_EQ(d.out.find("Note 2"), std::string::npos) << d.out;
 }
 
 TEST(Inhibitor, DoseLineAndRange) {

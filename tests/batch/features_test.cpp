@@ -427,16 +427,16 @@ TEST(Doses, ForEachPointOfAFileOrAProfile) {
 TEST(Metadata, CommentLinesBeforeTheHeader) {
   const std::string csv = tempPath("meta.csv");
   const Outcome r =
-      run({"curve", "--feed", "methane=0.9,ethane=0.2", "--methanol", "1", "--temperature-unit", "K",
+      run({"curve", "--feed", "methane=0.9,ethane=0.2", "--salt", "30", "--temperature-unit", "K",
            "--pressure-unit", "psia", "--from", "250", "--to", "250", "--step", "1", "--csv", csv});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> l = lines(slurp(csv));
   ASSERT_GE(l.size(), 6u);
   EXPECT_EQ(l[0], "# meldon-batch " + std::string(programVersion()) + " curve");
   EXPECT_EQ(l[1], "# feed (mole fractions): Methane 0.8182, Ethane 0.1818");
-  EXPECT_EQ(l[2], "# inhibitor: 1 wt% methanol");
+  EXPECT_EQ(l[2], "# inhibitor: 30 wt% salt (NaCl)");
   EXPECT_EQ(l[3], "# units: temperature K, pressure psia (absolute)");
-  EXPECT_EQ(l[4].rfind("# note methanol-below-2wt: methanol below 2 wt%", 0), 0u);
+  EXPECT_EQ(l[4].rfind("# note salt-above-solubility: more salt than water dissolves at 25 C", 0), 0u);
   EXPECT_EQ(l[5], "T_K,P_psia,structure,phase,converged,notes");
 }
 

@@ -259,6 +259,13 @@ def plain_pressure(units, codes, fracs, t):
     m = re.search(r"Equilibrium PRESSURE : (.{11})", c.out)
     return float(m.group(1))
 
+def inhibited_pressure(units, codes, keys, t):
+    """The pressure of a prediction with the inhibitor chosen by keys (the
+    answers of the inhibitor selection, e.g. "1\n10\n" for 10 wt% methanol)."""
+    c = Case('probe', start(units, codes) + "2\n%s%s\n\n\n\nN\n6\ny\n" % (keys, t))
+    m = re.search(r"Equilibrium PRESSURE : (.{11})", c.out)
+    return float(m.group(1))
+
 only = sys.argv[2:]
 def want(n): return not only or n in only
 
@@ -466,12 +473,16 @@ if want('salt_mixture_predict'):
 # 20. Methanol with salt.
 if want('inhibitor_methanol_salt'):
     p0 = plain_pressure('K', [1], None, 270)
+    # Each inhibitor alone: together they lower the activity of water more
+    # than either, so the pressure lies above both.
+    pm = inhibited_pressure('K', [1], "1\n10\n", 270)
+    ps = inhibited_pressure('K', [1], "2\n5\n", 270)
     c = Case('inhibitor_methanol_salt', start('K', [1]) + "2\n3\n10\n5\n270\n\n\nN\n6\ny\n")
     c.startup(); c.add(PREDMENU + selection('NaCl') + MEOH + SALT + temp('K'))
     # Ice points: 10 wt% methanol 266.60 K, 5 wt% NaCl about 270.1 K; together about 263.6 K.
     c.result(TITLES[(1, '>')], 1, "\n  Inhibitors :10.000 wt% MeOH &  5.000 wt% NaCl      \n", 270.0, 'K',
-             (p0 * 1.3, 1e6), 'kPa  ', 1, ['Methane'], [1.0], 1)
-    c.notes.append('without inhibitor %.3f' % p0)
+             (max(p0 * 1.3, pm, ps), 1e6), 'kPa  ', 1, ['Methane'], [1.0], 1)
+    c.notes.append('without inhibitor %.3f, methanol alone %.3f, salt alone %.3f' % (p0, pm, ps))
     c.add(SAME + PREDMENU + QUIT + END); c.write()
 
 # 21. A brine of 0 wt%: named against the ice point of pure water.

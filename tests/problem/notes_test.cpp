@@ -39,34 +39,33 @@ const char* const kGas = "methane=0.9,ethane=0.07,propane=0.03";
 TEST(Notes, CodesAndMarks) {
   EXPECT_EQ(noteCodes(0), "");
   EXPECT_EQ(noteMarks(0), "");
-  EXPECT_EQ(noteCodes(kNoteLangmuirCapped | kNoteMethanolBelow2), "methanol-below-2wt langmuir-capped");
+  EXPECT_EQ(noteCodes(kNoteLangmuirCapped | kNoteSaltRaisesMethanol), "salt-raises-methanol langmuir-capped");
   EXPECT_EQ(noteMarks(kNoteSearchLimit | kNoteSaltAboveSolubility), "3,6");
+  // A note's mark is its bit's position plus one; marks rise in the table.
   for (int i = 0; i < kNoteCount; ++i) {
-    EXPECT_EQ(kNoteInfo[i].mark, i + 1);
-    EXPECT_EQ(kNoteInfo[i].bit, 1u << i);
+    EXPECT_EQ(kNoteInfo[i].bit, 1u << (kNoteInfo[i].mark - 1));
+    if (i > 0) {
+      EXPECT_GT(kNoteInfo[i].mark, kNoteInfo[i - 1].mark);
+    }
   }
 }
 
-// The correlation's term in ln W: a trace of methanol (0.05 wt%) raises the
-// hydrate pressure above that without methanol, which is why doses below
-// 2 wt% carry the note.
-TEST(Notes, MethanolBelowTwoPercent) {
+// Methanol alone carries no note at any amount: a trickle raises the
+// hydrate pressure a little above that without methanol, as more does.
+TEST(Notes, MethanolAloneAtAnyAmount) {
   const FeedInput f = feedOf(kGas);
   const float t = 280.0f;
   const Point none = hydratePoint(*modelOf(f), t);
   const Point trace = hydratePoint(*modelOf(f, methanolOf(0.05f)), t);
+  const Point two = hydratePoint(*modelOf(f, methanolOf(2.0f)), t);
   ASSERT_TRUE(none.converged);
   ASSERT_TRUE(trace.converged);
-  EXPECT_GT(trace.peq, none.peq);
-
-  struct Case {
-    float pct;
-    bool note;
-  };
-  for (const Case c :
-       {Case{0.0f, false}, Case{0.05f, true}, Case{1.99f, true}, Case{2.0f, false}, Case{20.0f, false}}) {
-    SCOPED_TRACE(c.pct);
-    EXPECT_EQ((inhibitorNotes(methanolOf(c.pct)) & kNoteMethanolBelow2) != 0, c.note);
+  ASSERT_TRUE(two.converged);
+  EXPECT_GE(trace.peq, none.peq);
+  EXPECT_LE(trace.peq, two.peq);
+  for (const float pct : {0.0f, 0.05f, 1.99f, 2.0f, 20.0f, 50.0f}) {
+    SCOPED_TRACE(pct);
+    EXPECT_EQ(inhibitorNotes(methanolOf(pct)), 0u);
   }
   EXPECT_EQ(inhibitorNotes(InhibitorInput{}), 0u);
 }
@@ -165,9 +164,13 @@ TEST(Notes, SearchLimit) {
   EXPECT_NE(pointNotes(p) & kNoteSearchLimit, 0u);
 }
 
-// With methanol, 5 wt% NaCl in the water raises the least methanol dose at
-// 5 C and 400 bar (the combined model), where 10 wt% lowers it. The note
-// follows the two dose searches, with and without the salt.
+// Methanol and salt add their ln a_w: where the water is liquid with and
+// without the salt, the salt raises the hydrate pressure and lowers the
+// methanol needed (5 C and 400 bar: 5 and 10 wt% NaCl both lower the dose),
+// and no note is due. With 20 wt% methanol the water freezes at 258.0 K,
+// with 5 wt% NaCl beside it only at 254.8 K: at 256 K the salt keeps it
+// liquid, the liquid-water branch lies below the ice branch there, and the
+// salt lowers the hydrate pressure, which the note says.
 TEST(Notes, SaltThatRaisesTheMethanolNeeded) {
   const FeedInput f = feedOf(kGas);
   const float t = 278.15f;
@@ -175,33 +178,33 @@ TEST(Notes, SaltThatRaisesTheMethanolNeeded) {
   auto plain = modelOf(f);
   const Dose without = methanolDose(*plain, t, p);
   ASSERT_EQ(without.status, DoseStatus::found);
-  struct Case {
-    float wsalt;
-    bool raises;
-  };
-  for (const Case c : {Case{5.0f, true}, Case{10.0f, false}}) {
-    SCOPED_TRACE(c.wsalt);
-    auto m = modelOf(f, salt(c.wsalt));
+  for (const float wsalt : {5.0f, 10.0f}) {
+    SCOPED_TRACE(wsalt);
+    auto m = modelOf(f, salt(wsalt));
     const Dose with = methanolDose(*m, t, p);
     ASSERT_EQ(with.status, DoseStatus::found);
-    EXPECT_EQ(with.tenths > without.tenths, c.raises);
-    EXPECT_EQ((doseNotes(*m, with, t, p) & kNoteSaltRaisesMethanol) != 0, c.raises);
+    EXPECT_LT(with.tenths, without.tenths);
+    EXPECT_EQ(doseNotes(*m, with, t, p) & kNoteSaltRaisesMethanol, 0u);
   }
-  // At one point: with 40 wt% methanol (between the two doses) the salt
-  // lowers the hydrate pressure below 400 bar, where without it the
-  // pressure lies above.
   InhibitorInput both = salt(5.0f);
   both.methanol = true;
-  both.wmeohPct = 40.0f;
-  auto m = modelOf(f, both);
-  const Point at = hydratePoint(*m, t);
-  const Point noSalt = hydratePoint(*modelOf(f, methanolOf(40.0f)), t);
-  ASSERT_TRUE(at.converged);
-  ASSERT_TRUE(noSalt.converged);
-  EXPECT_LT(at.peq, p);
-  EXPECT_GT(noSalt.peq, p);
-  EXPECT_NE(saltMethanolNotes(*m, at) & kNoteSaltRaisesMethanol, 0u);
-  EXPECT_EQ(resultNotes(*m, at) & kNoteSaltRaisesMethanol, kNoteSaltRaisesMethanol);
+  both.wmeohPct = 20.0f;
+  struct Case {
+    float tempk;
+    bool ice;  // ice without the salt
+  };
+  for (const Case c : {Case{256.0f, true}, Case{262.0f, false}}) {
+    SCOPED_TRACE(c.tempk);
+    auto m = modelOf(f, both);
+    const Point at = hydratePoint(*m, c.tempk);
+    const Point noSalt = hydratePoint(*modelOf(f, methanolOf(20.0f)), c.tempk);
+    ASSERT_TRUE(at.converged);
+    ASSERT_TRUE(noSalt.converged);
+    EXPECT_FALSE(at.ice);
+    EXPECT_EQ(noSalt.ice, c.ice);
+    EXPECT_EQ(at.peq < noSalt.peq, c.ice);
+    EXPECT_EQ((resultNotes(*m, at) & kNoteSaltRaisesMethanol) != 0, c.ice);
+  }
 }
 
 }  // namespace

@@ -334,7 +334,7 @@ TEST(MethanolDose, LeastDoseOnTheGrid) {
     auto m = modelOf(f);
     const Dose d = methanolDose(*m, c.tempk, c.patm);
     ASSERT_EQ(d.status, DoseStatus::found);
-    ASSERT_GT(d.tenths, kDoseMinTenths);
+    ASSERT_GT(d.tenths, 0);
     ASSERT_LE(d.tenths, kDoseMaxTenths);
     // Fresh predictions with the dose typed as a percentage: the dose
     // reaches P, 0.1 wt% less does not.
@@ -351,24 +351,69 @@ TEST(MethanolDose, LeastDoseOnTheGrid) {
   }
 }
 
-TEST(MethanolDose, NoneNeededBelowMinimumAndNotEnough) {
+TEST(MethanolDose, NoneNeededLeanDosesAndNotEnough) {
   const FeedInput f = feedOf("methane=1");
   auto m = modelOf(f);
   const Direct none = directPrediction(f, 0.0f, 0.0f, 280.0f);
-  const Direct two = directPrediction(f, 0.02f, 0.0f, 280.0f);
   ASSERT_EQ(none.noconv, 0);
-  ASSERT_EQ(two.noconv, 0);
-  ASSERT_LT(none.peq, two.peq);
   // At or below the inhibitor-free hydrate pressure no methanol is needed.
   EXPECT_EQ(methanolDose(*m, 280.0f, none.peq).status, DoseStatus::noneNeeded);
-  // Between it and the pressure with 2 wt%: less than 2 wt% suffices.
-  const Dose below = methanolDose(*m, 280.0f, 0.5f * (none.peq + two.peq));
-  EXPECT_EQ(below.status, DoseStatus::belowMinimum);
-  EXPECT_EQ(below.tenths, kDoseMinTenths);
+  // Lean doses are searched like any other: between the pressures with
+  // n-1 and n tenths of a wt% (fresh predictions with the dose typed), the
+  // least dose is n tenths; at one tenth the dose below is no methanol.
+  for (const int n : {1, 2, 6, 19}) {
+    SCOPED_TRACE(n);
+    const Direct less = directPrediction(f, doseFraction(n - 1), 0.0f, 280.0f);
+    const Direct at = directPrediction(f, doseFraction(n), 0.0f, 280.0f);
+    ASSERT_EQ(at.noconv, 0);
+    ASSERT_LT(less.peq, at.peq);
+    const Dose d = methanolDose(*m, 280.0f, 0.5f * (less.peq + at.peq));
+    EXPECT_EQ(d.status, DoseStatus::found);
+    EXPECT_EQ(d.tenths, n);
+    EXPECT_EQ(d.at.peq, at.peq);
+    EXPECT_EQ(d.below.peq, less.peq);
+  }
   // Far above any hydrate pressure with 50 wt%.
   const Dose more = methanolDose(*m, 280.0f, 9000.0f);
   EXPECT_EQ(more.status, DoseStatus::notEnough);
   EXPECT_LT(more.at.peq, 9000.0f);
+}
+
+TEST(MethanolDose, SaltNeverRaisesTheDose) {
+  // The lean gas at 4 C and 100 bar, 5 C and 400 bar, and 10 C and 30 bar
+  // (where a few tenths of a wt% suffice without salt), with NaCl and with
+  // a NaCl-CaCl2 brine of 0 to 15 wt%: salt and methanol add their ln a_w,
+  // so more salt never calls for more methanol.
+  const FeedInput f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
+  struct At {
+    float tempk, patm;
+  };
+  const At points[] = {
+      {277.15f, 100.0f / 1.01325f}, {278.15f, 400.0f / 1.01325f}, {283.15f, 30.0f / 1.01325f}};
+  const float salts[] = {0.0f, 0.11f, 1.0f, 3.5f, 5.0f, 10.0f, 15.0f};
+  for (const bool mixture : {false, true}) {
+    for (const At& a : points) {
+      SCOPED_TRACE(testing::Message()
+                   << a.tempk << " K, " << a.patm << " atm" << (mixture ? ", mixture" : ""));
+      int prev = kDoseMaxTenths + 1;
+      for (const float s : salts) {
+        InhibitorInput inh;
+        inh.salt = s > 0.0f;
+        inh.wsalt = s;
+        if (mixture) {
+          inh.nsalt = 2;
+          inh.isalt(2) = 6;
+          inh.smolp(1) = 0.7f;
+          inh.smolp(2) = 0.3f;
+        }
+        const Dose d = methanolDose(*modelOf(f, inh), a.tempk, a.patm);
+        const int tenths = d.status == DoseStatus::noneNeeded ? 0 : d.tenths;
+        ASSERT_TRUE(d.status == DoseStatus::found || d.status == DoseStatus::noneNeeded) << s;
+        EXPECT_LE(tenths, prev) << s << " wt% salt";
+        prev = tenths;
+      }
+    }
+  }
 }
 
 TEST(MethanolDose, ModelMethanolIsReplacedNotAdded) {
