@@ -11,23 +11,15 @@
 
 namespace meldon::batch {
 
-std::vector<NamedPath> checkedOutputs(const Problem& pb, const OutputArgs& o,
-                                      const std::vector<NamedPath>& moreInputs) {
+std::vector<Output> checkedOutputs(const Problem& pb, const OutputArgs& o,
+                                   const std::vector<NamedPath>& moreInputs) {
   std::vector<NamedPath> outputs;
   if (o.hasCsv) outputs.push_back({"--csv", o.csv});
   if (o.hasJson) outputs.push_back({"--json", o.json});
   if (o.hasSvg) outputs.push_back({"--svg", o.svg});
   std::vector<NamedPath> inputs = pb.inputs;
   inputs.insert(inputs.end(), moreInputs.begin(), moreInputs.end());
-  checkOutputs(inputs, outputs);
-  return outputs;
-}
-
-bool anyStdout(const std::vector<NamedPath>& outputs) {
-  for (const NamedPath& o : outputs) {
-    if (isStdout(o)) return true;
-  }
-  return false;
+  return checkOutputs(inputs, outputs);
 }
 
 std::unique_ptr<Model> startModel(const Problem& pb, std::ostream& err) {

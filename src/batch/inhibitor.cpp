@@ -125,7 +125,7 @@ int runInhibitor(const Problem& pb, const InhibitorArgs& a, std::ostream& out, s
   const std::vector<PointRow>& pts = given.rows;
   const std::string& posName = given.positionName;
   const bool one = given.single;
-  const std::vector<NamedPath> outputs = checkedOutputs(pb, a.o, given.inputs);
+  const std::vector<Output> outputs = checkedOutputs(pb, a.o, given.inputs);
   const std::unique_ptr<Model> m = startModel(pb, err);
 
   std::vector<DoseResult> rs;
@@ -146,7 +146,7 @@ int runInhibitor(const Problem& pb, const InhibitorArgs& a, std::ostream& out, s
 
   const std::string tl(tempLabel(pb.u.t));
   const std::string pl(presLabel(pb.u.p));
-  if (!anyStdout(outputs)) {
+  if (!anyStandardOutput(outputs)) {
     header(out, pb, *m);
     if (one) {
       printOne(out, pb.u, rs.front());
@@ -218,7 +218,7 @@ int runInhibitor(const Problem& pb, const InhibitorArgs& a, std::ostream& out, s
     table.rows.push_back(row);
   }
   const RunInfo info = runInfo("inhibitor", pb, *m);
-  writeDocuments(outputs, tableDocuments(info, table), out);
+  writeDocuments(outputs, tableDocuments(info, table), out, err);
   return ok ? kExitOk : kExitNoResult;
 }
 

@@ -159,7 +159,7 @@ std::vector<ChartPoint> chartPoints(const std::vector<MarginResult>& rs) {
 int runMargin(const Problem& pb, const MarginArgs& a, std::ostream& out, std::ostream& err, bool progress) {
   const GivenPoints given = givenPoints(pb, a.at, false);
   const std::vector<PointRow>& pts = given.rows;
-  const std::vector<NamedPath> outputs = checkedOutputs(pb, a.o, given.inputs);
+  const std::vector<Output> outputs = checkedOutputs(pb, a.o, given.inputs);
 
   const std::unique_ptr<Model> m = startModel(pb, err);
   const int total = static_cast<int>(pts.size()) + (a.o.hasSvg ? kChartCurvePoints : 0);
@@ -168,7 +168,7 @@ int runMargin(const Problem& pb, const MarginArgs& a, std::ostream& out, std::os
   const Series curve = a.o.hasSvg ? backgroundCurve(*m, pb, rs, bar) : Series{};
   bar.finish();
 
-  if (!anyStdout(outputs)) {
+  if (!anyStandardOutput(outputs)) {
     header(out, pb, *m);
     out << "\n";
     printMargins(out, pb.u, rs, "");
@@ -182,7 +182,7 @@ int runMargin(const Problem& pb, const MarginArgs& a, std::ostream& out, std::os
     chart.points = chartPoints(rs);
     return chartSvg(chart);
   };
-  writeDocuments(outputs, docs, out);
+  writeDocuments(outputs, docs, out, err);
   return marginsComplete(rs) ? kExitOk : kExitNoResult;
 }
 

@@ -49,7 +49,7 @@ std::string pointWords(const UserUnits& u, const MarginResult& r) {
 int runProfile(const Problem& pb, const ProfileArgs& a, std::ostream& out, std::ostream& err, bool progress) {
   const PointsText pts = readPointsFile("--profile", a.profile, PointsLayout::profile, pb.u);
   const std::string name = positionName(pts);
-  const std::vector<NamedPath> outputs = checkedOutputs(pb, a.o, {{"--profile", a.profile}});
+  const std::vector<Output> outputs = checkedOutputs(pb, a.o, {{"--profile", a.profile}});
 
   const std::unique_ptr<Model> m = startModel(pb, err);
   const int total = static_cast<int>(pts.rows.size()) + (a.o.hasSvg ? kChartCurvePoints : 0);
@@ -84,7 +84,7 @@ int runProfile(const Problem& pb, const ProfileArgs& a, std::ostream& out, std::
     }
   }
 
-  if (!anyStdout(outputs)) {
+  if (!anyStandardOutput(outputs)) {
     header(out, pb, *m);
     out << "\n";
     printMargins(out, pb.u, rs, name);
@@ -136,7 +136,7 @@ int runProfile(const Problem& pb, const ProfileArgs& a, std::ostream& out, std::
     }
     return chartSvg(chart);
   };
-  writeDocuments(outputs, docs, out);
+  writeDocuments(outputs, docs, out, err);
   return marginsComplete(rs) ? kExitOk : kExitNoResult;
 }
 

@@ -85,11 +85,8 @@ Documents tableDocuments(const RunInfo& info, const Table& table);
 
 // Shared by the runners: the outputs given, checked against the input files
 // (the problem's and more) and each other before anything is computed.
-std::vector<NamedPath> checkedOutputs(const Problem& pb, const OutputArgs& o,
-                                      const std::vector<NamedPath>& moreInputs = {});
-// Whether one of the outputs is standard output: the human report then
-// stays off it.
-bool anyStdout(const std::vector<NamedPath>& outputs);
+std::vector<Output> checkedOutputs(const Problem& pb, const OutputArgs& o,
+                                   const std::vector<NamedPath>& moreInputs = {});
 // The notes of the problem on err (unless quiet), then a model of the
 // problem loaded (the calculation's fixed messages go to err).
 std::unique_ptr<Model> startModel(const Problem& pb, std::ostream& err);

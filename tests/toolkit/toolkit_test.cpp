@@ -1,11 +1,17 @@
-// The tools' shared writers: CSV fields and records, SVG pieces.
+// The tools' shared writers (CSV fields and records, SVG pieces) and
+// their entry point.
 #include <gtest/gtest.h>
 
+#include <new>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "toolkit/csv.h"
+#include "toolkit/error.h"
 #include "toolkit/svg.h"
+#include "toolkit/tool.h"
 
 namespace meldon {
 namespace {
@@ -101,6 +107,33 @@ TEST(Svg, LogAxisFittedOnTheOneTwoFiveSequence) {
     const std::vector<GridValue> g = logGridValues(a);
     ASSERT_EQ(g.size(), c.grid.size());
     for (std::size_t i = 0; i < g.size(); ++i) EXPECT_NEAR(g[i].value(), c.grid[i], 1e-12 * c.grid[i]);
+  }
+}
+
+// ---------------------------------------------------------------- entry point
+
+// What ends a run besides the tool's own errors: an allocation failure or
+// another exception of the standard library is status 2 with a message,
+// never an abort (status 134).
+TEST(GuardedRun, ExceptionsEndTheRunWithStatusTwo) {
+  struct Case {
+    const char* name;
+    std::function<int()> run;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a result", [] { return kExitNoResult; }, kExitNoResult, ""},
+      {"out of memory", []() -> int { throw std::bad_alloc(); }, kExitUsage,
+       "tool: out of memory; the run was stopped\n"},
+      {"another exception", []() -> int { throw std::length_error("basic_string::_M_create"); }, kExitUsage,
+       "tool: basic_string::_M_create\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ostringstream err;
+    EXPECT_EQ(guardedRun("tool", err, c.run), c.status);
+    EXPECT_EQ(err.str(), c.message);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "test_folder.h"
+#include "tool_process.h"
 
 namespace meldon::validate {
 namespace {
@@ -103,6 +104,26 @@ TEST_F(ValidateCli, RefusalsExitTwoAndDestroyNothing) {
   }
   EXPECT_EQ(names(), (std::vector<std::string>{"link.csv", "meas.csv"}));
   EXPECT_EQ(run({"--help"}).status, 0);
+}
+
+// The executable: a closed pipe (`| head -1`) ends the run with status 2
+// and a message, not a signal's 141, and the chart stays as it was; a
+// chart onto standard output by another name goes into it, after what is
+// there.
+TEST_F(ValidateCli, TheExecutableOnAClosedPipeAndOnStandardOutput) {
+  const std::string exe = MELDON_VALIDATE_EXE;
+  write("chart.svg", "an earlier chart\n");
+  EXPECT_EQ(meldon::test::runIntoClosedPipe(exe, {"--svg", "chart.svg", "meas.csv"}, dir), 2);
+  EXPECT_EQ(read("err.txt"),
+            "meldon-validate: cannot write standard output; no file was replaced (--svg chart.svg)\n");
+  EXPECT_EQ(read("chart.svg"), "an earlier chart\n");
+
+  const Outcome alone = run({"--svg", "-", "meas.csv"});
+  ASSERT_EQ(alone.status, 0) << alone.err;
+  write("run.log", "a\n");
+  EXPECT_EQ(meldon::test::shellIn(dir, exe + " --svg /dev/stdout meas.csv >>run.log 2>err.txt"), 0)
+      << read("err.txt");
+  EXPECT_EQ(read("run.log"), "a\n" + alone.out);
 }
 
 }  // namespace
