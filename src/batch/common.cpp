@@ -45,6 +45,21 @@ PointsText readPointsFile(const std::string& option, const std::string& path, Po
   return pts;
 }
 
+void checkPositionName(const PointsFile& file, const std::string& name,
+                       const std::vector<std::string>& columns, const std::vector<std::string>& members) {
+  const auto refuse = [&](const std::string& why) {
+    throw usageError(file.option, file.path + " line " + std::to_string(file.headerLine) +
+                                      ": the position column cannot be named '" + name + "': " + why);
+  };
+  for (const std::string& c : columns) {
+    if (c == name) refuse("the results have another column of that name (rename it, e.g. distance_km)");
+  }
+  for (const std::string& m : members) {
+    if (m == name)
+      refuse("the JSON document's entry has another member of that name (rename it, e.g. distance_km)");
+  }
+}
+
 GivenPoints givenPoints(const Problem& pb, const PointArgs& a, bool profileAllowed) {
   GivenPoints g;
   if (a.hasPoints && a.hasProfile) throw usageError("", "give one of --points and --profile");
@@ -56,6 +71,7 @@ GivenPoints givenPoints(const Problem& pb, const PointArgs& a, bool profileAllow
     g.rows = p.rows;
     g.positionName = positionName(p);
     g.inputs.push_back({"--profile", a.profile});
+    g.file = {"--profile", a.profile, p.headerLine};
   } else {
     const std::string others = profileAllowed ? " (or --points or --profile)" : " (or --points)";
     if (!a.hasTemperature) throw usageError("", "--temperature is required" + others);

@@ -99,15 +99,21 @@ void printMargins(std::ostream& out, const UserUnits& u, const std::vector<Margi
   if (all != 0) out << "\n" << noteLines(all);
 }
 
-Table marginTable(const UserUnits& u, const std::vector<MarginResult>& rs, const std::string& posName) {
+std::vector<std::string> marginColumns(const UserUnits& u, const std::string& posName) {
   const std::string tl(tempLabel(u.t));
   const std::string pl(presLabel(u.p));
-  Table t;
-  if (!posName.empty()) t.columns.push_back(posName);
+  std::vector<std::string> columns;
+  if (!posName.empty()) columns.push_back(posName);
   for (const std::string& c : {"T_" + tl, "P_" + pl, "P_hyd_" + pl, "T_hyd_" + tl, "subcooling_" + tl,
                                std::string("verdict"), std::string("notes")}) {
-    t.columns.push_back(c);
+    columns.push_back(c);
   }
+  return columns;
+}
+
+Table marginTable(const UserUnits& u, const std::vector<MarginResult>& rs, const std::string& posName) {
+  Table t;
+  t.columns = marginColumns(u, posName);
   for (const MarginResult& r : rs) {
     const Formation& f = r.mg.formation;
     const bool found = f.status == Search::found;

@@ -69,6 +69,12 @@ struct InhibitorArgs {
 int runInhibitor(const Problem& pb, const InhibitorArgs& a, std::ostream& out, std::ostream& err,
                  bool progress);
 
+// A file of points as named, with the line of its header (0: none).
+struct PointsFile {
+  std::string option, path;
+  int headerLine = 0;
+};
+
 // The operating points given, in user units: one (single), or the lines of
 // a file, a profile's with the name of its position column; the file among
 // the inputs.
@@ -77,6 +83,7 @@ struct GivenPoints {
   bool single = false;
   std::string positionName;  // a profile's, else ""
   std::vector<NamedPath> inputs;
+  PointsFile file;  // the file's option, path and header line
 };
 GivenPoints givenPoints(const Problem& pb, const PointArgs& a, bool profileAllowed);
 
@@ -108,6 +115,12 @@ bool formationText(const Formation& f, const UserUnits& u, float patm, float tic
 // The points of a --points, --profile or --pressures file.
 PointsText readPointsFile(const std::string& option, const std::string& path, PointsLayout layout,
                           const UserUnits& u);
+// Refuses, before anything is computed, a profile whose position column is
+// named like another column of the results (columns) or like another member
+// of an object that the documents key by that name (members): a JSON
+// object would hold one key twice, a CSV header one name twice.
+void checkPositionName(const PointsFile& file, const std::string& name,
+                       const std::vector<std::string>& columns, const std::vector<std::string>& members);
 // "position 12.5" for a profile point: the position column's name and the
 // position as written.
 std::string positionText(const std::string& name, const PointRow& row);

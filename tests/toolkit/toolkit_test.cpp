@@ -12,6 +12,7 @@
 #include "toolkit/error.h"
 #include "toolkit/svg.h"
 #include "toolkit/tool.h"
+#include "toolkit/utf8.h"
 
 namespace meldon {
 namespace {
@@ -60,6 +61,62 @@ TEST(CsvField, QuotedOnlyWhenItMustBe) {
   ASSERT_TRUE(splitCsv(row, f));
   EXPECT_EQ(f, fields);
 }
+
+// ---------------------------------------------------------------- text
+
+// The replacement character U+FFFD, EF BF BD in UTF-8.
+#define FFFD "\xEF\xBF\xBD"
+
+// Every byte that begins no well-formed UTF-8 sequence becomes U+FFFD
+// (the expected texts written out by hand from the UTF-8 rules of RFC 3629).
+TEST(Utf8, BytesOfAnotherEncodingBecomeTheReplacementCharacter) {
+  struct Case {
+    const char* name;
+    std::string text, valid;
+  };
+  const Case cases[] = {
+      {"ASCII", "T_C P_bar", "T_C P_bar"},
+      {"two bytes", "caf\xC3\xA9", "caf\xC3\xA9"},
+      {"four bytes", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+      {"Latin-1", "caf\xE9", "caf" FFFD},
+      {"overlong slash", "\xC0\xAF", FFFD FFFD},
+      {"a surrogate", "\xED\xA0\x80", FFFD FFFD FFFD},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", FFFD FFFD FFFD FFFD},
+      {"cut short at the end", "ab\xE2\x82", "ab" FFFD FFFD},
+      {"a lone continuation byte", "a\x80z", "a" FFFD "z"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(validUtf8(c.text), c.valid);
+    // A field of a CSV file and the text of an SVG document alike.
+    EXPECT_EQ(csvField(c.text), c.valid);
+    EXPECT_EQ(svgEscape(c.text), c.valid);
+  }
+}
+
+// XML takes no control character but tab and line ends, not even as a
+// reference, nor U+FFFE and U+FFFF: they become U+FFFD in SVG text. CSV
+// quotes a field with a line end and keeps the rest.
+TEST(Utf8, EachFormatEscapesWhatItMust) {
+  struct Case {
+    const char* name;
+    std::string text, svg, csv;
+  };
+  const Case cases[] = {
+      {"markup", "a<b & \"c\">", "a&lt;b &amp; &quot;c&quot;&gt;", "\"a<b & \"\"c\"\">\""},
+      {"tab and line end", "a\tb\nc", "a\tb\nc", "\"a\tb\nc\""},
+      {"a control character", "a\x01z", "a" FFFD "z", "a\x01z"},
+      {"U+FFFE and U+FFFF", "\xEF\xBF\xBE\xEF\xBF\xBF", FFFD FFFD, "\xEF\xBF\xBE\xEF\xBF\xBF"},
+      {"Latin-1 beside a comma", "d\xE9,km", "d" FFFD ",km", "\"d" FFFD ",km\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(svgEscape(c.text), c.svg);
+    EXPECT_EQ(csvField(c.text), c.csv);
+  }
+}
+
+#undef FFFD
 
 TEST(Svg, NumbersEscapesAndDecades) {
   EXPECT_EQ(svgNum(796.0), "796");

@@ -106,6 +106,20 @@ TEST_F(ValidateCli, RefusalsExitTwoAndDestroyNothing) {
   EXPECT_EQ(run({"--help"}).status, 0);
 }
 
+// A file name and a system label in another encoding (Latin-1 0xE9) reach
+// the chart as UTF-8, the byte replaced by U+FFFD: the chart declares
+// UTF-8, and renderers refuse a document that is not.
+TEST_F(ValidateCli, TheChartIsUtf8WhateverItsInputs) {
+  const std::string latin1 = "m\xE9thane Lw-H-V,CH4=1,none,0,278.10,4.249,test\n";
+  write("mes\xE9.csv", kData.substr(0, kData.find('\n') + 1) + latin1);
+  const Outcome r = run({"--summary", "--svg", "chart.svg", "mes\xE9.csv"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string svg = read("chart.svg");
+  EXPECT_NE(svg.find(">m\xEF\xBF\xBDthane</text>"), std::string::npos);
+  EXPECT_NE(svg.find("measured points of mes\xEF\xBF\xBD.csv."), std::string::npos);
+  EXPECT_EQ(svg.find('\xE9'), std::string::npos);
+}
+
 // The executable: a closed pipe (`| head -1`) ends the run with status 2
 // and a message, not a signal's 141, and the chart stays as it was; a
 // chart onto standard output by another name goes into it, after what is
