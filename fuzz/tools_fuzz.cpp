@@ -127,7 +127,7 @@ const Link kLinks[] = {{"link.dat", "feed.dat", "feed.dat"}, {"old.link", "old.c
 // The streams and devices a path may name: standard output, standard
 // error, the held log's descriptor, a device; "" for none (a file).
 std::string streamOf(const std::string& p) {
-  if (p == "/dev/null" || p == "/dev/zero" || p == "/dev/full") return "device " + p;
+  if (p == "/dev/null" || p == "/dev/zero" || p == "/dev/full" || p == "slow.pipe") return "device " + p;
   if (p == "-" || p == "/dev/stdout" || p == "/dev/fd/1" || p == "/proc/self/fd/1") return "stdout";
   if (p == "/dev/stderr" || p == "/dev/fd/2" || p == "/proc/self/fd/2") return "stderr";
   if (p == "/dev/fd/" + std::to_string(kHeldFd) || p == "/proc/self/fd/" + std::to_string(kHeldFd) ||

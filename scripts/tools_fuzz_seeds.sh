@@ -60,7 +60,7 @@ seed 51 $'meas.csv\n--svg\nchart.svg' ''
 # reads only so slowly that the write waits, the other outputs' temporary
 # files complete: SIGINT, SIGTERM, SIGHUP. Uninterrupted, nobody reads the
 # pipe: refused at once.
-seed 2 $'curve\n--feed\nmethane=1\n--from\n0\n--to\n2\n--step\n1\n--csv\nold.csv\n--json\no.link\n--svg\nslow.pipe' ''
+seed 2 $'curve\n--feed\nmethane=1\n--methanol\n0,10,20\n--from\n0\n--to\n6\n--step\n1\n--csv\nold.csv\n--json\no.link\n--svg\nslow.pipe' ''
 seed 6 $'margin\n--feed\nmethane=1\n--temperature\n5\n--pressure\n70\n--csv\nout.csv\n--svg\nslow.pipe' ''
 seed 10 $'profile\n--feed\nmethane=1\n--profile\nin.txt\n--json\nold.link\n--svg\nslow.pipe' $'km,T_C,P_bar\n0,25,100\n10,10,80\n'
 seed 3 $'meas.csv\n--svg\nslow.pipe' ''
