@@ -589,35 +589,50 @@ TEST_F(Files, AnotherUsersFileInAStickyFolder) {
   for (const char* folder : {"sticky", "plain"}) {
     fs::create_directories(dir / folder);
     ASSERT_EQ(::chmod(at(folder).c_str(), std::string(folder) == "sticky" ? 01777 : 0777), 0);
-    write(std::string(folder) + "/x.csv", "root's\n");
-    ASSERT_EQ(::chmod(at(std::string(folder) + "/x.csv").c_str(), 0666), 0);
   }
-  const std::string expected = "--csv: cannot write " + at("sticky/x.csv") +
-                               ": the file belongs to another user and its folder " + at("sticky") +
-                               " is sticky: only that user may replace it";
+  struct Case {
+    std::string file;
+    mode_t mode;
+    std::string message;  // "" when the file may be replaced
+  };
+  const auto sticky = [&](const std::string& file) {
+    return "--csv: cannot write " + at(file) + ": the file belongs to another user and its folder " +
+           at("sticky") + " is sticky: only that user may replace it";
+  };
+  const Case cases[] = {
+      {"sticky/writable.csv", 0666, sticky("sticky/writable.csv")},
+      {"sticky/read-only.csv", 0444, sticky("sticky/read-only.csv")},
+      {"plain/writable.csv", 0666, ""},
+      {"plain/read-only.csv", 0444,
+       "--csv: cannot write " + at("plain/read-only.csv") + ": the file is not writable"},
+  };
+  for (const Case& c : cases) {
+    write(c.file, "root's\n");
+    ASSERT_EQ(::chmod(at(c.file).c_str(), c.mode), 0);
+  }
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
-    std::string sticky, plain;
-    try {
-      checkOutputs({}, {{"--csv", at("sticky/x.csv")}});
-    } catch (const ToolError& e) {
-      sticky = e.message;
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(255);
+    int wrong = 0;  // one bit per case whose answer differs
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+      std::string message;
+      try {
+        checkOutputs({}, {{"--csv", at(cases[k].file)}});
+      } catch (const ToolError& e) {
+        message = e.message;
+      }
+      if (message != cases[k].message) wrong |= 1 << k;
     }
-    try {
-      checkOutputs({}, {{"--csv", at("plain/x.csv")}});
-    } catch (const ToolError& e) {
-      plain = e.message;
-    }
-    ::_exit(sticky != expected ? 1 : !plain.empty() ? 2 : 0);
+    ::_exit(wrong);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
-  // 1: the sticky folder's file passed or with another reason; 2: the
-  // plain folder's file was refused.
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_EQ(read("sticky/x.csv"), "root's\n");
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    EXPECT_EQ(WEXITSTATUS(status) & (1 << k), 0) << cases[k].file;
+    EXPECT_EQ(read(cases[k].file), "root's\n");
+  }
 }
 
 // ---------------------------------------------------------------- owners and links
