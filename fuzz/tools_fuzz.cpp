@@ -4,31 +4,48 @@
 //   - no crash (AddressSanitizer, UndefinedBehaviorSanitizer), no hang
 //     (libFuzzer's -timeout), an exit status of 0, 1 or 2;
 //   - no file of the folder changed unless the command names it as an
-//     output and ends with status 0 or 1, and no temporary file left;
+//     output, and no temporary file left;
+//   - the outputs replaced all together or not at all;
+//   - a symbolic link never replaced by a file, a file held open on a
+//     descriptor never replaced or cut (only appended to);
+//   - two outputs that are one file or one stream (through a link, a
+//     descriptor, /dev/stdout and "-") never both accepted;
 //   - exit 0 only with every output complete: a CSV whose every record has
 //     the fields of its header (past the # lines of its metadata) and ends
 //     with a line end, an SVG from its XML declaration to its closing tag,
 //     a JSON document whose brackets balance from its { to its closing }.
 //
-// Input layout: the first byte chooses the tool (even: meldon-batch, odd:
-// meldon-validate). Up to the first record separator (0x1E) the bytes are
-// the arguments, one a line; the rest is the content of the file in.txt.
-// The folder also holds a good feed file (feed.dat), points file
-// (points.csv) and measurement file (meas.csv), an earlier output (old.csv),
-// a symbolic link to the feed file (link.dat) and a sub-folder (sub), so
-// that arguments can name them.
+// Input layout: the first byte chooses the tool (bit 0 clear: meldon-batch,
+// set: meldon-validate) and whether the run is interrupted (bit 1): then it
+// runs in a child process that SIGINT, SIGTERM or SIGHUP (bits 2-3) reaches
+// while it writes into slow.pipe when an output names it, else after a
+// delay (bits 4-7, in steps of 0.2 ms), whatever it is doing by then. Up to the first record separator (0x1E)
+// the bytes are the arguments, one a line; the rest is the content of the file in.txt. The folder also holds
+// a good feed file (feed.dat), points file (points.csv) and measurement file (meas.csv), an earlier output
+// (old.csv), symbolic links (link.dat to the feed file, old.link to old.csv, o.link dangling to new.csv,
+// chain.link to o.link, loop.link to itself, far.link into a missing folder), a log (held.log) held open for
+// appending on descriptor kHeldFd, a named pipe (slow.pipe: read, slowly, only by an interrupted run) and a
+// sub-folder (sub), so that arguments can name them, as well as /dev/stdout, /dev/stderr, /dev/fd/N and the
+// like.
 //
 // A command whose computation would take long under the sanitizers (many
 // temperatures, many points, a chart of many curves) is not run: the
 // interest here is in the command line and the files, and the computation
 // has its own tests.
 #include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -92,6 +109,33 @@ const char* const kMeas =
     "system,composition,inhibitor,inhibitor_wt_percent,T_K,P_MPa,source\n"
     "methane Lw-H-V,CH4=1,none,0,278.10,4.249,test\n";
 const char* const kOld = "an earlier output\n";
+const char* const kHeld = "a log held open\n";
+// The descriptor that holds held.log open for appending.
+constexpr int kHeldFd = 97;
+
+// The symbolic links of the folder and the files they name, as the run's
+// folder-relative names ("" for none: a loop, or a folder that is missing).
+struct Link {
+  const char* name;
+  const char* target;
+  const char* file;
+};
+const Link kLinks[] = {{"link.dat", "feed.dat", "feed.dat"}, {"old.link", "old.csv", "old.csv"},
+                       {"o.link", "new.csv", "new.csv"},     {"chain.link", "o.link", "new.csv"},
+                       {"loop.link", "loop.link", ""},       {"far.link", "nowhere/x.csv", ""}};
+
+// The streams and devices a path may name: standard output, standard
+// error, the held log's descriptor, a device; "" for none (a file).
+std::string streamOf(const std::string& p) {
+  if (p == "/dev/null" || p == "/dev/zero" || p == "/dev/full" || p == "slow.pipe") return "device " + p;
+  if (p == "-" || p == "/dev/stdout" || p == "/dev/fd/1" || p == "/proc/self/fd/1") return "stdout";
+  if (p == "/dev/stderr" || p == "/dev/fd/2" || p == "/proc/self/fd/2") return "stderr";
+  if (p == "/dev/fd/" + std::to_string(kHeldFd) || p == "/proc/self/fd/" + std::to_string(kHeldFd) ||
+      p == "held.log") {
+    return "held";
+  }
+  return "";
+}
 
 void put(const std::string& name, std::string_view body) {
   std::ofstream(name, std::ios::binary).write(body.data(), static_cast<std::streamsize>(body.size()));
@@ -104,7 +148,13 @@ std::string get(const std::string& name) {
   return ss.str();
 }
 
-// Regular files of the working folder and sub/, with their contents.
+bool isLink(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Regular files of the working folder and sub/, with their contents (the
+// links aside, checked on their own, and the named pipe).
 std::map<std::string, std::string> snapshot() {
   std::map<std::string, std::string> files;
   for (const char* folder : {".", "sub"}) {
@@ -112,8 +162,10 @@ std::map<std::string, std::string> snapshot() {
     if (d == nullptr) continue;
     while (const dirent* e = readdir(d)) {
       const std::string n = e->d_name;
-      if (n == "." || n == ".." || n == "sub" || n == "link.dat") continue;
+      if (n == "." || n == ".." || n == "sub") continue;
       const std::string path = std::string(folder) == "." ? n : std::string(folder) + "/" + n;
+      struct stat st {};
+      if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
       files[path] = get(path);
     }
     closedir(d);
@@ -121,7 +173,7 @@ std::map<std::string, std::string> snapshot() {
   return files;
 }
 
-// A fresh folder for each run.
+// A fresh folder for each run, held.log open on kHeldFd.
 void lay() {
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(".", ec))
@@ -130,16 +182,25 @@ void lay() {
   put("points.csv", kPoints);
   put("meas.csv", kMeas);
   put("old.csv", kOld);
-  symlink("feed.dat", "link.dat");
+  put("held.log", kHeld);
+  for (const Link& l : kLinks) {
+    if (symlink(l.target, l.name) != 0) std::abort();
+  }
   mkdir("sub", 0755);
+  if (mkfifo("slow.pipe", 0600) != 0) std::abort();
+  const int fd = ::open("held.log", O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0 || ::dup2(fd, kHeldFd) != kHeldFd) std::abort();
+  ::close(fd);
 }
 
 // The folder-relative name of the file a path names ("./x" and "sub/../x"
-// as "x", the link as the file it points to).
+// as "x", a link as the file it names).
 std::string normal(std::string p) {
   while (p.rfind("./", 0) == 0) p.erase(0, 2);
   if (p.rfind("sub/../", 0) == 0) p.erase(0, 7);
-  if (p == "link.dat") p = "feed.dat";
+  for (const Link& l : kLinks) {
+    if (p == l.name) return l.file;
+  }
   return p;
 }
 
@@ -147,11 +208,12 @@ std::string normal(std::string p) {
 // folder of the run, where nothing must be written.
 bool allowedPath(const std::string& a) {
   static const std::set<std::string> kAllowed = {
-      "/dev/zero",      "/dev/full", "/dev/null", "./feed.dat",    "./in.txt", "sub/../feed.dat",
-      "sub/../old.csv", "sub/x.csv", "sub/x.svg", "nowhere/x.csv", "./old.csv"};
+      "/dev/zero",       "/dev/full",  "/dev/null",        "./feed.dat",    "./in.txt",  "sub/../feed.dat",
+      "sub/../old.csv",  "sub/x.csv",  "sub/x.svg",        "nowhere/x.csv", "./old.csv", "/dev/stdout",
+      "/dev/stderr",     "/dev/stdin", "/dev/fd/0",        "/dev/fd/1",     "/dev/fd/2", "/proc/self/fd/1",
+      "/proc/self/fd/2", "/dev/fd/97", "/proc/self/fd/97", "/dev/fd/96",    "./o.link",  "sub/../o.link"};
   return a.find('/') == std::string::npos || kAllowed.count(a) > 0;
 }
-
 // The value of an option in its "--name=value" form, or "".
 std::string valueOf(const std::string& a, const char* option) {
   const std::string prefix = std::string(option) + "=";
@@ -234,6 +296,89 @@ bool heavy(bool validate, const std::vector<std::string>& args, std::string_view
   return points && lines > 6;
 }
 
+// Runs the tool in a child process that the signal sig reaches while it
+// writes its outputs, or at a moment of its run: when the outputs name the
+// named pipe slow.pipe, this process opens it for reading with the smallest
+// pipe buffer and never reads, so that the child, having written its
+// temporary files, waits in its write to the pipe, and the signal comes as
+// the first bytes arrive; otherwise after delayUs microseconds (a POSIX
+// timer, striking whatever the run is doing: reading, computing, writing
+// temporary files, renaming). The child's exit status, or 128 + the signal
+// that ended it; what it wrote to standard output in out.
+int interrupted(bool validate, std::vector<const char*>& argv, int sig, long delayUs, bool slowPipe,
+                std::string& out) {
+  const int reader = slowPipe ? ::open("slow.pipe", O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+  if (slowPipe && (reader < 0 || ::fcntl(reader, F_SETPIPE_SZ, 4096) < 0)) std::abort();
+  int fds[2];
+  if (::pipe(fds) != 0) std::abort();
+  const pid_t child = ::fork();
+  if (child < 0) std::abort();
+  if (child == 0) {
+    ::close(fds[0]);
+    if (reader >= 0) ::close(reader);
+    // The signals as a shell leaves them (not libFuzzer's handlers).
+    for (const int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, SIG_DFL);
+    if (!slowPipe) {
+      sigevent ev{};
+      ev.sigev_notify = SIGEV_SIGNAL;
+      ev.sigev_signo = sig;
+      timer_t timer{};
+      if (::timer_create(CLOCK_MONOTONIC, &ev, &timer) != 0) ::_exit(99);
+      itimerspec when{};
+      when.it_value.tv_sec = delayUs / 1000000;
+      when.it_value.tv_nsec = (delayUs % 1000000) * 1000 + 1;
+      if (::timer_settime(timer, 0, &when, nullptr) != 0) ::_exit(99);
+    }
+    CaptureBuf outBuf, errBuf;
+    std::ostream childOut(&outBuf), childErr(&errBuf);
+    const int argc = static_cast<int>(argv.size());
+    const int status = validate ? meldon::validate::runValidate(argc, argv.data(), childOut, childErr)
+                                : meldon::batch::runBatch(argc, argv.data(), childOut, childErr, false);
+    for (std::size_t k = 0; k < outBuf.text.size();) {
+      const ssize_t n = ::write(fds[1], outBuf.text.data() + k, outBuf.text.size() - k);
+      if (n <= 0) break;
+      k += static_cast<std::size_t>(n);
+    }
+    ::_exit(status);
+  }
+  ::close(fds[1]);
+  // The child's standard output until it ends; the signal when the pipe
+  // receives its first bytes.
+  bool sent = false;
+  char buf[65536];
+  for (;;) {
+    pollfd p[2] = {{fds[0], POLLIN, 0}, {reader, POLLIN, 0}};
+    const int n = ::poll(p, reader >= 0 && !sent ? 2 : 1, -1);
+    if (n < 0) {
+      if (errno == EINTR) continue;  // libFuzzer's own timer signals
+      std::abort();
+    }
+    if (reader >= 0 && !sent && (p[1].revents & POLLIN) != 0) {
+      ::kill(child, sig);
+      sent = true;
+    }
+    if (p[0].revents != 0) {
+      const ssize_t k = ::read(fds[0], buf, sizeof buf);
+      if (k == 0) break;
+      if (k > 0) out.append(buf, static_cast<std::size_t>(k));
+      if (k < 0 && errno != EINTR) std::abort();
+    }
+  }
+  ::close(fds[0]);
+  int status = 0;
+  pid_t done = -1;
+  do {
+    done = ::waitpid(child, &status, 0);
+  } while (done < 0 && errno == EINTR);  // libFuzzer's own timer signals
+  if (reader >= 0) ::close(reader);
+  if (done != child) std::abort();
+  if (WIFSIGNALED(status)) {
+    if (WTERMSIG(status) != sig) std::abort();  // a crash, not the signal sent
+    return 128 + sig;
+  }
+  return WEXITSTATUS(status);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -245,6 +390,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0 || size > 4096) return 0;
   const bool validate = (data[0] & 1u) != 0;
+  const bool interrupt = (data[0] & 2u) != 0;
+  const int sig = std::array<int, 4>{SIGINT, SIGTERM, SIGHUP, SIGTERM}[(data[0] >> 2) & 3u];
+  const long delayUs = 200L * (data[0] >> 4);
   std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   const std::size_t sep = bytes.find('\x1e');
   const std::string_view argText = bytes.substr(0, sep);
@@ -269,14 +417,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lay();
   put("in.txt", in);
   const std::map<std::string, std::string> before = snapshot();
+  struct stat heldBefore {};
+  if (::stat("held.log", &heldBefore) != 0) std::abort();
 
   // The outputs and the inputs the command names. An option that takes a
   // file takes the next argument, whatever it looks like.
   std::set<std::string> outputs, inputs;
+  std::map<std::string, std::vector<std::string>> given;  // option: every value given to it
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();
     if ((a == "--csv" || a == "--svg" || a == "--json") && hasValue) {
+      given[a].push_back(args[i + 1]);
       outputs.insert(normal(args[++i]));
       continue;
     }
@@ -285,7 +437,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       continue;
     }
     for (const char* opt : {"--csv", "--svg", "--json"}) {
-      if (a.rfind(std::string(opt) + "=", 0) == 0) outputs.insert(normal(valueOf(a, opt)));
+      if (a.rfind(std::string(opt) + "=", 0) == 0) {
+        given[opt].push_back(valueOf(a, opt));
+        outputs.insert(normal(valueOf(a, opt)));
+      }
     }
     for (const char* opt : {"--feed-file", "--points", "--profile", "--pressures"}) {
       if (a.rfind(std::string(opt) + "=", 0) == 0) inputs.insert(normal(valueOf(a, opt)));
@@ -298,24 +453,51 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& a : args) argv.push_back(a.c_str());
   CaptureBuf outBuf, errBuf;
   std::ostream out(&outBuf), err(&errBuf);
-  const int status =
-      validate ? meldon::validate::runValidate(static_cast<int>(argv.size()), argv.data(), out, err)
-               : meldon::batch::runBatch(static_cast<int>(argv.size()), argv.data(), out, err, false);
-  if (status < 0 || status > 2) std::abort();
+  int status = 0;
+  if (interrupt) {
+    status = interrupted(validate, argv, sig, delayUs, outputs.count("slow.pipe") > 0, outBuf.text);
+    if (status != 128 + sig && (status < 0 || status > 2)) std::abort();
+  } else {
+    status = validate ? meldon::validate::runValidate(static_cast<int>(argv.size()), argv.data(), out, err)
+                      : meldon::batch::runBatch(static_cast<int>(argv.size()), argv.data(), out, err, false);
+    if (status < 0 || status > 2) std::abort();
+  }
+  ::close(kHeldFd);
 
   // Files: an input never changes; another file only when the command
   // names it as an output; nothing new but the outputs (no temporary file
-  // left behind).
+  // left behind). The held log is never replaced: only appended to.
   const std::map<std::string, std::string> after = snapshot();
   for (const auto& [name, body] : before) {
     const auto it = after.find(name);
     if (it == after.end()) std::abort();  // a file vanished
+    if (name == "held.log") {
+      if (it->second.rfind(body, 0) != 0) std::abort();  // cut or replaced
+      continue;
+    }
     const bool mayChange = outputs.count(name) > 0 && inputs.count(name) == 0;
     if (!mayChange && it->second != body) std::abort();
   }
   for (const auto& [name, body] : after) {
     if (before.count(name) == 0 && outputs.count(name) == 0) std::abort();
   }
+  struct stat heldAfter {};
+  if (::stat("held.log", &heldAfter) != 0 || heldAfter.st_ino != heldBefore.st_ino) std::abort();
+  // Links stay links.
+  for (const Link& l : kLinks) {
+    if (!isLink(l.name)) std::abort();
+  }
+
+  // The output files replaced all together or not at all.
+  int changed = 0, kept = 0;
+  for (const std::string& o : outputs) {
+    if (!streamOf(o).empty() || o.empty() || inputs.count(o) > 0) continue;
+    const auto b = before.find(o);
+    const auto a = after.find(o);
+    const bool now = a != after.end() && (b == before.end() || a->second != b->second);
+    (now ? changed : kept) += 1;
+  }
+  if (changed > 0 && kept > 0) std::abort();
 
   // A request for help (-h, --help, or a cluster of short flags such as
   // -hx) prints the usage, one for the version the version; either exits 0
@@ -325,10 +507,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       outBuf.text == "meldon-batch " + std::string(meldon::programVersion()) + "\n");
   if (help && after != before) std::abort();
 
-  // Exit 0: every output complete.
   if (status == 0 && !help) {
+    // Two outputs on one file or one stream are never both accepted (each
+    // option given once: CLI11 refuses an option given twice).
+    std::map<std::string, int> seen;
+    bool once = true;
+    for (const auto& [opt, values] : given) {
+      once = once && values.size() == 1;
+      for (const std::string& v : values) {
+        const std::string s = streamOf(v);
+        seen[s.empty() ? "file " + normal(v) : s] += 1;
+      }
+    }
+    for (const auto& [what, n] : seen) {
+      if (once && n > 1) std::abort();
+    }
+    // Exit 0: every output complete.
     for (const std::string& o : outputs) {
-      if (o == "-") continue;
+      if (!streamOf(o).empty()) continue;
       if (o.empty()) std::abort();  // an empty path must have been refused
       const std::string body = get(o);
       const bool svg = body.rfind("<?xml", 0) == 0;

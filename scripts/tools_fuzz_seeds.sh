@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Seeds of the tools' fuzz target: a first byte choosing the tool (0
-# meldon-batch, 1 meldon-validate), the arguments one a line, a 0x1E
-# separator, then the content of in.txt.
+# Seeds of the tools' fuzz target: a first byte choosing the tool (bit 0:
+# 0 meldon-batch, 1 meldon-validate) and an interruption (bit 1 set: the run
+# is interrupted by SIGINT, SIGTERM, SIGHUP, SIGTERM for bits 2-3 = 0..3,
+# after bits 4-7 times 0.2 ms), the arguments one a line, a 0x1E separator,
+# then the content of in.txt.
 set -euo pipefail
 dst=$1
 rm -rf "$dst" && mkdir -p "$dst"
@@ -34,3 +36,32 @@ seed 1 $'in.txt' "$meas"
 seed 1 $'meas.csv\n--svg\nmeas.csv' ''
 seed 1 $'--summary\nin.txt\n--svg\n-' "$meas"
 seed 1 $'meas.csv\n--svg\nsub/x.svg' ''
+# Streams the process holds: standard output and error however spelt, a log
+# held open on descriptor 97 (by its name or its descriptor), standard input.
+seed 0 $'margin\n--feed\nmethane=1\n--temperature\n5\n--pressure\n70\n--csv\n/dev/stdout' ''
+seed 0 $'margin\n--feed\nmethane=1\n--temperature\n5\n--pressure\n70\n--csv\n-\n--json\n/proc/self/fd/1' ''
+seed 0 $'margin\n--feed\nmethane=1\n--temperature\n5\n--pressure\n70\n--json\n/dev/stderr\n--csv\nheld.log' ''
+seed 0 $'curve\n--feed\nmethane=1\n--from\n0\n--to\n2\n--step\n1\n--svg\n/dev/fd/97\n--csv\nheld.log' ''
+seed 0 $'temperature\n--feed\nmethane=1\n--pressure\n70\n--csv\n/dev/stdin' ''
+seed 1 $'meas.csv\n--svg\n/dev/fd/1' ''
+# Links between outputs: dangling (o.link, chain.link to new.csv), live
+# (old.link to old.csv), a loop and one into a missing folder.
+seed 0 $'curve\n--feed\nmethane=1\n--from\n0\n--to\n1\n--step\n1\n--csv\nnew.csv\n--svg\no.link' ''
+seed 0 $'curve\n--feed\nmethane=1\n--from\n0\n--to\n1\n--step\n1\n--json\nchain.link\n--svg\nout.svg' ''
+seed 0 $'margin\n--feed\nmethane=1\n--temperature\n5\n--pressure\n70\n--csv\nold.csv\n--json\nold.link' ''
+seed 0 $'margin\n--feed\nmethane=1\n--temperature\n5\n--pressure\n70\n--csv\nloop.link\n--svg\nfar.link' ''
+# Interrupted: SIGINT after 0.4 ms, SIGTERM after 1.8 ms, SIGHUP after 3 ms,
+# while three outputs (two of them through links) are written.
+seed 34 $'curve\n--feed\nmethane=1\n--from\n0\n--to\n2\n--step\n1\n--csv\nout.csv\n--svg\nout.svg\n--json\nout.json' ''
+seed 150 $'margin\n--feed\nmethane=1\n--temperature\n5\n--pressure\n70\n--csv\nold.link\n--svg\no.link\n--json\nx.json' ''
+seed 250 $'profile\n--feed\nmethane=0.9,ethane=0.1\n--profile\nin.txt\n--svg\nout.svg\n--csv\nold.csv' $'km,T_C,P_bar\n0,25,100\n10,10,80\n'
+seed 51 $'meas.csv\n--svg\nchart.svg' ''
+# Interrupted while writing: the chart into slow.pipe, which this target
+# reads only so slowly that the write waits, the other outputs' temporary
+# files complete: SIGINT, SIGTERM, SIGHUP. Uninterrupted, nobody reads the
+# pipe: refused at once.
+seed 2 $'curve\n--feed\nmethane=1\n--methanol\n0,10,20\n--from\n0\n--to\n6\n--step\n1\n--csv\nold.csv\n--json\no.link\n--svg\nslow.pipe' ''
+seed 6 $'margin\n--feed\nmethane=1\n--temperature\n5\n--pressure\n70\n--csv\nout.csv\n--svg\nslow.pipe' ''
+seed 10 $'profile\n--feed\nmethane=1\n--profile\nin.txt\n--json\nold.link\n--svg\nslow.pipe' $'km,T_C,P_bar\n0,25,100\n10,10,80\n'
+seed 3 $'meas.csv\n--svg\nslow.pipe' ''
+seed 0 $'margin\n--feed\nmethane=1\n--temperature\n5\n--pressure\n70\n--csv\nout.csv\n--svg\nslow.pipe' ''

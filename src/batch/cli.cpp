@@ -9,6 +9,7 @@
 #include "problem/version.h"
 #include "toolkit/error.h"
 #include "toolkit/files.h"
+#include "toolkit/tool.h"
 
 namespace meldon::batch {
 
@@ -126,9 +127,7 @@ void addOutputs(CLI::App* sub, Outputs& o, const char* what, bool svg) {
 
 const char* const kSubcommands[] = {"curve", "temperature", "margin", "profile", "inhibitor"};
 
-}  // namespace
-
-int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool progress) {
+int runLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool progress) {
   CLI::App app{"Hydrate curves, formation temperatures, safety margins and methanol doses of a natural gas.",
                "meldon-batch"};
   app.require_subcommand(1);
@@ -314,6 +313,12 @@ int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream&
     err << "meldon-batch " << sub->get_name() << ": " << e.message << "\n";
     return e.status;
   }
+}
+
+}  // namespace
+
+int runBatch(int argc, const char* const* argv, std::ostream& out, std::ostream& err, bool progress) {
+  return guardedRun("meldon-batch", err, [&] { return runLine(argc, argv, out, err, progress); });
 }
 
 }  // namespace meldon::batch

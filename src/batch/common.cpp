@@ -11,23 +11,15 @@
 
 namespace meldon::batch {
 
-std::vector<NamedPath> checkedOutputs(const Problem& pb, const OutputArgs& o,
-                                      const std::vector<NamedPath>& moreInputs) {
+std::vector<Output> checkedOutputs(const Problem& pb, const OutputArgs& o,
+                                   const std::vector<NamedPath>& moreInputs) {
   std::vector<NamedPath> outputs;
   if (o.hasCsv) outputs.push_back({"--csv", o.csv});
   if (o.hasJson) outputs.push_back({"--json", o.json});
   if (o.hasSvg) outputs.push_back({"--svg", o.svg});
   std::vector<NamedPath> inputs = pb.inputs;
   inputs.insert(inputs.end(), moreInputs.begin(), moreInputs.end());
-  checkOutputs(inputs, outputs);
-  return outputs;
-}
-
-bool anyStdout(const std::vector<NamedPath>& outputs) {
-  for (const NamedPath& o : outputs) {
-    if (isStdout(o)) return true;
-  }
-  return false;
+  return checkOutputs(inputs, outputs);
 }
 
 std::unique_ptr<Model> startModel(const Problem& pb, std::ostream& err) {
@@ -53,6 +45,21 @@ PointsText readPointsFile(const std::string& option, const std::string& path, Po
   return pts;
 }
 
+void checkPositionName(const PointsFile& file, const std::string& name,
+                       const std::vector<std::string>& columns, const std::vector<std::string>& members) {
+  const auto refuse = [&](const std::string& why) {
+    throw usageError(file.option, file.path + " line " + std::to_string(file.headerLine) +
+                                      ": the position column cannot be named '" + name + "': " + why);
+  };
+  for (const std::string& c : columns) {
+    if (c == name) refuse("the results have another column of that name (rename it, e.g. distance_km)");
+  }
+  for (const std::string& m : members) {
+    if (m == name)
+      refuse("the JSON document's entry has another member of that name (rename it, e.g. distance_km)");
+  }
+}
+
 GivenPoints givenPoints(const Problem& pb, const PointArgs& a, bool profileAllowed) {
   GivenPoints g;
   if (a.hasPoints && a.hasProfile) throw usageError("", "give one of --points and --profile");
@@ -64,6 +71,7 @@ GivenPoints givenPoints(const Problem& pb, const PointArgs& a, bool profileAllow
     g.rows = p.rows;
     g.positionName = positionName(p);
     g.inputs.push_back({"--profile", a.profile});
+    g.file = {"--profile", a.profile, p.headerLine};
   } else {
     const std::string others = profileAllowed ? " (or --points or --profile)" : " (or --points)";
     if (!a.hasTemperature) throw usageError("", "--temperature is required" + others);

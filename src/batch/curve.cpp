@@ -63,7 +63,7 @@ std::vector<Cell> curveCells(const UserUnits& u, const Curve& cv, const CurveRow
 
 int runCurve(const Problem& pb, const CurveArgs& a, std::ostream& out, std::ostream& err, bool progress) {
   const std::vector<float> temps = temperatureGrid(a.from, a.to, a.step, pb.u);
-  const std::vector<NamedPath> outputs = checkedOutputs(pb, a.o);
+  const std::vector<Output> outputs = checkedOutputs(pb, a.o);
 
   const std::unique_ptr<Model> m = startModel(pb, err);
   // The curves: the family, or the run's inhibitor with (for the plot) the
@@ -96,7 +96,7 @@ int runCurve(const Problem& pb, const CurveArgs& a, std::ostream& out, std::ostr
   }
   bar.finish();
 
-  if (!anyStdout(outputs)) {
+  if (!anyStandardOutput(outputs)) {
     header(out, pb, *m);
     if (!pb.family) {
       out << "Ice point: " << iceText(pb.u, m->tice) << "\n\n";
@@ -149,7 +149,7 @@ int runCurve(const Problem& pb, const CurveArgs& a, std::ostream& out, std::ostr
     }
     return chartSvg(chart);
   };
-  writeDocuments(outputs, docs, out);
+  writeDocuments(outputs, docs, out, err);
   return allConverged ? kExitOk : kExitNoResult;
 }
 

@@ -104,6 +104,20 @@ int doseRank(const Dose& d) {
   return -1;
 }
 
+// The columns of the doses as the CSV file and the JSON document name them,
+// the positions first when posName is not empty.
+std::vector<std::string> doseColumns(const UserUnits& u, const std::string& posName) {
+  const std::string tl(tempLabel(u.t));
+  const std::string pl(presLabel(u.p));
+  std::vector<std::string> columns;
+  if (!posName.empty()) columns.push_back(posName);
+  for (const std::string& c : {"T_" + tl, "P_" + pl, std::string("methanol_wt_pct"), std::string("result"),
+                               "P_hyd_" + pl, std::string("notes")}) {
+    columns.push_back(c);
+  }
+  return columns;
+}
+
 }  // namespace
 
 int runInhibitor(const Problem& pb, const InhibitorArgs& a, std::ostream& out, std::ostream& err,
@@ -111,8 +125,9 @@ int runInhibitor(const Problem& pb, const InhibitorArgs& a, std::ostream& out, s
   const GivenPoints given = givenPoints(pb, a.at, true);
   const std::vector<PointRow>& pts = given.rows;
   const std::string& posName = given.positionName;
+  if (!posName.empty()) checkPositionName(given.file, posName, doseColumns(pb.u, ""), {});
   const bool one = given.single;
-  const std::vector<NamedPath> outputs = checkedOutputs(pb, a.o, given.inputs);
+  const std::vector<Output> outputs = checkedOutputs(pb, a.o, given.inputs);
   const std::unique_ptr<Model> m = startModel(pb, err);
 
   std::vector<DoseResult> rs;
@@ -133,7 +148,7 @@ int runInhibitor(const Problem& pb, const InhibitorArgs& a, std::ostream& out, s
 
   const std::string tl(tempLabel(pb.u.t));
   const std::string pl(presLabel(pb.u.p));
-  if (!anyStdout(outputs)) {
+  if (!anyStandardOutput(outputs)) {
     header(out, pb, *m);
     if (one) {
       printOne(out, pb.u, rs.front());
@@ -181,11 +196,7 @@ int runInhibitor(const Problem& pb, const InhibitorArgs& a, std::ostream& out, s
   }
 
   Table table;
-  if (!posName.empty()) table.columns.push_back(posName);
-  for (const std::string& c : {"T_" + tl, "P_" + pl, std::string("methanol_wt_pct"), std::string("result"),
-                               "P_hyd_" + pl, std::string("notes")}) {
-    table.columns.push_back(c);
-  }
+  table.columns = doseColumns(pb.u, posName);
   for (const DoseResult& r : rs) {
     std::vector<Cell> row;
     if (!posName.empty()) row.push_back(numberCell(r.pt.position));
@@ -201,7 +212,7 @@ int runInhibitor(const Problem& pb, const InhibitorArgs& a, std::ostream& out, s
     table.rows.push_back(row);
   }
   const RunInfo info = runInfo("inhibitor", pb, *m);
-  writeDocuments(outputs, tableDocuments(info, table), out);
+  writeDocuments(outputs, tableDocuments(info, table), out, err);
   return ok ? kExitOk : kExitNoResult;
 }
 

@@ -3,19 +3,13 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <iostream>
 
 #include "batch/cli.h"
+#include "toolkit/tool.h"
 
 int main(int argc, char** argv) {
   const bool progress = isatty(fileno(stderr)) != 0;
-  const int status = meldon::batch::runBatch(argc, argv, std::cout, std::cerr, progress);
-  // What is still buffered may yet fail to reach standard output.
-  std::cout.flush();
-  if (!std::cout) {
-    // A run that already failed on standard output has said so.
-    if (status != meldon::kExitUsage) std::cerr << "meldon-batch: cannot write standard output\n";
-    return meldon::kExitUsage;
-  }
-  return status;
+  return meldon::toolMain("meldon-batch", [&](std::ostream& out, std::ostream& err) {
+    return meldon::batch::runBatch(argc, argv, out, err, progress);
+  });
 }

@@ -99,15 +99,21 @@ void printMargins(std::ostream& out, const UserUnits& u, const std::vector<Margi
   if (all != 0) out << "\n" << noteLines(all);
 }
 
-Table marginTable(const UserUnits& u, const std::vector<MarginResult>& rs, const std::string& posName) {
+std::vector<std::string> marginColumns(const UserUnits& u, const std::string& posName) {
   const std::string tl(tempLabel(u.t));
   const std::string pl(presLabel(u.p));
-  Table t;
-  if (!posName.empty()) t.columns.push_back(posName);
+  std::vector<std::string> columns;
+  if (!posName.empty()) columns.push_back(posName);
   for (const std::string& c : {"T_" + tl, "P_" + pl, "P_hyd_" + pl, "T_hyd_" + tl, "subcooling_" + tl,
                                std::string("verdict"), std::string("notes")}) {
-    t.columns.push_back(c);
+    columns.push_back(c);
   }
+  return columns;
+}
+
+Table marginTable(const UserUnits& u, const std::vector<MarginResult>& rs, const std::string& posName) {
+  Table t;
+  t.columns = marginColumns(u, posName);
   for (const MarginResult& r : rs) {
     const Formation& f = r.mg.formation;
     const bool found = f.status == Search::found;
@@ -159,7 +165,7 @@ std::vector<ChartPoint> chartPoints(const std::vector<MarginResult>& rs) {
 int runMargin(const Problem& pb, const MarginArgs& a, std::ostream& out, std::ostream& err, bool progress) {
   const GivenPoints given = givenPoints(pb, a.at, false);
   const std::vector<PointRow>& pts = given.rows;
-  const std::vector<NamedPath> outputs = checkedOutputs(pb, a.o, given.inputs);
+  const std::vector<Output> outputs = checkedOutputs(pb, a.o, given.inputs);
 
   const std::unique_ptr<Model> m = startModel(pb, err);
   const int total = static_cast<int>(pts.size()) + (a.o.hasSvg ? kChartCurvePoints : 0);
@@ -168,7 +174,7 @@ int runMargin(const Problem& pb, const MarginArgs& a, std::ostream& out, std::os
   const Series curve = a.o.hasSvg ? backgroundCurve(*m, pb, rs, bar) : Series{};
   bar.finish();
 
-  if (!anyStdout(outputs)) {
+  if (!anyStandardOutput(outputs)) {
     header(out, pb, *m);
     out << "\n";
     printMargins(out, pb.u, rs, "");
@@ -182,7 +188,7 @@ int runMargin(const Problem& pb, const MarginArgs& a, std::ostream& out, std::os
     chart.points = chartPoints(rs);
     return chartSvg(chart);
   };
-  writeDocuments(outputs, docs, out);
+  writeDocuments(outputs, docs, out, err);
   return marginsComplete(rs) ? kExitOk : kExitNoResult;
 }
 

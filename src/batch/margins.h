@@ -36,6 +36,9 @@ std::string verdictText(Verdict v);
 // when it is not empty, and the notes under it.
 void printMargins(std::ostream& out, const UserUnits& u, const std::vector<MarginResult>& rs,
                   const std::string& posName);
+// The columns of that table as the CSV file and the JSON document name
+// them, the positions first when posName is not empty.
+std::vector<std::string> marginColumns(const UserUnits& u, const std::string& posName);
 // The same as the rows of the CSV file and the JSON document.
 Table marginTable(const UserUnits& u, const std::vector<MarginResult>& rs, const std::string& posName);
 

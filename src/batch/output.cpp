@@ -246,11 +246,15 @@ std::string jsonDocument(const RunInfo& info, const Table& t) {
   return w.text();
 }
 
-void writeDocuments(const std::vector<NamedPath>& outputs, const Documents& docs, std::ostream& out) {
-  for (const NamedPath& o : outputs) {
-    const auto& make = o.option == "--csv" ? docs.csv : o.option == "--json" ? docs.json : docs.svg;
-    writeOutput(o, make(), out);
+void writeDocuments(const std::vector<Output>& outputs, const Documents& docs, std::ostream& out,
+                    std::ostream& err) {
+  std::vector<std::string> contents;
+  for (const Output& o : outputs) {
+    const std::string& option = o.named.option;
+    const auto& make = option == "--csv" ? docs.csv : option == "--json" ? docs.json : docs.svg;
+    contents.push_back(make());
   }
+  writeOutputs(outputs, contents, out, err);
 }
 
 Progress::Progress(std::ostream& err, bool on, int total, std::string what)

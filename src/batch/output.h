@@ -64,8 +64,10 @@ std::string jsonDocument(const RunInfo& info, const Table& t);
 struct Documents {
   std::function<std::string()> csv, json, svg;
 };
-// Writes each output (--csv, --json, --svg) with its document.
-void writeDocuments(const std::vector<NamedPath>& outputs, const Documents& docs, std::ostream& out);
+// Makes the document of each output (--csv, --json, --svg), then writes
+// them all (writeOutputs).
+void writeDocuments(const std::vector<Output>& outputs, const Documents& docs, std::ostream& out,
+                    std::ostream& err);
 
 // The inhibitor of the run in words: describeInhibitor, or for a family
 // "methanol 0, 10, 20 wt% (one curve each)" with the rest of the inhibitor.

@@ -34,6 +34,11 @@ std::string interpolatedText(const PointRow& a, const PointRow& b, float share) 
   return buf;
 }
 
+// The members of the profile's entry in the JSON document besides the
+// position, which is keyed by the name of the position column.
+const std::vector<std::string> kEntryMembers = {"row", "starts_inside", "after", "interpolated"};
+enum EntryMember { kRow, kStartsInside, kAfter, kInterpolated };
+
 // "4.00 C, 70.0000 bar, subcooling 1.20 C" for a point at risk.
 std::string pointWords(const UserUnits& u, const MarginResult& r) {
   std::string s = tempText(u, r.tk) + ", " + presText(u, r.patm);
@@ -49,7 +54,8 @@ std::string pointWords(const UserUnits& u, const MarginResult& r) {
 int runProfile(const Problem& pb, const ProfileArgs& a, std::ostream& out, std::ostream& err, bool progress) {
   const PointsText pts = readPointsFile("--profile", a.profile, PointsLayout::profile, pb.u);
   const std::string name = positionName(pts);
-  const std::vector<NamedPath> outputs = checkedOutputs(pb, a.o, {{"--profile", a.profile}});
+  checkPositionName({"--profile", a.profile, pts.headerLine}, name, marginColumns(pb.u, ""), kEntryMembers);
+  const std::vector<Output> outputs = checkedOutputs(pb, a.o, {{"--profile", a.profile}});
 
   const std::unique_ptr<Model> m = startModel(pb, err);
   const int total = static_cast<int>(pts.rows.size()) + (a.o.hasSvg ? kChartCurvePoints : 0);
@@ -84,7 +90,7 @@ int runProfile(const Problem& pb, const ProfileArgs& a, std::ostream& out, std::
     }
   }
 
-  if (!anyStdout(outputs)) {
+  if (!anyStandardOutput(outputs)) {
     header(out, pb, *m);
     out << "\n";
     printMargins(out, pb.u, rs, name);
@@ -101,12 +107,12 @@ int runProfile(const Problem& pb, const ProfileArgs& a, std::ostream& out, std::
       return;
     }
     w.beginObject();
-    w.key("row").number(static_cast<int>(entry.index));
+    w.key(kEntryMembers[kRow]).number(static_cast<int>(entry.index));
     w.key(name).number(first->pt.position);
-    w.key("starts_inside").boolean(entry.index == 0);
+    w.key(kEntryMembers[kStartsInside]).boolean(entry.index == 0);
     if (before != nullptr) {
-      w.key("after").number(before->pt.position);
-      w.key("interpolated");
+      w.key(kEntryMembers[kAfter]).number(before->pt.position);
+      w.key(kEntryMembers[kInterpolated]);
       if (interpolated) {
         w.number(positionAt(before->pt.position, first->pt.position, entry.share));
       } else {
@@ -136,7 +142,7 @@ int runProfile(const Problem& pb, const ProfileArgs& a, std::ostream& out, std::
     }
     return chartSvg(chart);
   };
-  writeDocuments(outputs, docs, out);
+  writeDocuments(outputs, docs, out, err);
   return marginsComplete(rs) ? kExitOk : kExitNoResult;
 }
 

@@ -69,6 +69,12 @@ struct InhibitorArgs {
 int runInhibitor(const Problem& pb, const InhibitorArgs& a, std::ostream& out, std::ostream& err,
                  bool progress);
 
+// A file of points as named, with the line of its header (0: none).
+struct PointsFile {
+  std::string option, path;
+  int headerLine = 0;
+};
+
 // The operating points given, in user units: one (single), or the lines of
 // a file, a profile's with the name of its position column; the file among
 // the inputs.
@@ -77,6 +83,7 @@ struct GivenPoints {
   bool single = false;
   std::string positionName;  // a profile's, else ""
   std::vector<NamedPath> inputs;
+  PointsFile file;  // the file's option, path and header line
 };
 GivenPoints givenPoints(const Problem& pb, const PointArgs& a, bool profileAllowed);
 
@@ -85,11 +92,8 @@ Documents tableDocuments(const RunInfo& info, const Table& table);
 
 // Shared by the runners: the outputs given, checked against the input files
 // (the problem's and more) and each other before anything is computed.
-std::vector<NamedPath> checkedOutputs(const Problem& pb, const OutputArgs& o,
-                                      const std::vector<NamedPath>& moreInputs = {});
-// Whether one of the outputs is standard output: the human report then
-// stays off it.
-bool anyStdout(const std::vector<NamedPath>& outputs);
+std::vector<Output> checkedOutputs(const Problem& pb, const OutputArgs& o,
+                                   const std::vector<NamedPath>& moreInputs = {});
 // The notes of the problem on err (unless quiet), then a model of the
 // problem loaded (the calculation's fixed messages go to err).
 std::unique_ptr<Model> startModel(const Problem& pb, std::ostream& err);
@@ -111,6 +115,12 @@ bool formationText(const Formation& f, const UserUnits& u, float patm, float tic
 // The points of a --points, --profile or --pressures file.
 PointsText readPointsFile(const std::string& option, const std::string& path, PointsLayout layout,
                           const UserUnits& u);
+// Refuses, before anything is computed, a profile whose position column is
+// named like another column of the results (columns) or like another member
+// of an object that the documents key by that name (members): a JSON
+// object would hold one key twice, a CSV header one name twice.
+void checkPositionName(const PointsFile& file, const std::string& name,
+                       const std::vector<std::string>& columns, const std::vector<std::string>& members);
 // "position 12.5" for a profile point: the position column's name and the
 // position as written.
 std::string positionText(const std::string& name, const PointRow& row);

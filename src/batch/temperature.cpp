@@ -69,7 +69,7 @@ int runTemperature(const Problem& pb, const TemperatureArgs& a, std::ostream& ou
                    bool progress) {
   std::vector<NamedPath> inputs;
   const std::vector<float> pressures = pressuresOf(pb, a, inputs);
-  const std::vector<NamedPath> outputs = checkedOutputs(pb, a.o, inputs);
+  const std::vector<Output> outputs = checkedOutputs(pb, a.o, inputs);
   const std::unique_ptr<Model> m = startModel(pb, err);
 
   std::vector<Result> results;
@@ -89,7 +89,7 @@ int runTemperature(const Problem& pb, const TemperatureArgs& a, std::ostream& ou
 
   const std::string tl(tempLabel(pb.u.t));
   const std::string pl(presLabel(pb.u.p));
-  if (!anyStdout(outputs)) {
+  if (!anyStandardOutput(outputs)) {
     header(out, pb, *m);
     if (a.hasPressure) {
       // One pressure: the answer in a sentence.
@@ -168,7 +168,7 @@ int runTemperature(const Problem& pb, const TemperatureArgs& a, std::ostream& ou
     chart.curves.push_back(sr);
     return chartSvg(chart);
   };
-  writeDocuments(outputs, docs, out);
+  writeDocuments(outputs, docs, out, err);
   return allFound ? kExitOk : kExitNoResult;
 }
 

@@ -43,7 +43,15 @@ Refusal parsePoints(std::string_view text, PointsLayout layout, const UserUnits&
     float x = 0.0f;
     if (first && !parseReal(f[0], x) && f.size() == lay.fields) {
       first = false;  // a header line such as T_C,P_bar
-      for (std::string_view name : f) out.header.emplace_back(trim(name));
+      out.headerLine = n;
+      for (std::string_view name : f) {
+        const std::string typed(trim(name));
+        for (const std::string& earlier : out.header) {
+          if (!typed.empty() && typed == earlier)
+            return {where + "the header names the column '" + typed + "' twice"};
+        }
+        out.header.push_back(typed);
+      }
       continue;
     }
     first = false;

@@ -1,5 +1,7 @@
 #include "toolkit/csv.h"
 
+#include "toolkit/utf8.h"
+
 namespace meldon {
 
 bool splitCsv(std::string_view record, std::vector<std::string>& fields) {
@@ -37,8 +39,9 @@ bool splitCsv(std::string_view record, std::vector<std::string>& fields) {
   }
 }
 
-std::string csvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+std::string csvField(std::string_view raw) {
+  const std::string text = validUtf8(raw);
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string out = "\"";
   for (const char c : text) {
     if (c == '"') out += '"';

@@ -12,8 +12,9 @@ namespace meldon {
 // the record is dropped. False on an unterminated quote or text after a
 // closing quote.
 bool splitCsv(std::string_view record, std::vector<std::string>& fields);
-// One field as written: in double quotes (inner quotes doubled) when it
-// holds a comma, a quote or a line break, else as it is.
+// One field as written, as UTF-8 (validUtf8): in double quotes (inner
+// quotes doubled) when it holds a comma, a quote or a line break, else as
+// it is.
 std::string csvField(std::string_view text);
 // The fields joined by commas, with a line end.
 std::string csvRow(const std::vector<std::string>& fields);

@@ -1,22 +1,46 @@
 // The files of the command-line tools: the text files they read (feed files,
-// operating points, measurements) and the files they write (CSV, SVG).
+// operating points, measurements) and the files they write (CSV, JSON, SVG).
 //
 // Reading: only a regular file, at most kMaxInputBytes long with lines of at
 // most kMaxInputLine characters, so that a folder, a device such as
 // /dev/zero or a stray binary file is refused at once rather than read
 // without end.
 //
-// Writing: every output is checked before anything is computed (not empty,
-// its folder there and writable, not the same file as an input or another
-// output), then written to a temporary file beside it, each write and the
-// close checked, and renamed into place: a failure leaves an existing file
-// as it was. "-" is standard output.
+// Writing: every output is checked before anything is computed and found
+// where its bytes will go:
+//   - "-", /dev/stdout, /dev/fd/1, /proc/self/fd/1, or the very file
+//     standard output is redirected into: standard output, written into
+//     (after what is already there, never replacing the file);
+//   - /dev/stderr and the like: standard error, the same way;
+//   - any other descriptor the process holds open for writing (/dev/fd/N,
+//     or the file behind it by its own name): written into that descriptor;
+//   - a device or a named pipe: written straight into (a named pipe is
+//     opened when checked, without waiting: one nobody reads from is
+//     refused);
+//   - a file (a symbolic link followed to the file it names, existing or
+//     not): written to a temporary file beside it, renamed into place.
+// Refused before computing: an empty path, a folder, a folder that is
+// missing or cannot be written, a name or path longer than the system
+// takes, a file of another user in a sticky folder, standard input, a
+// descriptor not open for writing, and an output that is the same file or
+// stream as an input or another output.
+//
+// Several outputs are committed together: every temporary file is written
+// and closed, the streams and devices written, standard output flushed and
+// checked, and only then are the files renamed into place, with SIGINT,
+// SIGTERM and SIGHUP held back until the last rename. A failure before the
+// renames replaces no file; a failed rename says which outputs were replaced
+// already. A signal while temporary files exist removes them before the
+// process ends as the signal asks.
 //
 // Every refusal and failure is a ToolError (status kExitUsage) whose message
 // names the option and the path.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -53,20 +77,41 @@ bool isStdout(const NamedPath& f);
 std::string readInputFile(const NamedPath& f, std::size_t maxBytes = kMaxInputBytes,
                           std::size_t maxLine = kMaxInputLine);
 
-// Refuses, before anything is computed, an output with an empty path, one
-// that is a folder, one whose folder does not exist or cannot be written,
-// one that is the same file as an input or another output (the files
-// themselves compared: through "./", "..", symbolic links and hard links),
-// and two outputs on standard output.
-void checkOutputs(const std::vector<NamedPath>& inputs, const std::vector<NamedPath>& outputs);
+// A descriptor closed with the last copy of the Output that holds it.
+struct HeldDescriptor {
+  int fd = -1;
+  ~HeldDescriptor();
+};
 
-// Writes content to the output f: to out for "-", straight into an existing
-// device or pipe (/dev/null, a process substitution), otherwise through a
-// temporary file in the destination's folder that replaces the destination
-// only once everything was written and closed. A symbolic link is followed:
-// the file it points to is replaced, the link stays. On failure the
-// temporary file is removed and the destination left as it was.
-void writeOutput(const NamedPath& f, std::string_view content, std::ostream& out);
+// An output once checked: where its bytes go.
+struct Output {
+  enum class To { standardOutput, standardError, descriptor, device, file };
+  NamedPath named;
+  To to = To::file;
+  int fd = -1;           // descriptor: the descriptor of this process it names
+  std::string path;      // device: the path opened; file: the file replaced (links followed)
+  bool existed = false;  // file: whether the file is there already
+  // A named pipe, opened for writing when checked: its reader is there
+  // before anything is computed, and waits for the output.
+  std::shared_ptr<HeldDescriptor> pipe;
+};
+
+// Finds where each output goes and refuses, before anything is computed,
+// what could not be written or would destroy a file (see above). The files
+// themselves are compared, not their spellings: "./", "..", symbolic links
+// (dangling ones too: they name the file they would create) and hard links.
+std::vector<Output> checkOutputs(const std::vector<NamedPath>& inputs, const std::vector<NamedPath>& outputs);
+
+// Whether one of the outputs is standard output.
+bool anyStandardOutput(const std::vector<Output>& outputs);
+
+// Writes contents[k] to outputs[k], all of them or, for the files, none
+// (see above); out is standard output, err standard error.
+void writeOutputs(const std::vector<Output>& outputs, const std::vector<std::string>& contents,
+                  std::ostream& out, std::ostream& err);
+
+// One output checked and written: checkOutputs and writeOutputs.
+void writeOutput(const NamedPath& f, std::string_view content, std::ostream& out, std::ostream& err);
 
 // Flushes out and refuses (ToolError) when any write to it failed, for
 // example standard output on a full disk or a closed pipe.

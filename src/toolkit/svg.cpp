@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "toolkit/utf8.h"
+
 namespace meldon {
 
 std::string svgNum(double v) {
@@ -19,7 +21,8 @@ std::string svgNum(double v) {
 
 std::string svgEscape(std::string_view text) {
   std::string out;
-  for (const char c : text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
     switch (c) {
       case '&':
         out += "&amp;";
@@ -33,9 +36,27 @@ std::string svgEscape(std::string_view text) {
       case '"':
         out += "&quot;";
         break;
-      default:
+      case '\t':
+      case '\n':
+      case '\r':
         out.push_back(c);
+        break;
+      default: {
+        // XML takes no other control character, not even as a reference,
+        // nor U+FFFE and U+FFFF; bytes that are no UTF-8 become U+FFFD.
+        const std::size_t n = static_cast<unsigned char>(c) < 0x20 ? 0 : utf8Length(text, i);
+        const std::string_view seq = text.substr(i, n);
+        if (n == 0 || seq == "\xEF\xBF\xBE" || seq == "\xEF\xBF\xBF") {
+          out += kReplacementChar;
+          i += n == 0 ? 1 : n;
+        } else {
+          out.append(seq);
+          i += n;
+        }
+        continue;
+      }
     }
+    ++i;
   }
   return out;
 }

@@ -11,7 +11,9 @@ namespace meldon {
 // A coordinate or length to two decimals, without trailing zeros: "796",
 // "12.5", "-3.25"; never "-0".
 std::string svgNum(double v);
-// Text with &, <, > and " escaped for XML text and attributes.
+// Text with &, <, > and " escaped for XML text and attributes, as UTF-8
+// (validUtf8), with the characters XML does not take (control characters
+// other than tab and line ends, U+FFFE, U+FFFF) replaced by U+FFFD.
 std::string svgEscape(std::string_view text);
 // The document's start (XML declaration, svg element with size and viewBox,
 // the title, a white background) and its end.

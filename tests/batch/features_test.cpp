@@ -379,6 +379,89 @@ TEST(Profile, MarginsEntryAndPlot) {
   EXPECT_NE(warm.out.find("\nNo point of the profile lies in the hydrate region.\n"), std::string::npos);
 }
 
+// A profile's header names the position column, which keys the rows of the
+// JSON document and heads the CSV column: a name that another column (or,
+// for a profile, a member of the entry) already has is refused before
+// anything is computed, in every format, never written as a duplicate key.
+TEST(Profile, HeaderNamesThatWouldKeyTwoColumnsAreRefused) {
+  struct Case {
+    const char* name;
+    std::string subcommand, header, unit, message;
+  };
+  const std::string column = "the results have another column of that name (rename it, e.g. distance_km)";
+  const std::string member =
+      "the JSON document's entry has another member of that name (rename it, e.g. distance_km)";
+  const Case cases[] = {
+      {"a column named twice", "profile", "T_C,T_C,P_bar", "C", "the header names the column 'T_C' twice"},
+      {"named twice, for doses", "inhibitor", "km,km,P_bar", "C", "the header names the column 'km' twice"},
+      {"notes", "profile", "notes,T_C,P_bar", "C", "the position column cannot be named 'notes': " + column},
+      {"the verdict", "profile", "verdict,T,P", "C",
+       "the position column cannot be named 'verdict': " + column},
+      {"a temperature in the run's unit", "profile", "T_K,T,P", "K",
+       "the position column cannot be named 'T_K': " + column},
+      {"the subcooling", "profile", "subcooling_C,T,P", "C",
+       "the position column cannot be named 'subcooling_C': " + column},
+      {"the entry's row", "profile", "row,T,P", "C", "the position column cannot be named 'row': " + member},
+      {"the entry's interpolated", "profile", "interpolated,T,P", "C",
+       "the position column cannot be named 'interpolated': " + member},
+      {"the dose's result", "inhibitor", "result,T,P", "C",
+       "the position column cannot be named 'result': " + column},
+      {"the dose", "inhibitor", "methanol_wt_pct,T,P", "C",
+       "the position column cannot be named 'methanol_wt_pct': " + column},
+  };
+  const std::string json = tempPath("named.json");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(json.c_str());
+    const std::string t = c.unit == "K" ? "278.15" : "5";
+    const std::string file = written("named.csv", "# a flowline\n" + c.header + "\n0," + t + ",70\n");
+    const Outcome r = run({c.subcommand, "--feed", kGas, "--temperature-unit", c.unit, "--profile", file,
+                           "--json", json, "--csv", "-"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err,
+              "meldon-batch " + c.subcommand + ": --profile: " + file + " line 2: " + c.message + "\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(std::ifstream(json).good());
+  }
+  // The same names where nothing else bears them.
+  for (const std::vector<std::string>& ok :
+       {std::vector<std::string>{"profile", "T_K,T,P"}, std::vector<std::string>{"inhibitor", "row,T,P"}}) {
+    SCOPED_TRACE(ok[1]);
+    const Outcome r =
+        run({ok[0], "--feed", kGas, "--profile", written("named.csv", ok[1] + "\n0,5,70\n"), "--csv", "-"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(records(r.out).front().substr(0, ok[1].find(',') + 4),
+              ok[1].substr(0, ok[1].find(',')) + ",T_C");
+  }
+}
+
+// Text from a file goes into every document as UTF-8 and escaped for it: a
+// Latin-1 byte (0xE9) becomes U+FFFD everywhere, a control character (0x01)
+// stays in the CSV (where UTF-8 takes it), is escaped in the JSON document
+// and replaced in the SVG (where XML takes no such character).
+TEST(Profile, TextOfTheFileIsValidUtf8InEveryDocument) {
+  const std::string file = written("latin1.csv", "dist\xE9\x01km,T_C,P_bar\n0,5,70\n10,25,70\n");
+  const std::string csv = tempPath("latin1_out.csv"), json = tempPath("latin1_out.json"),
+                    svg = tempPath("latin1_out.svg");
+  const Outcome r =
+      run({"profile", "--feed", kGas, "--profile", file, "--csv", csv, "--json", json, "--svg", svg});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(records(slurp(csv)).front().substr(0, 15), "dist\xEF\xBF\xBD\x01km,T_C,");
+  EXPECT_NE(slurp(json).find("\"position_column\": \"dist\\ufffd\\u0001km\""), std::string::npos);
+  EXPECT_NE(slurp(json).find("{\"dist\\ufffd\\u0001km\": 0, \"T_C\": 5,"), std::string::npos);
+  EXPECT_NE(slurp(svg).find(">dist\xEF\xBF\xBD\xEF\xBF\xBDkm 0</text>"), std::string::npos);
+#ifdef MELDON_PYTHON3
+  // Python's own strict decoders and parsers read all three.
+  const std::string py = written("latin1_check.py",
+                                 "import csv, json, sys, xml.etree.ElementTree as E\n"
+                                 "for f in sys.argv[1:]: open(f, encoding='utf-8', errors='strict').read()\n"
+                                 "json.load(open(sys.argv[2], encoding='utf-8'))\n"
+                                 "E.parse(sys.argv[3])\n");
+  EXPECT_EQ(
+      std::system((std::string(MELDON_PYTHON3) + " " + py + " " + csv + " " + json + " " + svg).c_str()), 0);
+#endif
+}
+
 TEST(Doses, ForEachPointOfAFileOrAProfile) {
   auto m = leanModel();
   const std::string csv = tempPath("doses.csv");

@@ -2,7 +2,7 @@
 // destructive command lines, run through runBatch and through the built
 // executable in a folder of their own.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,6 +16,7 @@
 #include "batch/cli.h"
 #include "batch_run.h"
 #include "test_folder.h"
+#include "tool_process.h"
 
 namespace meldon::batch {
 namespace {
@@ -54,9 +55,7 @@ class BatchFiles : public test::TestFolder {
 
 // The built executable through the shell, in dir; returns its exit status.
 int shell(const fs::path& dir, const std::string& command) {
-  const std::string cmd = "cd '" + dir.string() + "' && " + command;
-  const int rc = std::system(cmd.c_str());
-  return WIFEXITED(rc) ? WEXITSTATUS(rc) : 128 + WTERMSIG(rc);
+  return test::shellIn(dir, command);
 }
 
 // Every way of writing onto a file the command reads is refused before
@@ -267,6 +266,124 @@ TEST_F(BatchFiles, TheExecutableOnAFullDiskAndOnItsOwnFiles) {
             exe + " curve --feed-file feed.dat --from 0 --to 2 --step 1 --csv ./feed.dat >out.txt 2>err.txt"),
       2);
   EXPECT_EQ(read("feed.dat"), feedDat());
+  EXPECT_EQ(read("gas.csv"), "an earlier curve\n");
+  for (const std::string& n : names()) EXPECT_NE(n[0], '.') << n;
+}
+
+// The margin of one operating point as the examples run it.
+const std::string kPoint = " --feed methane=1 --temperature 10 --pressure 70 -q";
+
+// An output that names standard output, however spelt, goes into standard
+// output after what is there (a log appended to with >>), never renamed
+// over the file behind it; the same for standard error.
+TEST_F(BatchFiles, TheExecutableWritesStreamPathsIntoItsStreams) {
+  const std::string exe = MELDON_BATCH_EXE;
+  const Outcome alone =
+      run({"margin", "--feed", "methane=1", "--temperature", "10", "--pressure", "70", "-q", "--csv", "-"});
+  ASSERT_EQ(alone.status, 0) << alone.err;
+  for (const std::string path : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1", "run.log"}) {
+    SCOPED_TRACE(path);
+    write("run.log", "a\nb\n");
+    EXPECT_EQ(shell(dir, exe + " margin" + kPoint + " --csv " + path + " >>run.log 2>err.txt"), 0)
+        << read("err.txt");
+    EXPECT_EQ(read("run.log"), "a\nb\n" + alone.out);
+  }
+  write("err.log", "e\n");
+  EXPECT_EQ(shell(dir, exe + " margin" + kPoint + " --csv /dev/stderr >out.txt 2>>err.log"), 0);
+  EXPECT_EQ(read("err.log"), "e\n" + alone.out);
+  EXPECT_NE(read("out.txt").find("HYDRATE RISK"), std::string::npos);  // the report, on standard output
+  for (const std::string& n : names()) EXPECT_NE(n[0], '.') << n;
+}
+
+// Two outputs that are one file through a symbolic link, dangling or
+// live, are refused; a dangling link alone is written through.
+TEST_F(BatchFiles, TheExecutableFollowsLinksBetweenItsOutputs) {
+  const std::string exe = MELDON_BATCH_EXE;
+  fs::create_symlink("o.csv", dir / "link");
+  EXPECT_EQ(shell(dir, exe + " margin" + kPoint + " --csv o.csv --svg link >out.txt 2>err.txt"), 2);
+  EXPECT_EQ(read("err.txt"), "meldon-batch margin: --svg: link is also the output of --csv\n");
+  EXPECT_FALSE(fs::exists(dir / "o.csv"));
+  EXPECT_EQ(shell(dir, exe + " margin" + kPoint + " --svg link >out.txt 2>err.txt"), 0) << read("err.txt");
+  EXPECT_TRUE(fs::is_symlink(dir / "link"));
+  EXPECT_EQ(read("o.csv").substr(0, 5), "<?xml");
+  // Live now: the same refusal.
+  EXPECT_EQ(shell(dir, exe + " margin" + kPoint + " --svg link --json o.csv >out.txt 2>err.txt"), 2);
+  EXPECT_EQ(read("err.txt"), "meldon-batch margin: --svg: link is also the output of --json\n");
+}
+
+// A disk that fills up at the SVG after the CSV was written whole: neither
+// is replaced (a new CSV beside an old SVG would be a mixed set).
+TEST_F(BatchFiles, TheExecutableReplacesAllItsOutputsOrNone) {
+  const std::string exe = MELDON_BATCH_EXE;
+  write("gas.csv", "an earlier curve\n");
+  write("gas.svg", "an earlier plot\n");
+  EXPECT_EQ(shell(dir, "ulimit -f 1; trap '' XFSZ; exec " + exe + " curve --feed " + kGas +
+                           " --from 0 --to 2 --step 1 --csv gas.csv --svg gas.svg >out.txt 2>err.txt"),
+            2);
+  EXPECT_NE(read("err.txt").find("--svg: cannot write gas.svg: write: "), std::string::npos)
+      << read("err.txt");
+  EXPECT_NE(read("err.txt").find("; no file was replaced (--csv gas.csv, --svg gas.svg)"), std::string::npos)
+      << read("err.txt");
+  EXPECT_EQ(read("gas.csv"), "an earlier curve\n");
+  EXPECT_EQ(read("gas.svg"), "an earlier plot\n");
+  for (const std::string& n : names()) EXPECT_NE(n[0], '.') << n;
+}
+
+// Outputs the system cannot take are refused before anything is computed
+// (nothing on standard output), the reason named; a name whose temporary
+// name would be too long is written.
+TEST_F(BatchFiles, TheExecutableAtTheSystemsLimits) {
+  const std::string exe = MELDON_BATCH_EXE;
+  const auto nameLimit = static_cast<std::size_t>(::pathconf(dir.c_str(), _PC_NAME_MAX));
+  const std::string longest(nameLimit - 5, 'n');
+  EXPECT_EQ(shell(dir, exe + " margin" + kPoint + " --csv " + longest + " >out.txt 2>err.txt"), 0)
+      << read("err.txt");
+  EXPECT_NE(read(longest).find("\nT_C,P_bar,"), std::string::npos);
+  const std::string tooLong(nameLimit + 1, 'm');
+  EXPECT_EQ(shell(dir, exe + " margin" + kPoint + " --csv " + tooLong + " >out.txt 2>err.txt"), 2);
+  EXPECT_EQ(read("err.txt"), "meldon-batch margin: --csv: cannot write " + tooLong + ": the file name is " +
+                                 std::to_string(nameLimit + 1) + " bytes long, more than the " +
+                                 std::to_string(nameLimit) + " its file system takes\n");
+  EXPECT_EQ(read("out.txt"), "");
+  // A named pipe nobody reads: refused at once, not a wait without end.
+  ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0600), 0);
+  EXPECT_EQ(shell(dir, "timeout 60 " + exe + " margin" + kPoint + " --csv pipe >out.txt 2>err.txt"), 2);
+  EXPECT_EQ(read("err.txt"),
+            "meldon-batch margin: --csv: cannot write pipe: no process reads from the named pipe (start its "
+            "reader first)\n");
+  EXPECT_EQ(read("out.txt"), "");
+}
+
+// A closed pipe (`| head -1`) and an allocation failure end the run with
+// status 2 and a message, never a signal's 141 or an abort's 134, and the
+// outputs stay as they were.
+TEST_F(BatchFiles, TheExecutableOnAClosedPipeAndOutOfMemory) {
+  const std::string exe = MELDON_BATCH_EXE;
+  write("gas.csv", "an earlier curve\n");
+  EXPECT_EQ(
+      test::runIntoClosedPipe(
+          exe, {"curve", "--feed", kGas, "--from", "0", "--to", "2", "--step", "1", "--csv", "gas.csv"}, dir),
+      2);
+  EXPECT_EQ(read("err.txt"),
+            "meldon-batch curve: cannot write standard output; no file was replaced (--csv gas.csv)\n");
+  EXPECT_EQ(read("gas.csv"), "an earlier curve\n");
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any small limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any small limit";
+#endif
+#endif
+  // A FEED.DAT padded to 15 MB (only its first 16 lines count) read under
+  // a 16 MiB address-space limit: the program starts, the reading runs out
+  // of memory.
+  std::string big = feedDat();
+  for (int k = 0; k < 15000; ++k) big += std::string(999, 'x') + "\n";
+  write("big.dat", big);
+  EXPECT_EQ(shell(dir, "ulimit -v 16384; exec " + exe +
+                           " temperature --feed-file big.dat --pressure 70 --csv gas.csv >out.txt 2>err.txt"),
+            2);
+  EXPECT_EQ(read("err.txt"), "meldon-batch: out of memory; the run was stopped\n");
   EXPECT_EQ(read("gas.csv"), "an earlier curve\n");
   for (const std::string& n : names()) EXPECT_NE(n[0], '.') << n;
 }

@@ -21,6 +21,7 @@ TEST(PointsFile, LayoutsHeadersAndComments) {
             "");
   ASSERT_EQ(pts.rows.size(), 2u);
   EXPECT_EQ(positionName(pts), "depth_m");
+  EXPECT_EQ(pts.headerLine, 2);
   EXPECT_EQ(pts.rows[1].line, 5);
   EXPECT_EQ(pts.rows[1].position, 1500.0f);
   EXPECT_EQ(pts.rows[1].positionText, "1500");
@@ -62,6 +63,10 @@ TEST(PointsFile, RefusalsNameTheLine) {
        "line 2: expected one column, the pressure"},
       {"nothing", PointsLayout::pressures, PresUnit::bar, "P_bar\n# none\n", "holds no pressure"},
       {"no operating point", PointsLayout::points, PresUnit::bar, "", "holds no operating point"},
+      {"a column named twice", PointsLayout::profile, PresUnit::bar, "# a well\nT_C,T_C,P_bar\n0,5,70\n",
+       "line 2: the header names the column 'T_C' twice"},
+      {"named twice, blanks aside", PointsLayout::points, PresUnit::bar, "T , T\n5,70\n",
+       "line 1: the header names the column 'T' twice"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,11 +1,18 @@
-// The tools' shared writers: CSV fields and records, SVG pieces.
+// The tools' shared writers (CSV fields and records, SVG pieces) and
+// their entry point.
 #include <gtest/gtest.h>
 
+#include <new>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "toolkit/csv.h"
+#include "toolkit/error.h"
 #include "toolkit/svg.h"
+#include "toolkit/tool.h"
+#include "toolkit/utf8.h"
 
 namespace meldon {
 namespace {
@@ -55,6 +62,62 @@ TEST(CsvField, QuotedOnlyWhenItMustBe) {
   EXPECT_EQ(f, fields);
 }
 
+// ---------------------------------------------------------------- text
+
+// The replacement character U+FFFD, EF BF BD in UTF-8.
+#define FFFD "\xEF\xBF\xBD"
+
+// Every byte that begins no well-formed UTF-8 sequence becomes U+FFFD
+// (the expected texts written out by hand from the UTF-8 rules of RFC 3629).
+TEST(Utf8, BytesOfAnotherEncodingBecomeTheReplacementCharacter) {
+  struct Case {
+    const char* name;
+    std::string text, valid;
+  };
+  const Case cases[] = {
+      {"ASCII", "T_C P_bar", "T_C P_bar"},
+      {"two bytes", "caf\xC3\xA9", "caf\xC3\xA9"},
+      {"four bytes", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+      {"Latin-1", "caf\xE9", "caf" FFFD},
+      {"overlong slash", "\xC0\xAF", FFFD FFFD},
+      {"a surrogate", "\xED\xA0\x80", FFFD FFFD FFFD},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", FFFD FFFD FFFD FFFD},
+      {"cut short at the end", "ab\xE2\x82", "ab" FFFD FFFD},
+      {"a lone continuation byte", "a\x80z", "a" FFFD "z"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(validUtf8(c.text), c.valid);
+    // A field of a CSV file and the text of an SVG document alike.
+    EXPECT_EQ(csvField(c.text), c.valid);
+    EXPECT_EQ(svgEscape(c.text), c.valid);
+  }
+}
+
+// XML takes no control character but tab and line ends, not even as a
+// reference, nor U+FFFE and U+FFFF: they become U+FFFD in SVG text. CSV
+// quotes a field with a line end and keeps the rest.
+TEST(Utf8, EachFormatEscapesWhatItMust) {
+  struct Case {
+    const char* name;
+    std::string text, svg, csv;
+  };
+  const Case cases[] = {
+      {"markup", "a<b & \"c\">", "a&lt;b &amp; &quot;c&quot;&gt;", "\"a<b & \"\"c\"\">\""},
+      {"tab and line end", "a\tb\nc", "a\tb\nc", "\"a\tb\nc\""},
+      {"a control character", "a\x01z", "a" FFFD "z", "a\x01z"},
+      {"U+FFFE and U+FFFF", "\xEF\xBF\xBE\xEF\xBF\xBF", FFFD FFFD, "\xEF\xBF\xBE\xEF\xBF\xBF"},
+      {"Latin-1 beside a comma", "d\xE9,km", "d" FFFD ",km", "\"d" FFFD ",km\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(svgEscape(c.text), c.svg);
+    EXPECT_EQ(csvField(c.text), c.csv);
+  }
+}
+
+#undef FFFD
+
 TEST(Svg, NumbersEscapesAndDecades) {
   EXPECT_EQ(svgNum(796.0), "796");
   EXPECT_EQ(svgNum(12.5), "12.5");
@@ -101,6 +164,33 @@ TEST(Svg, LogAxisFittedOnTheOneTwoFiveSequence) {
     const std::vector<GridValue> g = logGridValues(a);
     ASSERT_EQ(g.size(), c.grid.size());
     for (std::size_t i = 0; i < g.size(); ++i) EXPECT_NEAR(g[i].value(), c.grid[i], 1e-12 * c.grid[i]);
+  }
+}
+
+// ---------------------------------------------------------------- entry point
+
+// What ends a run besides the tool's own errors: an allocation failure or
+// another exception of the standard library is status 2 with a message,
+// never an abort (status 134).
+TEST(GuardedRun, ExceptionsEndTheRunWithStatusTwo) {
+  struct Case {
+    const char* name;
+    std::function<int()> run;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a result", [] { return kExitNoResult; }, kExitNoResult, ""},
+      {"out of memory", []() -> int { throw std::bad_alloc(); }, kExitUsage,
+       "tool: out of memory; the run was stopped\n"},
+      {"another exception", []() -> int { throw std::length_error("basic_string::_M_create"); }, kExitUsage,
+       "tool: basic_string::_M_create\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ostringstream err;
+    EXPECT_EQ(guardedRun("tool", err, c.run), c.status);
+    EXPECT_EQ(err.str(), c.message);
   }
 }
 

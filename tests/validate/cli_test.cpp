@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "test_folder.h"
+#include "tool_process.h"
 
 namespace meldon::validate {
 namespace {
@@ -103,6 +104,40 @@ TEST_F(ValidateCli, RefusalsExitTwoAndDestroyNothing) {
   }
   EXPECT_EQ(names(), (std::vector<std::string>{"link.csv", "meas.csv"}));
   EXPECT_EQ(run({"--help"}).status, 0);
+}
+
+// A file name and a system label in another encoding (Latin-1 0xE9) reach
+// the chart as UTF-8, the byte replaced by U+FFFD: the chart declares
+// UTF-8, and renderers refuse a document that is not.
+TEST_F(ValidateCli, TheChartIsUtf8WhateverItsInputs) {
+  const std::string latin1 = "m\xE9thane Lw-H-V,CH4=1,none,0,278.10,4.249,test\n";
+  write("mes\xE9.csv", kData.substr(0, kData.find('\n') + 1) + latin1);
+  const Outcome r = run({"--summary", "--svg", "chart.svg", "mes\xE9.csv"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string svg = read("chart.svg");
+  EXPECT_NE(svg.find(">m\xEF\xBF\xBDthane</text>"), std::string::npos);
+  EXPECT_NE(svg.find("measured points of mes\xEF\xBF\xBD.csv."), std::string::npos);
+  EXPECT_EQ(svg.find('\xE9'), std::string::npos);
+}
+
+// The executable: a closed pipe (`| head -1`) ends the run with status 2
+// and a message, not a signal's 141, and the chart stays as it was; a
+// chart onto standard output by another name goes into it, after what is
+// there.
+TEST_F(ValidateCli, TheExecutableOnAClosedPipeAndOnStandardOutput) {
+  const std::string exe = MELDON_VALIDATE_EXE;
+  write("chart.svg", "an earlier chart\n");
+  EXPECT_EQ(meldon::test::runIntoClosedPipe(exe, {"--svg", "chart.svg", "meas.csv"}, dir), 2);
+  EXPECT_EQ(read("err.txt"),
+            "meldon-validate: cannot write standard output; no file was replaced (--svg chart.svg)\n");
+  EXPECT_EQ(read("chart.svg"), "an earlier chart\n");
+
+  const Outcome alone = run({"--svg", "-", "meas.csv"});
+  ASSERT_EQ(alone.status, 0) << alone.err;
+  write("run.log", "a\n");
+  EXPECT_EQ(meldon::test::shellIn(dir, exe + " --svg /dev/stdout meas.csv >>run.log 2>err.txt"), 0)
+      << read("err.txt");
+  EXPECT_EQ(read("run.log"), "a\n" + alone.out);
 }
 
 }  // namespace

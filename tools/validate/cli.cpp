@@ -14,6 +14,7 @@
 #include "svgplot.h"
 #include "toolkit/error.h"
 #include "toolkit/files.h"
+#include "toolkit/tool.h"
 #include "validate.h"
 
 namespace meldon::validate {
@@ -34,7 +35,7 @@ std::string seriesLabel(const mv::Measurement& m, const mv::Mixture& mix) {
   return pct + " wt% " + (methanol ? std::string("methanol") : name);
 }
 
-int run(int argc, const char* const* argv, std::ostream& os) {
+int run(int argc, const char* const* argv, std::ostream& os, std::ostream& err) {
   CLI::App app{"Predicts measured three-phase hydrate conditions and reports the deviations.",
                "meldon-validate"};
   std::string csvPath;
@@ -59,11 +60,11 @@ int run(int argc, const char* const* argv, std::ostream& os) {
   }
 
   const meldon::NamedPath input{"", csvPath};
-  std::vector<meldon::NamedPath> outputs;
-  if (oSvg->count() > 0) outputs.push_back({"--svg", svgPath});
+  std::vector<meldon::NamedPath> named;
+  if (oSvg->count() > 0) named.push_back({"--svg", svgPath});
   std::istringstream in(meldon::readInputFile(input));
-  meldon::checkOutputs({input}, outputs);
-  const bool report = outputs.empty() || !meldon::isStdout(outputs.front());
+  const std::vector<meldon::Output> outputs = meldon::checkOutputs({input}, named);
+  const bool report = !meldon::anyStandardOutput(outputs);
   std::vector<mv::Measurement> meas;
   std::vector<mv::Mixture> mixes;
   try {
@@ -154,7 +155,7 @@ int run(int argc, const char* const* argv, std::ostream& os) {
                                            ". Lines: predicted, the structure chosen "
                                            "as in the interactive program. Regenerate with make validate.",
                                        panels);
-  meldon::writeOutput(outputs.front(), svg, os);
+  meldon::writeOutputs(outputs, {svg}, os, err);
   if (report) os << "\nChart written to " << svgPath << ".\n";
   return meldon::kExitOk;
 }
@@ -162,14 +163,16 @@ int run(int argc, const char* const* argv, std::ostream& os) {
 }  // namespace
 
 int runValidate(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-  try {
-    const int status = run(argc, argv, out);
-    meldon::checkStream(out, "standard output");
-    return status;
-  } catch (const meldon::ToolError& e) {
-    err << "meldon-validate: " << e.message << "\n";
-    return e.status;
-  }
+  return meldon::guardedRun("meldon-validate", err, [&] {
+    try {
+      const int status = run(argc, argv, out, err);
+      meldon::checkStream(out, "standard output");
+      return status;
+    } catch (const meldon::ToolError& e) {
+      err << "meldon-validate: " << e.message << "\n";
+      return e.status;
+    }
+  });
 }
 
 }  // namespace meldon::validate
