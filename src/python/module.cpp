@@ -394,6 +394,19 @@ Curve curveOf(api::HydrateCurve&& c) {
   return out;
 }
 
+// A study of an operating point (temperature_k, pressure_pa): the arguments
+// converted with the GIL held, the study computed without it.
+template <typename Study>
+auto atOperatingPoint(const GasArg& gas, const RealArg& t, const RealArg& p, const InhibitorArg& inh,
+                      Study study) {
+  const api::Gas& g = gasArg(gas);
+  const double tk = realOf(t.obj, "temperature_k");
+  const double pa = realOf(p.obj, "pressure_pa");
+  const api::Inhibitor i = inhibitorArg(inh);
+  const py::gil_scoped_release release;
+  return study(g, tk, pa, i);
+}
+
 // Thrown by the progress check of a curve when a signal handler raised (a
 // Ctrl-C): the Python exception waits in the thread's state.
 struct Interrupted {};
@@ -729,12 +742,7 @@ PYBIND11_MODULE(meldon, m) {
   m.def(
       "operating_margin",
       [](const GasArg& gas, const RealArg& t, const RealArg& p, const InhibitorArg& inh) {
-        const api::Gas& g = gasArg(gas);
-        const double tk = realOf(t.obj, "temperature_k");
-        const double pa = realOf(p.obj, "pressure_pa");
-        const api::Inhibitor i = inhibitorArg(inh);
-        const py::gil_scoped_release release;
-        return api::operatingMargin(g, tk, pa, i);
+        return atOperatingPoint(gas, t, p, inh, api::operatingMargin);
       },
       "gas"_a, "temperature_k"_a, "pressure_pa"_a, "inhibitor"_a = py::none(),
       "operating_margin(gas, temperature_k, pressure_pa, inhibitor=None) -> OperatingMargin\n\n"
@@ -745,12 +753,7 @@ PYBIND11_MODULE(meldon, m) {
   m.def(
       "methanol_dose",
       [](const GasArg& gas, const RealArg& t, const RealArg& p, const InhibitorArg& inh) {
-        const api::Gas& g = gasArg(gas);
-        const double tk = realOf(t.obj, "temperature_k");
-        const double pa = realOf(p.obj, "pressure_pa");
-        const api::Inhibitor i = inhibitorArg(inh);
-        const py::gil_scoped_release release;
-        return api::methanolDose(g, tk, pa, i);
+        return atOperatingPoint(gas, t, p, inh, api::methanolDose);
       },
       "gas"_a, "temperature_k"_a, "pressure_pa"_a, "inhibitor"_a = py::none(),
       "methanol_dose(gas, temperature_k, pressure_pa, inhibitor=None) -> MethanolDose\n\n"

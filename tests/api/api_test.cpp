@@ -535,17 +535,7 @@ TEST(Values, AMovedFromGasOrInhibitorIsUnchanged) {
 // ---------------------------------------------------------------------------
 // Under a locale whose decimal separator is a comma, set by the caller.
 
-class ApiCommaLocale : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    name_ = test::commaLocale(std::filesystem::path(::testing::TempDir()) / "api_comma_locale");
-  }
-  void SetUp() override {
-    if (name_.empty()) GTEST_SKIP() << "localedef cannot compile a locale on this machine";
-  }
-  static std::string name_;
-};
-std::string ApiCommaLocale::name_;
+class ApiCommaLocale : public test::CommaLocaleTest {};
 
 // What a caller reads back from a gas, an inhibitor and a curve.
 struct ReadBack {
@@ -581,25 +571,25 @@ TEST_F(ApiCommaLocale, ValuesComeBackAsGivenAndResultsAreTheSame) {
   EXPECT_EQ(classic.methanol, 20.5);
   EXPECT_EQ(classic.salt, 3.5);
   EXPECT_EQ(classic.temperatures.front(), 283.15);
-  ReadBack comma;
+  ReadBack inComma;
   {
-    const test::CommaLocaleScope scope(name_);
-    comma = readBack();
+    const test::CommaLocaleScope scope(comma());
+    inComma = readBack();
   }
   for (std::size_t i = 0; i < classic.components.size(); ++i) {
-    EXPECT_EQ(comma.components[i].name, classic.components[i].name);
-    EXPECT_EQ(comma.components[i].mole_fraction, classic.components[i].mole_fraction);
+    EXPECT_EQ(inComma.components[i].name, classic.components[i].name);
+    EXPECT_EQ(inComma.components[i].mole_fraction, classic.components[i].mole_fraction);
   }
-  EXPECT_EQ(comma.methanol, classic.methanol);
-  EXPECT_EQ(comma.salt, classic.salt);
-  ASSERT_EQ(comma.salts.size(), classic.salts.size());
+  EXPECT_EQ(inComma.methanol, classic.methanol);
+  EXPECT_EQ(inComma.salt, classic.salt);
+  ASSERT_EQ(inComma.salts.size(), classic.salts.size());
   for (std::size_t i = 0; i < classic.salts.size(); ++i)
-    EXPECT_EQ(comma.salts[i].fraction, classic.salts[i].fraction);
-  EXPECT_EQ(comma.temperatures, classic.temperatures);
-  EXPECT_EQ(comma.pressures, classic.pressures);
-  EXPECT_EQ(comma.notes, classic.notes);
-  EXPECT_EQ(comma.refusal, "temperature_k = 330.5 lies outside the data range 140 K to 330 K");
-  EXPECT_EQ(comma.refusal, classic.refusal);
+    EXPECT_EQ(inComma.salts[i].fraction, classic.salts[i].fraction);
+  EXPECT_EQ(inComma.temperatures, classic.temperatures);
+  EXPECT_EQ(inComma.pressures, classic.pressures);
+  EXPECT_EQ(inComma.notes, classic.notes);
+  EXPECT_EQ(inComma.refusal, "temperature_k = 330.5 lies outside the data range 140 K to 330 K");
+  EXPECT_EQ(inComma.refusal, classic.refusal);
 }
 
 TEST(Names, TablesAndVersion) {

@@ -120,17 +120,7 @@ TEST(RangeCount, CountedInFloatingPointWithTheTrueCount) {
 // ---------------------------------------------------------------------------
 // Under a comma-decimal locale.
 
-class CommaLocale : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    name_ = test::commaLocale(std::filesystem::path(::testing::TempDir()) / "problem_comma_locale");
-  }
-  void SetUp() override {
-    if (name_.empty()) GTEST_SKIP() << "localedef cannot compile a locale on this machine";
-  }
-  static std::string name_;
-};
-std::string CommaLocale::name_;
+class CommaLocale : public test::CommaLocaleTest {};
 
 TEST_F(CommaLocale, ReadingAndWritingAreThoseOfTheClassicLocale) {
   // The references: each text read and written in the classic locale, by
@@ -141,7 +131,7 @@ TEST_F(CommaLocale, ReadingAndWritingAreThoseOfTheClassicLocale) {
   char printed[64];
   std::snprintf(printed, sizeof printed, "%.4f", 1234.56789);
 
-  const test::CommaLocaleScope comma(name_);
+  const test::CommaLocaleScope inComma(comma());
   for (std::size_t i = 0; i < std::size(items); ++i) {
     SCOPED_TRACE(items[i]);
     float v = 0.0f;

@@ -21,6 +21,8 @@ import pytest
 import meldon
 
 LEAN = {"methane": 0.9, "ethane": 0.07, "propane": 0.03}
+TEN = {"methane": 0.8, "ethane": 0.07, "propane": 0.04, "i-butane": 0.01, "n-butane": 0.01,
+       "h2s": 0.01, "nitrogen": 0.02, "co2": 0.02, "n-pentane": 0.01, "n-hexane": 0.01}
 
 
 def fresh(text):
@@ -288,15 +290,17 @@ class Stop(Exception):
 def test_a_signal_stops_a_long_curve_between_points():
     # A helper thread sends SIGINT every millisecond. With a long switch
     # interval it runs only when the main thread lets the GIL go, as the
-    # curve does while it computes. The handler raises at its twentieth
-    # call. Were the signals checked only when the call returns, they would
-    # be handled there, once or twice, and the curve would come back whole.
+    # curve does while it computes. The handler raises at its fifth call.
+    # Were the signals checked only when the call returns, they would be
+    # handled at most three times (once before the call, once after it, once
+    # while the helper is joined), and the curve of 10000 points, 15 s of
+    # computing, would come back whole.
     calls = []
     done = threading.Event()
 
     def handler(signum, frame):
         calls.append(signum)
-        if len(calls) == 20:
+        if len(calls) == 5:
             raise Stop
 
     def sender():
@@ -311,7 +315,7 @@ def test_a_signal_stops_a_long_curve_between_points():
     try:
         with pytest.raises(Stop):
             helper.start()
-            meldon.hydrate_curve(meldon.Gas({"methane": 1}), np.full(10000, 280.0))
+            meldon.hydrate_curve(meldon.Gas(TEN), np.linspace(140.0, 330.0, 10000))
     finally:
         done.set()
         helper.join()

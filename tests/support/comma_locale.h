@@ -5,6 +5,8 @@
 // the UTF-8 character map localedef reads.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -55,6 +57,24 @@ class CommaLocaleScope {
   ~CommaLocaleScope() { std::locale::global(std::locale::classic()); }
   CommaLocaleScope(const CommaLocaleScope&) = delete;
   CommaLocaleScope& operator=(const CommaLocaleScope&) = delete;
+};
+
+// A suite of tests under the comma-decimal locale: compiled once for the
+// suite in the test framework's temporary folder; each test is skipped on a
+// machine that cannot compile it. comma() is its name.
+class CommaLocaleTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const char* suite = ::testing::UnitTest::GetInstance()->current_test_suite()->name();
+    name_ = commaLocale(std::filesystem::path(::testing::TempDir()) / (std::string(suite) + "_locale"));
+  }
+  void SetUp() override {
+    if (name_.empty()) GTEST_SKIP() << "localedef cannot compile a locale on this machine";
+  }
+  static const std::string& comma() { return name_; }
+
+ private:
+  static inline std::string name_;
 };
 
 }  // namespace meldon::test
