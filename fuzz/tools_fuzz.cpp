@@ -13,6 +13,8 @@
 // Input layout: the first byte chooses the tool (even: meldon-batch, odd:
 // meldon-validate). Up to the first record separator (0x1E) the bytes are
 // the arguments, one a line; the rest is the content of the file in.txt.
+// Bit 1 of the first byte runs the command a second time under a C locale
+// with a decimal comma and checks that nothing changes.
 // The folder also holds a good feed file (feed.dat), points file
 // (points.csv) and measurement file (meas.csv), an earlier output (old.csv),
 // a symbolic link to the feed file (link.dat) and a sub-folder (sub), so
@@ -26,6 +28,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -41,6 +44,7 @@
 
 #include "batch/cli.h"
 #include "cli.h"
+#include "comma_locale.h"
 #include "problem/version.h"
 #include "toolkit/csv.h"
 
@@ -234,9 +238,20 @@ bool heavy(bool validate, const std::vector<std::string>& args, std::string_view
   return points && lines > 6;
 }
 
+// The comma-decimal locale of the second runs, compiled once in a folder of
+// its own; "" when this machine cannot compile one.
+const std::string& commaLocaleName() {
+  static const std::string name = [] {
+    char dir[] = "/tmp/meldon-tools-fuzz-locale-XXXXXX";
+    return mkdtemp(dir) == nullptr ? std::string() : meldon::test::commaLocale(dir);
+  }();
+  return name;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  commaLocaleName();
   char dir[] = "/tmp/meldon-tools-fuzz-XXXXXX";
   if (mkdtemp(dir) == nullptr || chdir(dir) != 0) std::abort();
   return 0;
@@ -335,6 +350,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const bool json = body.rfind("{", 0) == 0;
       if (svg ? !completeSvg(body) : json ? !completeJson(body) : !completeCsv(body)) std::abort();
     }
+  }
+
+  // Bit 1 of the first byte: the same command again, in a fresh folder,
+  // under a C locale whose decimal separator is a comma (as a caller of the
+  // library may set one). Every number is read and written alike, so the
+  // status, what is written and every file are the same.
+  if ((data[0] & 2u) != 0 && !commaLocaleName().empty()) {
+    lay();
+    put("in.txt", in);
+    CaptureBuf commaOut, commaErr;
+    std::ostream out2(&commaOut), err2(&commaErr);
+    std::setlocale(LC_ALL, commaLocaleName().c_str());
+    const int again =
+        validate ? meldon::validate::runValidate(static_cast<int>(argv.size()), argv.data(), out2, err2)
+                 : meldon::batch::runBatch(static_cast<int>(argv.size()), argv.data(), out2, err2, false);
+    std::setlocale(LC_ALL, "C");
+    if (again != status || commaOut.text != outBuf.text || commaErr.text != errBuf.text) std::abort();
+    if (snapshot() != after) std::abort();
   }
   return 0;
 }

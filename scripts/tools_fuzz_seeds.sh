@@ -30,6 +30,11 @@ seed 0 $'profile\n--feed\nmethane=0.9,ethane=0.1\n--profile\nin.txt\n--svg\nout.
 seed 0 $'inhibitor\n--feed\nmethane=1\n--points\nin.txt\n--json\nold.csv\n--csv\n-' $'4,70\n25,10\n'
 seed 0 $'margin\n--feed-file\nin.txt\n--temperature\n5\n--pressure\n70\n--svg\nout.svg' $'component,mol%\nC1,90\nC2,7\nC3,3\n'
 seed 0 $'--version' ''
+# First byte 2 or 3: run again under a comma-decimal locale, the same output expected.
+seed 2 $'curve\n--feed\nmethane=0.9,ethane=0.1\n--methanol\n2.5\n--from\n0.5\n--to\n2.5\n--step\n0.5\n--csv\nout.csv\n--svg\nout.svg' ''
+seed 2 $'margin\n--feed-file\nin.txt\n--temperature\n5.5\n--pressure\n70.25\n--json\nout.json' $'component,mol%\nC1,89.5\nC2,7.25\nC3,3.25\n'
+seed 2 $'temperature\n--feed\nC1=0.9,C2=0.1\n--from\n10.5\n--to\n30.5\n--step\n10\n--pressure-unit\nMPa\n--csv\n-' ''
+seed 3 $'in.txt\n--svg\nout.svg' "$meas"
 seed 1 $'in.txt' "$meas"
 seed 1 $'meas.csv\n--svg\nmeas.csv' ''
 seed 1 $'--summary\nin.txt\n--svg\n-' "$meas"
