@@ -108,32 +108,34 @@ std::string typeName(const py::handle& obj) {
   return Py_TYPE(obj.ptr())->tp_name;
 }
 
-// A class of the standard library, imported once and kept for the life of
-// the interpreter.
+// The abstract classes an argument is checked against: numbers.Real,
+// numbers.Integral and collections.abc.Mapping, imported when the module
+// is (not at a first use, where two threads could wait on each other) and
+// kept for the life of the interpreter.
+PyObject* realClass = nullptr;
+PyObject* integralClass = nullptr;
+PyObject* mappingClass = nullptr;
+
 PyObject* stdClass(const char* module, const char* name) {
   return py::object(py::module_::import(module).attr(name)).release().ptr();
 }
 
-bool isReal(const py::handle& obj) {
-  static PyObject* real = stdClass("numbers", "Real");
-  const int r = PyObject_IsInstance(obj.ptr(), real);
+bool isInstance(const py::handle& obj, PyObject* cls) {
+  const int r = PyObject_IsInstance(obj.ptr(), cls);
   if (r < 0) throw py::error_already_set();
   return r == 1;
+}
+
+bool isReal(const py::handle& obj) {
+  return isInstance(obj, realClass);
 }
 
 bool isIntegral(const py::handle& obj) {
-  static PyObject* integral = stdClass("numbers", "Integral");
-  const int r = PyObject_IsInstance(obj.ptr(), integral);
-  if (r < 0) throw py::error_already_set();
-  return r == 1;
+  return isInstance(obj, integralClass);
 }
 
 bool isMapping(const py::handle& obj) {
-  static PyObject* mapping = stdClass("collections.abc", "Mapping");
-  if (PyDict_Check(obj.ptr())) return true;
-  const int r = PyObject_IsInstance(obj.ptr(), mapping);
-  if (r < 0) throw py::error_already_set();
-  return r == 1;
+  return PyDict_Check(obj.ptr()) || isInstance(obj, mappingClass);
 }
 
 bool isText(const py::handle& obj) {
@@ -471,6 +473,10 @@ PYBIND11_MODULE(meldon, m) {
       "between two of its points.";
   m.attr("__version__") = api::version();
 
+  realClass = stdClass("numbers", "Real");
+  integralClass = stdClass("numbers", "Integral");
+  mappingClass = stdClass("collections.abc", "Mapping");
+
   const auto inputError = py::register_exception<api::InputError>(m, "InputError", PyExc_ValueError);
   py::register_exception<api::CalculationError>(m, "CalculationError", PyExc_RuntimeError);
   {
@@ -505,6 +511,9 @@ PYBIND11_MODULE(meldon, m) {
           "hydrate formers first.")
       .def_property_readonly("normalised", &api::Gas::normalised,
                              "True when the fractions given were divided by their sum.")
+      .def("__copy__", [](const py::object& self) { return self; })
+      .def(
+          "__deepcopy__", [](const py::object& self, const py::object&) { return self; }, "memo"_a)
       .def("__repr__", [](const api::Gas& g) {
         std::string s = "meldon.Gas({";
         bool first = true;
@@ -528,6 +537,9 @@ PYBIND11_MODULE(meldon, m) {
            "NaCl, Na2SO4, NaF, KBr, KCl, CaCl2, MgCl2, SrCl2 (None: NaCl alone); fractions on the\n"
            "basis 'mole' or 'weight', divided by their sum when it is not 1.\n"
            "Raises InputError for an amount outside its range or a salt that is not taken.")
+      .def("__copy__", [](const py::object& self) { return self; })
+      .def(
+          "__deepcopy__", [](const py::object& self, const py::object&) { return self; }, "memo"_a)
       .def_property_readonly("methanol_wt_percent", &api::Inhibitor::methanolWtPercent,
                              "Methanol in the free water, wt%; None without methanol.")
       .def_property_readonly("salt_wt_percent", &api::Inhibitor::saltWtPercent,

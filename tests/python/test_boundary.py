@@ -4,6 +4,7 @@ a wrong type raises InputTypeError naming the argument, amounts beyond the
 float range are refused, codes keep their hyphens, curves keep to the tools'
 limit and stop at a signal, and a comma-decimal locale changes nothing."""
 
+import copy
 import fractions
 import locale
 import math
@@ -125,10 +126,15 @@ def test_no_subclass(cls):
         type("Sub", (cls,), {})
 
 
-def test_constructors_still_construct():
-    assert meldon.Gas({"methane": 1}).components == [("Methane", 1.0)]
-    assert meldon.Inhibitor(methanol_wt_percent=10).methanol_wt_percent == 10.0
+def test_constructors_still_construct_and_copies_are_the_values():
+    gas = meldon.Gas({"methane": 1})
+    assert gas.components == [("Methane", 1.0)]
+    inh = meldon.Inhibitor(methanol_wt_percent=10)
+    assert inh.methanol_wt_percent == 10.0
     assert meldon.Inhibitor().salt_wt_percent is None
+    # Immutable values: a copy is the object itself, never one made by
+    # __new__ alone.
+    assert copy.copy(gas) is gas and copy.deepcopy([gas, inh])[1] is inh
 
 
 # ---------------------------------------------------------------------------
