@@ -414,14 +414,20 @@ auto atOperatingPoint(const GasArg& gas, const RealArg& t, const RealArg& p, con
 struct Interrupted {};
 
 // A curve computed without the GIL, the signals checked before each point:
-// the GIL is taken back for PyErr_CheckSignals, which runs the handlers (in
-// the main thread), so that Ctrl-C stops a long curve after the point being
-// computed rather than at its end.
+// the GIL is taken back for PyErr_CheckSignals, which runs the handlers, so
+// that Ctrl-C stops a long curve after the point being computed rather than
+// at its end. Python runs signal handlers in the main thread alone: a curve
+// computed in another thread is not checked, and never waits for the GIL
+// between its points.
 Curve curveWithChecks(const std::function<api::HydrateCurve(const api::CurveProgress&)>& compute) {
-  const api::CurveProgress check = [](std::size_t, std::size_t) {
-    const py::gil_scoped_acquire gil;
-    if (PyErr_CheckSignals() != 0) throw Interrupted{};
-  };
+  const auto mainThread = py::module_::import("threading").attr("main_thread")().attr("ident");
+  api::CurveProgress check;
+  if (mainThread.cast<unsigned long>() == PyThread_get_thread_ident()) {
+    check = [](std::size_t, std::size_t) {
+      const py::gil_scoped_acquire gil;
+      if (PyErr_CheckSignals() != 0) throw Interrupted{};
+    };
+  }
   api::HydrateCurve c;
   try {
     const py::gil_scoped_release release;
