@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <iterator>
 #include <limits>
+#include <sstream>
 #include <string>
 
 #include "comma_locale.h"
@@ -132,6 +133,13 @@ TEST_F(CommaLocale, ReadingAndWritingAreThoseOfTheClassicLocale) {
   std::snprintf(printed, sizeof printed, "%.4f", 1234.56789);
 
   const test::CommaLocaleScope inComma(comma());
+  // The scope is in effect: the C library and the C++ streams write commas.
+  char c[16];
+  std::snprintf(c, sizeof c, "%.1f", 0.5);
+  EXPECT_STREQ(c, "0,5");
+  std::ostringstream os;
+  os << 1234.5;
+  EXPECT_EQ(os.str(), "1.234,5");
   for (std::size_t i = 0; i < std::size(items); ++i) {
     SCOPED_TRACE(items[i]);
     float v = 0.0f;

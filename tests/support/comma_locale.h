@@ -44,17 +44,32 @@ inline std::string commaLocale(const std::filesystem::path& folder) {
   return kName;
 }
 
-// The comma-decimal locale as the C locale and as the global C++ locale
-// for the life of the object; the classic ones after.
+// Numbers with a decimal comma and a point between thousands, for the
+// C++ streams.
+struct CommaPunct : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+// The comma-decimal locale as the C locale, and a decimal comma in the
+// global C++ locale, for the life of the object; the classic ones after.
+// (The C++ locale is the classic one with CommaPunct rather than
+// std::locale(name): libstdc++ leaks a little C library memory building a
+// named locale found through LOCPATH, which LeakSanitizer reports.)
 class CommaLocaleScope {
  public:
   explicit CommaLocaleScope(const std::string& name) {
-    std::locale::global(std::locale(name));  // also setlocale(LC_ALL, name)
-    if (std::localeconv()->decimal_point != std::string(",")) {
+    if (std::setlocale(LC_ALL, name.c_str()) == nullptr ||
+        std::localeconv()->decimal_point != std::string(",")) {
       throw std::runtime_error(name + " has no decimal comma");
     }
+    std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
   }
-  ~CommaLocaleScope() { std::locale::global(std::locale::classic()); }
+  ~CommaLocaleScope() {
+    std::locale::global(std::locale::classic());
+    std::setlocale(LC_ALL, "C");
+  }
   CommaLocaleScope(const CommaLocaleScope&) = delete;
   CommaLocaleScope& operator=(const CommaLocaleScope&) = delete;
 };
