@@ -27,6 +27,9 @@
 // appending on descriptor kHeldFd, a named pipe (slow.pipe: read, slowly, only by an interrupted run) and a
 // sub-folder (sub), so that arguments can name them, as well as /dev/stdout, /dev/stderr, /dev/fd/N and the
 // like.
+// A run that is not interrupted and has bit 2 of the first byte set runs a
+// second time, in a fresh folder, under a C locale with a decimal comma, and
+// must change nothing.
 //
 // A command whose computation would take long under the sanitizers (many
 // temperatures, many points, a chart of many curves) is not run: the
@@ -41,6 +44,7 @@
 
 #include <array>
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -58,6 +62,7 @@
 
 #include "batch/cli.h"
 #include "cli.h"
+#include "comma_locale.h"
 #include "problem/version.h"
 #include "toolkit/csv.h"
 
@@ -379,9 +384,20 @@ int interrupted(bool validate, std::vector<const char*>& argv, int sig, long del
   return WEXITSTATUS(status);
 }
 
+// The comma-decimal locale of the second runs, compiled once in a folder of
+// its own; "" when this machine cannot compile one.
+const std::string& commaLocaleName() {
+  static const std::string name = [] {
+    char dir[] = "/tmp/meldon-tools-fuzz-locale-XXXXXX";
+    return mkdtemp(dir) == nullptr ? std::string() : meldon::test::commaLocale(dir);
+  }();
+  return name;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  commaLocaleName();
   char dir[] = "/tmp/meldon-tools-fuzz-XXXXXX";
   if (mkdtemp(dir) == nullptr || chdir(dir) != 0) std::abort();
   return 0;
@@ -531,6 +547,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const bool json = body.rfind("{", 0) == 0;
       if (svg ? !completeSvg(body) : json ? !completeJson(body) : !completeCsv(body)) std::abort();
     }
+  }
+
+  // Bit 2 of the first byte, on a run not interrupted: the same command
+  // again, in a fresh folder, under a C locale whose decimal separator is a
+  // comma (as a caller of the library may set one). Every number is read and
+  // written alike, so the status, what is written and every file are the same.
+  if (!interrupt && (data[0] & 4u) != 0 && !commaLocaleName().empty()) {
+    lay();
+    put("in.txt", in);
+    CaptureBuf commaOut, commaErr;
+    std::ostream out2(&commaOut), err2(&commaErr);
+    std::setlocale(LC_ALL, commaLocaleName().c_str());
+    const int again =
+        validate ? meldon::validate::runValidate(static_cast<int>(argv.size()), argv.data(), out2, err2)
+                 : meldon::batch::runBatch(static_cast<int>(argv.size()), argv.data(), out2, err2, false);
+    std::setlocale(LC_ALL, "C");
+    ::close(kHeldFd);
+    if (again != status || commaOut.text != outBuf.text || commaErr.text != errBuf.text) std::abort();
+    if (snapshot() != after) std::abort();
   }
   return 0;
 }

@@ -32,6 +32,11 @@ seed 0 $'profile\n--feed\nmethane=0.9,ethane=0.1\n--profile\nin.txt\n--svg\nout.
 seed 0 $'inhibitor\n--feed\nmethane=1\n--points\nin.txt\n--json\nold.csv\n--csv\n-' $'4,70\n25,10\n'
 seed 0 $'margin\n--feed-file\nin.txt\n--temperature\n5\n--pressure\n70\n--svg\nout.svg' $'component,mol%\nC1,90\nC2,7\nC3,3\n'
 seed 0 $'--version' ''
+# First byte 4 or 5 (bit 2, not interrupted): run again under a comma-decimal locale, the same output expected.
+seed 4 $'curve\n--feed\nmethane=0.9,ethane=0.1\n--methanol\n2.5\n--from\n0.5\n--to\n2.5\n--step\n0.5\n--csv\nout.csv\n--svg\nout.svg' ''
+seed 4 $'margin\n--feed-file\nin.txt\n--temperature\n5.5\n--pressure\n70.25\n--json\nout.json' $'component,mol%\nC1,89.5\nC2,7.25\nC3,3.25\n'
+seed 4 $'temperature\n--feed\nC1=0.9,C2=0.1\n--from\n10.5\n--to\n30.5\n--step\n10\n--pressure-unit\nMPa\n--csv\n-' ''
+seed 5 $'in.txt\n--svg\nout.svg' "$meas"
 seed 1 $'in.txt' "$meas"
 seed 1 $'meas.csv\n--svg\nmeas.csv' ''
 seed 1 $'--summary\nin.txt\n--svg\n-' "$meas"
@@ -60,8 +65,8 @@ seed 51 $'meas.csv\n--svg\nchart.svg' ''
 # reads only so slowly that the write waits, the other outputs' temporary
 # files complete: SIGINT, SIGTERM, SIGHUP. Uninterrupted, nobody reads the
 # pipe: refused at once.
-seed 2 $'curve\n--feed\nmethane=1\n--methanol\n0,10,20\n--from\n0\n--to\n6\n--step\n1\n--csv\nold.csv\n--json\no.link\n--svg\nslow.pipe' ''
+seed 4 $'curve\n--feed\nmethane=1\n--methanol\n0,10,20\n--from\n0\n--to\n6\n--step\n1\n--csv\nold.csv\n--json\no.link\n--svg\nslow.pipe' ''
 seed 6 $'margin\n--feed\nmethane=1\n--temperature\n5\n--pressure\n70\n--csv\nout.csv\n--svg\nslow.pipe' ''
 seed 10 $'profile\n--feed\nmethane=1\n--profile\nin.txt\n--json\nold.link\n--svg\nslow.pipe' $'km,T_C,P_bar\n0,25,100\n10,10,80\n'
-seed 3 $'meas.csv\n--svg\nslow.pipe' ''
+seed 5 $'meas.csv\n--svg\nslow.pipe' ''
 seed 0 $'margin\n--feed\nmethane=1\n--temperature\n5\n--pressure\n70\n--csv\nout.csv\n--svg\nslow.pipe' ''

@@ -28,11 +28,19 @@
 //
 // Calls and threads. Every function computes from a fresh copy of the
 // loaded problem, so a result never depends on what was computed before.
-// Gas and Inhibitor are immutable values. Any function may be called from
-// several threads at once, on the same or on different objects: the
-// library keeps no state between calls.
+// Gas and Inhibitor are immutable values: copying or moving one shares its
+// description, and a moved-from Gas or Inhibitor is still the same gas or
+// inhibitor. Any function may be called from several threads at once, on
+// the same or on different objects: the library keeps no state between
+// calls.
+//
+// Locales. Numbers are read and written in the classic form (a decimal
+// point) whatever locale the process has set with setlocale or
+// std::locale::global.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <memory>
@@ -93,6 +101,13 @@ class Gas {
   // without a hydrate former of structure I or II.
   explicit Gas(const std::vector<Component>& components);
   Gas(std::initializer_list<Component> components);
+  // Copied or moved, a Gas shares its description; the one moved from
+  // stays valid and unchanged.
+  Gas(const Gas&) = default;
+  Gas(Gas&& other) noexcept;
+  Gas& operator=(const Gas&) = default;
+  Gas& operator=(Gas&& other) noexcept;
+  ~Gas() = default;
 
   // The components as the calculation takes them: the names of the
   // component table, the fractions as used (normalised), the hydrate
@@ -128,9 +143,11 @@ class Inhibitor {
   // free water, 0 to below 100 wt%; none when empty. salts: the salts of the
   // brine with their fractions on the basis given (NaCl alone when empty);
   // fractions that do not sum to 1 are divided by their sum. Throws
-  // InputError for an amount outside its range, salts without a salt
-  // amount, an unknown salt, a fraction that is not positive, a salt listed
-  // twice or more than 8 salts.
+  // InputError for an amount outside its range (NaN and infinities
+  // included), salts without a salt amount, an unknown salt, a fraction
+  // that is not positive or not finite, fractions beyond the float range
+  // (above 3.4e38, alone or summed), a salt listed twice or more than 8
+  // salts.
   explicit Inhibitor(std::optional<double> methanol_wt_percent,
                      std::optional<double> salt_wt_percent = std::nullopt,
                      const std::vector<Salt>& salts = {}, Basis basis = Basis::mole);
@@ -138,6 +155,13 @@ class Inhibitor {
   static Inhibitor methanol(double methanol_wt_percent);
   static Inhibitor salt(double salt_wt_percent, const std::vector<Salt>& salts = {},
                         Basis basis = Basis::mole);
+  // Copied or moved, an Inhibitor shares its description; the one moved
+  // from stays valid and unchanged.
+  Inhibitor(const Inhibitor&) = default;
+  Inhibitor(Inhibitor&& other) noexcept;
+  Inhibitor& operator=(const Inhibitor&) = default;
+  Inhibitor& operator=(Inhibitor&& other) noexcept;
+  ~Inhibitor() = default;
 
   std::optional<double> methanolWtPercent() const;
   std::optional<double> saltWtPercent() const;
@@ -256,16 +280,33 @@ struct MethanolDose {
 // wrote while computing it.
 HydratePoint hydratePoint(const Gas& gas, double temperature_k, const Inhibitor& inhibitor = Inhibitor());
 
+// Called by a curve before each of its points with the points done so far
+// and the points asked for (done < total). An exception it throws ends the
+// curve and leaves hydrateCurve with it, no further point computed: a
+// caller stops a long curve this way (the Python module checks for Ctrl-C
+// here), or shows its progress.
+using CurveProgress = std::function<void(std::size_t done, std::size_t total)>;
+
+// Temperatures of one curve, at most: the limit of meldon-batch.
+inline constexpr std::size_t kMaxCurveTemperatures = 10000;
+// Throws the InputError of hydrateCurve for a list of n temperatures when n
+// exceeds kMaxCurveTemperatures: for a caller that learns the length of a
+// list before it converts it.
+void checkCurveLength(std::size_t n);
+
 // The hydrate curve at from_temperature_k, from + step_k, ... up to (or
 // down to) to_temperature_k, the end included when the range holds a whole
-// number of steps; at most 10000 temperatures. Each point is the one
-// hydratePoint gives, its notes included. Throws InputError for a step that
-// is not greater than 0 and for ends outside the data range.
+// number of steps; at most kMaxCurveTemperatures temperatures. Each point
+// is the one hydratePoint gives, its notes included. Throws InputError for
+// a step that is not greater than 0, for ends outside the data range and
+// for a range of more temperatures (the message gives their count, however
+// large).
 HydrateCurve hydrateCurve(const Gas& gas, double from_temperature_k, double to_temperature_k, double step_k,
-                          const Inhibitor& inhibitor = Inhibitor());
-// The hydrate curve at the temperatures given.
+                          const Inhibitor& inhibitor = Inhibitor(), const CurveProgress& progress = {});
+// The hydrate curve at the temperatures given, at most
+// kMaxCurveTemperatures of them.
 HydrateCurve hydrateCurve(const Gas& gas, const std::vector<double>& temperatures_k,
-                          const Inhibitor& inhibitor = Inhibitor());
+                          const Inhibitor& inhibitor = Inhibitor(), const CurveProgress& progress = {});
 
 // The hydrate formation temperature at pressure_pa: the highest temperature
 // in 140-330 K at which the hydrate pressure equals pressure_pa; hydrates

@@ -5,8 +5,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
+#include <locale>
 #include <sstream>
 #include <string_view>
 
@@ -17,6 +17,7 @@
 #include "problem/limits.h"
 #include "problem/margin.h"
 #include "problem/notes.h"
+#include "problem/numbers.h"
 #include "problem/phase.h"
 #include "problem/study.h"
 #include "problem/text.h"
@@ -60,37 +61,43 @@ double iceOf(float tice) {
 // the same pressure in atm to the last bit.
 constexpr double kPaPerKpa = 1000.0;
 
+static_assert(kMaxCurveTemperatures == static_cast<std::size_t>(kMaxCurvePoints));
+
 // "12.5" for a message: the shortest decimal that reads back as the value.
 std::string number(double v) {
-  char buf[32];
-  const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  return shortestDouble(v);
 }
 
 // The shortest decimal that reads back as the float v, as a double: a value
 // that was given (a temperature asked for, a fraction) comes back as the
 // decimal number it was given as (283.15 rather than 283.149993896484375).
+// Both conversions are std::charconv's, the same under every locale.
 double given(float v) {
   char buf[32];
-  const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf - 1, v);
-  *r.ptr = '\0';
-  return std::strtod(buf, nullptr);
+  const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v);
+  double d = 0.0;
+  std::from_chars(buf, r.ptr, d);
+  return d;
 }
 
 [[noreturn]] void refuse(const std::string& what) {
   throw InputError(what);
 }
 
-float fractionOf(double v) {
+// A fraction or an amount for the problem layer, which works in float: a
+// finite value beyond the float range is refused here as out of range,
+// rather than passed on as an infinity. what: "salts: NaCl" for the message.
+float floatArg(const std::string& what, double v) {
+  if (std::isfinite(v) && std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
+    refuse(what + ": " + numberFault(number(v), NumberRead::outOfRange, ""));
+  }
   return static_cast<float>(v);
 }
 
 // A temperature argument inside the data range, in K.
 float kelvinArg(const char* name, double t) {
   const float tk = static_cast<float>(t);
-  if (!inDataRange(tk)) {
-    refuse(std::string(name) + " = " + number(t) + " lies outside the data range 140 K to 330 K");
-  }
+  if (Refusal r = kelvinInDataRange(name, tk, number(t))) refuse(r.why);
   return tk;
 }
 
@@ -98,14 +105,23 @@ float kelvinArg(const char* name, double t) {
 float atmArg(const char* name, double p) {
   if (!(p > 0.0) || !std::isfinite(p))
     refuse(std::string(name) + " = " + number(p) + " must be greater than 0");
-  return static_cast<float>(p / kPaPerKpa) / presFactor(PresUnit::kPa);
+  // A pressure the float range cannot hold: 1e300 Pa, or 1e-300 Pa that
+  // would become 0.
+  const double kpa = p / kPaPerKpa;
+  const bool fits = kpa <= static_cast<double>(std::numeric_limits<float>::max());
+  const float patm = fits ? static_cast<float>(kpa) / presFactor(PresUnit::kPa) : 0.0f;
+  if (!(patm > 0.0f) || !std::isfinite(patm)) {
+    refuse(std::string(name) + ": " + numberFault(number(p), NumberRead::outOfRange, ""));
+  }
+  return patm;
 }
 
 double pascalOf(float patm) {
   return static_cast<double>(presFactor(PresUnit::kPa) * patm) * kPaPerKpa;
 }
 
-// A loaded problem with the stream the calculation writes its messages to.
+// A loaded problem with the stream the calculation writes its messages to,
+// in the classic locale whatever the caller made the global one.
 struct Run {
   std::ostringstream messages;
   Model model;
@@ -113,6 +129,7 @@ struct Run {
 
 std::unique_ptr<Run> load(const Gas& gas, const Inhibitor& inhibitor) {
   auto run = std::make_unique<Run>();
+  run->messages.imbue(std::locale::classic());
   if (loadModel(run->model, Access::feed(gas), Access::inh(inhibitor), run->messages) != 0) {
     throw CalculationError("the property loader refused the gas: " + run->messages.str());
   }
@@ -214,7 +231,9 @@ Component::Component(int code, double mole_fraction)
 Gas::Gas(const std::vector<Component>& components) {
   std::vector<ComponentAmount> items;
   items.reserve(components.size());
-  for (const Component& c : components) items.push_back({c.name, fractionOf(c.mole_fraction)});
+  for (const Component& c : components) {
+    items.push_back({c.name, floatArg("gas: the mole fraction of " + c.name, c.mole_fraction)});
+  }
   auto d = std::make_shared<detail::GasData>();
   if (Refusal r = feedOfComponents(items, d->feed)) refuse("gas: " + r.why);
   float sum = 0.0f;
@@ -223,6 +242,14 @@ Gas::Gas(const std::vector<Component>& components) {
 }
 
 Gas::Gas(std::initializer_list<Component> components) : Gas(std::vector<Component>(components)) {}
+
+// A move copies the shared pointer: the moved-from object keeps it.
+Gas::Gas(Gas&& other) noexcept : data_(other.data_) {}
+
+Gas& Gas::operator=(Gas&& other) noexcept {
+  data_ = other.data_;
+  return *this;
+}
 
 std::vector<Component> Gas::components() const {
   std::vector<Component> out;
@@ -239,20 +266,27 @@ bool Gas::normalised() const {
 
 Inhibitor::Inhibitor() : data_(std::make_shared<detail::InhibitorData>()) {}
 
+Inhibitor::Inhibitor(Inhibitor&& other) noexcept : data_(other.data_) {}
+
+Inhibitor& Inhibitor::operator=(Inhibitor&& other) noexcept {
+  data_ = other.data_;
+  return *this;
+}
+
 Inhibitor::Inhibitor(std::optional<double> methanol_wt_percent, std::optional<double> salt_wt_percent,
                      const std::vector<Salt>& salts, Basis basis) {
   auto d = std::make_shared<detail::InhibitorData>();
   InhibitorInput& inh = d->inh;
   if (methanol_wt_percent) {
     inh.methanol = true;
-    inh.wmeohPct = static_cast<float>(*methanol_wt_percent);
+    inh.wmeohPct = floatArg("methanol_wt_percent", *methanol_wt_percent);
     if (!methanolAmountOk(inh.wmeohPct)) {
       refuse("methanol_wt_percent = " + number(*methanol_wt_percent) + " must lie between 0 and 50");
     }
   }
   if (salt_wt_percent) {
     inh.salt = true;
-    inh.wsalt = static_cast<float>(*salt_wt_percent);
+    inh.wsalt = floatArg("salt_wt_percent", *salt_wt_percent);
     if (!saltAmountOk(inh.wsalt)) {
       refuse("salt_wt_percent = " + number(*salt_wt_percent) + " must lie between 0 and 100");
     }
@@ -260,7 +294,7 @@ Inhibitor::Inhibitor(std::optional<double> methanol_wt_percent, std::optional<do
   if (!salts.empty()) {
     if (!salt_wt_percent) refuse("salts: a salt mixture needs salt_wt_percent");
     std::vector<SaltAmount> items;
-    for (const Salt& s : salts) items.push_back({s.name, fractionOf(s.fraction)});
+    for (const Salt& s : salts) items.push_back({s.name, floatArg("salts: " + s.name, s.fraction)});
     const bool weight = basis == Basis::weight;
     if (Refusal r = saltsOfList(items, weight, inh)) refuse("salts: " + r.why);
     double sum = 0.0;
@@ -309,32 +343,41 @@ HydratePoint hydratePoint(const Gas& gas, double temperature_k, const Inhibitor&
 
 namespace {
 
-HydrateCurve curveAt(const Gas& gas, const std::vector<float>& temps, const Inhibitor& inhibitor) {
+HydrateCurve curveAt(const Gas& gas, const std::vector<float>& temps, const Inhibitor& inhibitor,
+                     const CurveProgress& progress) {
   const std::unique_ptr<Run> run = load(gas, inhibitor);
   HydrateCurve c;
   c.ice_point_k = iceOf(run->model.tice);
   c.points.reserve(temps.size());
-  for (const float t : temps) c.points.push_back(pointAt(*run, t));
+  for (const float t : temps) {
+    if (progress) progress(c.points.size(), temps.size());
+    c.points.push_back(pointAt(*run, t));
+  }
   return c;
 }
 
 }  // namespace
 
 HydrateCurve hydrateCurve(const Gas& gas, double from_temperature_k, double to_temperature_k, double step_k,
-                          const Inhibitor& inhibitor) {
+                          const Inhibitor& inhibitor, const CurveProgress& progress) {
   std::vector<float> temps;
   if (Refusal r = temperatureRange(from_temperature_k, to_temperature_k, step_k, temps)) {
     refuse("temperature range: " + r.why);
   }
-  return curveAt(gas, temps, inhibitor);
+  return curveAt(gas, temps, inhibitor, progress);
+}
+
+void checkCurveLength(std::size_t n) {
+  if (Refusal r = temperatureCount(n)) refuse("temperatures_k: " + r.why);
 }
 
 HydrateCurve hydrateCurve(const Gas& gas, const std::vector<double>& temperatures_k,
-                          const Inhibitor& inhibitor) {
+                          const Inhibitor& inhibitor, const CurveProgress& progress) {
+  checkCurveLength(temperatures_k.size());
   std::vector<float> temps;
   temps.reserve(temperatures_k.size());
   for (const double t : temperatures_k) temps.push_back(kelvinArg("temperatures_k", t));
-  return curveAt(gas, temps, inhibitor);
+  return curveAt(gas, temps, inhibitor, progress);
 }
 
 FormationTemperature formationTemperature(const Gas& gas, double pressure_pa, const Inhibitor& inhibitor) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include "data/screen.h"
 #include "problem/notes.h"
 #include "problem/phase.h"
 #include "problem/text.h"
@@ -299,11 +299,10 @@ std::string chartSvg(const Chart& c) {
   for (double t = std::ceil(f.tmin / tstep - 1e-9) * tstep; t <= f.tmax + 1e-9 * tstep; t += tstep) {
     const double x = f.x(t);
     const double shown = std::fabs(t) < 1e-9 * tstep ? 0.0 : t;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.*f", tstep < 1.0 ? 1 : 0, shown);
+    const std::string label = fixedDecimals(shown, tstep < 1.0 ? 1 : 0);
     s += svgLine(x, f.top, x, f.bottom, "stroke=\"#eeeeee\" stroke-width=\"1\"");
     s += svgLine(x, f.bottom, x, f.bottom + 5.0, "stroke=\"#000000\" stroke-width=\"1\"");
-    s += svgText(x, f.bottom + 20.0, buf, "font-size=\"12\" text-anchor=\"middle\"");
+    s += svgText(x, f.bottom + 20.0, label, "font-size=\"12\" text-anchor=\"middle\"");
   }
 
   // Ice points: one dashed line for each that differs. A lone curve's is
@@ -323,9 +322,7 @@ std::string chartSvg(const Chart& c) {
       const double x = f.x(t);
       s += svgLine(x, f.top, x, f.bottom,
                    "stroke=\"" + colour + "\" stroke-width=\"1.5\" stroke-dasharray=\"3 3\"");
-      char buf[64];
-      std::snprintf(buf, sizeof buf, "%.2f", t);
-      const std::string label = "ice point " + std::string(buf) + " " + tl;
+      const std::string label = "ice point " + fixedDecimals(t, 2) + " " + tl;
       // Near the right edge the label goes to the left of its line.
       const bool left = x > f.right - 130.0;
       const std::string anchor = left ? " text-anchor=\"end\"" : "";

@@ -166,7 +166,7 @@ int runInhibitor(const Problem& pb, const InhibitorArgs& a, std::ostream& out, s
         all |= r.notes;
         if (most == nullptr || doseRank(r.d) > doseRank(most->d)) most = &r;
         if (!posName.empty()) out << rjust(r.pt.positionText, wpos);
-        const std::string line = fixed(r.pt.t, 10, 2) + fixed(r.pt.p, 14, presDecimals(pb.u.p)) +
+        const std::string line = fixed(r.pt.t, 10, 2) + presCell(pb.u, r.pt.p, 14) +
                                  rjust(doseShown(r.d), 14) +
                                  (r.d.at.converged ? presField(pb.u, r.d.at.peq, 16) : rjust("-", 16)) + "  ";
         const std::string result = resultCode(r.d.status);

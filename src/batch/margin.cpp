@@ -93,7 +93,7 @@ void printMargins(std::ostream& out, const UserUnits& u, const std::vector<Margi
     const std::string phyd = here.converged ? presField(u, here.peq, 16) : rjust("-", 16);
     const std::string verdict = verdictText(r.mg.verdict);
     if (!posName.empty()) out << rjust(r.pt.positionText, wpos);
-    out << fixed(r.pt.t, 10, 2) << fixed(r.pt.p, 14, presDecimals(u.p)) << phyd << thyd << dt << "  "
+    out << fixed(r.pt.t, 10, 2) << presCell(u, r.pt.p, 14) << phyd << thyd << dt << "  "
         << (r.notes != 0 ? ljust(verdict, 22) + "  " + noteMarks(r.notes) : verdict) << "\n";
   }
   if (all != 0) out << "\n" << noteLines(all);

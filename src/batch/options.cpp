@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <sstream>
 
 #include "data/screen.h"
 #include "problem/composition.h"
+#include "problem/curve.h"
 #include "problem/feedfile.h"
 #include "problem/limits.h"
 #include "problem/text.h"
@@ -101,13 +100,12 @@ void saltMixture(const CommonArgs& c, Problem& pb) {
   }
 }
 
-// The value of a decimal text in double precision (a d or D exponent read as e).
+// The value of a decimal text (already read as a number) in double
+// precision.
 double decimalValue(std::string_view text) {
-  std::string s(trim(text));
-  for (char& ch : s) {
-    if (ch == 'd' || ch == 'D') ch = 'e';
-  }
-  return std::strtod(s.c_str(), nullptr);
+  double v = 0.0;
+  readDecimalItem(trim(text), v);
+  return v;
 }
 
 // Decimals written in a number's text (6 when it has an exponent).
@@ -185,7 +183,9 @@ Problem readProblem(const CommonArgs& c) {
 
 float realOption(const std::string& option, const std::string& text) {
   float v = 0.0f;
-  if (!parseReal(text, v)) throw usageError(option, "'" + text + "' is not a number");
+  if (const NumberRead r = readReal(text, v); r != NumberRead::ok) {
+    throw usageError(option, numberFault(text, r, "a number"));
+  }
   return v;
 }
 
@@ -215,24 +215,21 @@ namespace {
 // given. At most most of them (what: "temperatures").
 std::vector<float> decimalGrid(const std::string& from, const std::string& to, const std::string& step,
                                int most, const char* what) {
-  const float h0 = realOption("--step", step);
-  if (!(h0 > 0.0f)) throw usageError("--step", "must be greater than 0 (got " + step + ")");
+  realOption("--step", step);
+  // The step in double: one too small for a float (1e-300) is still a step,
+  // and gives its count.
+  const double h = decimalValue(step);
+  if (!(h > 0.0)) throw usageError("--step", "must be greater than 0 (got " + step + ")");
   const double a = decimalValue(from);
   const double b = decimalValue(to);
-  const double h = decimalValue(step);
-  const double count = std::floor(std::fabs(b - a) / h + 1e-9) + 1.0;
-  if (count > most) {
-    throw usageError("--step", "gives " + std::to_string(static_cast<long long>(count)) + " " + what +
-                                   "; at most " + std::to_string(most) + " are allowed");
-  }
-  const int n = static_cast<int>(count);
+  int n = 0;
+  if (Refusal r = rangeCount(a, b, h, most, what, n)) throw usageError("--step", r.why);
   const int d = std::max(decimalsOf(from), decimalsOf(step));
   const double dir = b >= a ? 1.0 : -1.0;
   std::vector<float> values;
   for (int i = 0; i < n; ++i) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", d, a + dir * i * h);
-    float v = std::strtof(buf, nullptr);
+    float v = 0.0f;
+    parseRealItem(fixedDecimals(a + dir * i * h, d), v);
     if (v == 0.0f) v = 0.0f;  // no negative zero
     values.push_back(v);
   }

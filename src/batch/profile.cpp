@@ -5,12 +5,12 @@
 #include "problem/profile.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 
 #include "batch/margins.h"
 #include "batch/report.h"
 #include "batch/runners.h"
+#include "data/screen.h"
 #include "problem/text.h"
 #include "toolkit/error.h"
 
@@ -29,9 +29,7 @@ int decimalsIn(const std::string& text) {
 // positions it lies between carry.
 std::string interpolatedText(const PointRow& a, const PointRow& b, float share) {
   const int d = std::min(6, std::max(decimalsIn(a.positionText), decimalsIn(b.positionText)) + 1);
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", d, static_cast<double>(positionAt(a.position, b.position, share)));
-  return buf;
+  return fixedDecimals(static_cast<double>(positionAt(a.position, b.position, share)), d);
 }
 
 // The members of the profile's entry in the JSON document besides the

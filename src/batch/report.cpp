@@ -34,8 +34,12 @@ int presDecimals(PresUnit u) {
   return 3;
 }
 
+std::string presCell(const UserUnits& u, float p, int w) {
+  return fixedOrExponent(p, w, presDecimals(u.p));
+}
+
 std::string presField(const UserUnits& u, float patm, int w) {
-  return fixed(fromAtm(u.p, patm), w, presDecimals(u.p));
+  return presCell(u, fromAtm(u.p, patm), w);
 }
 
 std::string describeFeed(const State& st) {

@@ -30,7 +30,11 @@ Notes notesOf(const std::vector<CurveRow>& rows);
 std::string ljust(const std::string& s, int w);
 // Decimals shown for a pressure in unit u in the tables (about 0.001 kPa).
 int presDecimals(PresUnit u);
-// Fixed-field user pressure from atm (w wide), "-" for no value.
+// A pressure in the user's unit in a field w wide, with presDecimals
+// decimals; one too large for the field (3.4e38 bar) in exponent form
+// (fixedOrExponent), never as asterisks.
+std::string presCell(const UserUnits& u, float p, int w);
+// presCell of a pressure in atm.
 std::string presField(const UserUnits& u, float patm, int w);
 
 // "Methane 0.9000, Ethane 0.0700" with the component table's spelling.

@@ -120,7 +120,7 @@ int runTemperature(const Problem& pb, const TemperatureArgs& a, std::ostream& ou
         }
         all |= r.notes;
         const std::string line =
-            fixed(r.p, 14, presDecimals(pb.u.p)) + th + "  " + ljust(st, 9) + "  " + ljust(ph, 12) + "  ";
+            presCell(pb.u, r.p, 14) + th + "  " + ljust(st, 9) + "  " + ljust(ph, 12) + "  ";
         const std::string status = statusCode(r.f);
         out << (r.notes != 0 ? line + ljust(status, 14) + "  " + noteMarks(r.notes) : line + status) << "\n";
       }

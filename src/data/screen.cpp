@@ -1,7 +1,7 @@
 #include "data/screen.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace meldon {
 
@@ -60,9 +60,7 @@ std::string fixed(float value, int w, int d) {
     s = w >= (neg ? 9 : 8) ? "Infinity" : "Inf";
     if (neg) s = "-" + s;
   } else {
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*f", d, static_cast<double>(value));
-    s = buf;
+    s = fixedDecimals(static_cast<double>(value), d);
     if (static_cast<int>(s.size()) > w) {
       // Drop the zero before the point when that alone makes it fit.
       const std::size_t zero = s[0] == '-' ? 1 : 0;
@@ -74,6 +72,28 @@ std::string fixed(float value, int w, int d) {
   }
   if (static_cast<int>(s.size()) > w) return std::string(static_cast<std::size_t>(w), '*');
   return rjust(s, w);
+}
+
+std::string fixedOrExponent(float value, int w, int d) {
+  const std::string f = fixed(value, w, d);
+  if (f.find('*') == std::string::npos || !std::isfinite(value)) return f;
+  char buf[64];
+  const auto shortestText = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  if (shortestText.ptr - buf < w) return rjust(std::string(buf, shortestText.ptr), w);
+  for (int digits = 8; digits >= 0; --digits) {
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits);
+    if (r.ptr - buf < w) return rjust(std::string(buf, r.ptr), w);
+  }
+  return f;
+}
+
+std::string fixedDecimals(double value, int d) {
+  // Room for the 309 digits of the largest double, its sign, point and d
+  // decimals.
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, d);
+  if (r.ec != std::errc()) return "*";
+  return std::string(buf, r.ptr);
 }
 
 std::string ifield(int value, int w) {

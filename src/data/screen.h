@@ -48,6 +48,15 @@ std::string blanks(int n);
 // Not-a-number and infinities print as "NaN", "Inf"/"Infinity" when the
 // field is wide enough, else as asterisks.
 std::string fixed(float value, int w, int d);
+// The fixed field of a table that must show every number it holds: fixed()
+// when the value fits; a finite value too large for the field in exponent
+// form instead, after at least one blank, with as many significant digits
+// as fit: "3.4e+38" (the shortest text that reads back as the float), else
+// "3.4028e+38". Asterisks only when not even one digit fits.
+std::string fixedOrExponent(float value, int w, int d);
+// value with d decimals as printf's "%.*f" writes it in the classic locale,
+// whatever locale the process has set: "12.50", "-0.00", never "12,50".
+std::string fixedDecimals(double value, int d);
 // Integer field, w wide, right-aligned; asterisks when it does not fit.
 std::string ifield(int value, int w);
 // Text right-aligned in a field of w characters; a longer text keeps its

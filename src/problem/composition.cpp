@@ -56,7 +56,7 @@ Refusal parseCompositionText(std::string_view text, std::vector<TypedAmount>& it
     std::string_view number = amount;
     if (!number.empty() && number.back() == '%') number.remove_suffix(1);
     float v = 0.0f;
-    if (first && !parseReal(number, v) && componentCode(name) == 0) {
+    if (first && readReal(number, v) == NumberRead::notNumber && componentCode(name) == 0) {
       // A header: "component,mole fraction", "name,mol%".
       first = false;
       const std::string h = lower(amount);

@@ -4,15 +4,17 @@
 #include <string>
 
 #include "problem/limits.h"
+#include "problem/numbers.h"
 #include "problem/text.h"
 
 namespace meldon {
 
 namespace {
 
-// "123.4 K" for a message.
+// "123.4 K" for a message; "1e+300 K" beyond the float range.
 std::string kelvinText(double t) {
-  return shortest(static_cast<float>(t)) + " K";
+  const float f = static_cast<float>(t);
+  return (std::isinf(f) && std::isfinite(t) ? shortestDouble(t) : shortest(f)) + " K";
 }
 
 // The refusal of an end of the range outside the data range.
@@ -22,19 +24,42 @@ Refusal endInRange(const char* which, double t) {
           " lies outside the data range (140 K to 330 K)"};
 }
 
+// The refusal of count values where at most most are allowed.
+Refusal tooMany(double count, int most, const char* what) {
+  return {"the range holds " + countText(count) + " " + what + "; at most " + std::to_string(most) +
+          " are allowed"};
+}
+
 }  // namespace
+
+Refusal rangeCount(double from, double to, double step, int most, const char* what, int& n) {
+  const double count = std::floor(std::fabs(to - from) / step + 1e-9) + 1.0;
+  if (!(count <= most)) return tooMany(count, most, what);
+  n = static_cast<int>(count);
+  return {};
+}
+
+Refusal kelvinInDataRange(std::string_view name, float tk, std::string_view shown) {
+  if (inDataRange(tk)) return {};
+  return {std::string(name) + " = " + std::string(shown) + " lies outside the data range " +
+          shortest(kTdataMin) + " K to " + shortest(kTdataMax) + " K"};
+}
+
+Refusal temperatureCount(std::size_t n) {
+  if (n > static_cast<std::size_t>(kMaxCurvePoints)) {
+    return {"the list holds " + std::to_string(n) + " temperatures; at most " +
+            std::to_string(kMaxCurvePoints) + " are allowed"};
+  }
+  return {};
+}
 
 Refusal temperatureRange(double from, double to, double step, std::vector<float>& temps) {
   temps.clear();
   if (!(step > 0.0) || !std::isfinite(step)) return {"the temperature step must be greater than 0"};
   if (Refusal r = endInRange("first", from)) return r;
   if (Refusal r = endInRange("last", to)) return r;
-  const double count = std::floor(std::fabs(to - from) / step + 1e-9) + 1.0;
-  if (count > kMaxCurvePoints) {
-    return {"the range holds " + std::to_string(static_cast<long long>(count)) + " temperatures; at most " +
-            std::to_string(kMaxCurvePoints) + " are allowed"};
-  }
-  const int n = static_cast<int>(count);
+  int n = 0;
+  if (Refusal r = rangeCount(from, to, step, kMaxCurvePoints, "temperatures", n)) return r;
   const double dir = to >= from ? 1.0 : -1.0;
   temps.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) temps.push_back(static_cast<float>(from + dir * i * step));

@@ -1,7 +1,6 @@
 #include "problem/feed.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "data/loaders.h"
@@ -84,12 +83,31 @@ constexpr Ambiguous kAmbiguous[] = {
 
 }  // namespace
 
+namespace {
+
+bool allDigits(std::string_view s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Whether a name as typed is meant as a substance code: digits with signs,
+// blanks, hyphens or underscores among them ("-2", "+1", "1-6", "1 6").
+bool codeLike(std::string_view name) {
+  name = trim(name);
+  return name.find_first_of("0123456789") != std::string_view::npos &&
+         name.find_first_not_of("0123456789+-_ \t") == std::string_view::npos;
+}
+
+}  // namespace
+
 int componentCode(std::string_view name) {
   const std::string key = squeeze(trim(name));
   if (key.empty()) return 0;
-  if (key.find_first_not_of("0123456789") == std::string::npos) {
-    if (key.size() > 2) return 0;
-    const int code = std::stoi(key);
+  if (allDigits(key)) {
+    // A hyphen or a blank may be dropped from a name, never from a code:
+    // "-2" is no code, nor "1-6" code 16.
+    if (!allDigits(trim(name)) || key.size() > 2) return 0;
+    int code = 0;
+    parseIntItem(key, code);
     return code >= 1 && code <= kNumSubstances ? code : 0;
   }
   for (int c = 1; c <= kNumSubstances; ++c) {
@@ -125,6 +143,10 @@ Refusal componentOf(std::string_view name, int& code) {
   for (const Ambiguous& a : kAmbiguous) {
     if (key == a.key) return {"'" + std::string(trim(name)) + "' is ambiguous: say " + a.which};
   }
+  if (codeLike(name)) {
+    return {"'" + std::string(trim(name)) + "' is not a substance code: codes are 1 to " +
+            std::to_string(kNumSubstances) + ", written as digits alone"};
+  }
   return {"unknown component '" + std::string(trim(name)) + "'"};
 }
 
@@ -154,14 +176,13 @@ bool splitItem(std::string_view item, std::string& name, std::string& value) {
   return true;
 }
 
-// The fraction of a percentage from its decimal text (a d exponent read as
-// e), divided by 100 in double and rounded once: "90" gives 0.9f exactly as
-// "0.9" does.
-float percentFraction(std::string text) {
-  for (char& c : text) {
-    if (c == 'd' || c == 'D') c = 'e';
-  }
-  return static_cast<float>(std::strtod(text.c_str(), nullptr) / 100.0);
+// The fraction of a percentage from its decimal text (already read as a
+// number), divided by 100 in double and rounded once: "90" gives 0.9f
+// exactly as "0.9" does.
+float percentFraction(std::string_view text) {
+  double v = 0.0;
+  readDecimalItem(text, v);
+  return static_cast<float>(v / 100.0);
 }
 
 }  // namespace
@@ -177,7 +198,9 @@ Refusal parseComponentList(std::string_view text, char sep, FeedInput& feed) {
     int code = 0;
     if (Refusal r = componentOf(name, code)) return r;
     float z = 0.0f;
-    if (!parseReal(frac, z)) return {"'" + frac + "' is not a mole fraction (component " + name + ")"};
+    if (const NumberRead n = readReal(frac, z); n != NumberRead::ok) {
+      return {numberFault(frac, n, "a mole fraction") + " (component " + name + ")"};
+    }
     if (Refusal r = addComponent(feed, code, name, z)) return r;
   }
   return someComponent(feed);
@@ -209,8 +232,8 @@ Refusal readAmount(std::string_view name, std::string_view value, TypedAmount& a
     a.marked = true;
     a.text = std::string(trim(typed.substr(0, typed.size() - 1)));
   }
-  if (!parseReal(a.text, a.amount)) {
-    return {"'" + std::string(typed) + "' is not a mole fraction or a mol % (component " + a.name + ")"};
+  if (const NumberRead n = readReal(a.text, a.amount); n != NumberRead::ok) {
+    return {numberFault(typed, n, "a mole fraction or a mol %") + " (component " + a.name + ")"};
   }
   return {};
 }

@@ -22,8 +22,9 @@ struct FeedInput {
 // Substance code (1..16) of a component name or code as typed: a name of the
 // component table in any letter case, with blanks, hyphens and underscores
 // ignored ("Carbon Dioxide", "carbon-dioxide"), a common alternative name or
-// formula ("isobutane", "CO2", "i-C4H10"), or the code itself. 0 when
-// nothing matches.
+// formula ("isobutane", "CO2", "i-C4H10"), or the code itself, written as
+// digits alone: blanks and hyphens are never dropped from a code, so "-2",
+// "1-6" and "1 6" are no codes. 0 when nothing matches.
 int componentCode(std::string_view name);
 // Name of substance code c as the component table spells it.
 std::string_view componentName(int code);

@@ -1,8 +1,6 @@
 #include "problem/feedfile.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 
 #include "problem/numbers.h"
 
@@ -88,10 +86,7 @@ bool feedFraction(std::string_view field, float& frac) {
   // The decimal text is rounded once to a float: without a point the digits
   // are scaled by 1e-7 in the text itself, not by a float product.
   const std::string text = npoints == 1 ? s : s + "e-" + std::to_string(kImpliedDecimals);
-  const float v = std::strtof(text.c_str(), nullptr);
-  if (!std::isfinite(v)) return false;
-  frac = v;
-  return true;
+  return parseRealItem(text, frac);
 }
 
 bool feedRecord(std::string_view text, FeedRecord& rec) {

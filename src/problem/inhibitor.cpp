@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "aqueous/water.h"
@@ -66,6 +67,9 @@ Refusal saltOf(std::string_view name, int& id) {
 
 Refusal addSalt(InhibitorInput& inh, int id, std::string_view name, float x, bool weightBasis) {
   if (!(x > 0.0f)) return {"the fraction of salt " + std::string(trim(name)) + " must be positive"};
+  if (!std::isfinite(x)) {
+    return {"the fraction of salt " + std::string(trim(name)) + " must be a finite number"};
+  }
   for (int k = 1; k <= inh.nsalt; ++k) {
     if (inh.isalt(k) == id) return {std::string(trim(name)) + " is listed twice"};
   }
@@ -75,6 +79,21 @@ Refusal addSalt(InhibitorInput& inh, int id, std::string_view name, float x, boo
   (weightBasis ? inh.swtp : inh.smolp)(inh.nsalt) = x;
   return {};
 }
+
+namespace {
+
+// The last check of a mixture: fractions whose sum a float holds, so that
+// they can be divided by it (3e38 twice would sum to an infinity).
+Refusal summable(const InhibitorInput& inh, bool weightBasis) {
+  constexpr double kLargest = static_cast<double>(std::numeric_limits<float>::max());
+  if (saltFractionSum(weightBasis ? inh.swtp : inh.smolp, inh.nsalt) > kLargest) {
+    return {"the salt fractions sum to more than " + shortest(std::numeric_limits<float>::max()) +
+            ", out of range"};
+  }
+  return {};
+}
+
+}  // namespace
 
 Refusal parseSaltList(std::string_view text, bool weightBasis, InhibitorInput& inh) {
   inh.nsalt = 0;
@@ -87,11 +106,13 @@ Refusal parseSaltList(std::string_view text, bool weightBasis, InhibitorInput& i
     int id = 0;
     if (Refusal r = saltOf(name, id)) return r;
     float x = 0.0f;
-    if (!parseReal(frac, x) || x <= 0.0f)
+    const NumberRead n = readReal(frac, x);
+    if (n == NumberRead::outOfRange) return {numberFault(frac, n, "") + " (salt " + name + ")"};
+    if (n != NumberRead::ok || x <= 0.0f)
       return {"'" + frac + "' is not a positive fraction (salt " + name + ")"};
     if (Refusal r = addSalt(inh, id, name, x, weightBasis)) return r;
   }
-  return {};
+  return summable(inh, weightBasis);
 }
 
 Refusal saltsOfList(const std::vector<SaltAmount>& items, bool weightBasis, InhibitorInput& inh) {
@@ -102,7 +123,7 @@ Refusal saltsOfList(const std::vector<SaltAmount>& items, bool weightBasis, Inhi
     if (Refusal r = saltOf(item.name, id)) return r;
     if (Refusal r = addSalt(inh, id, item.name, item.frac, weightBasis)) return r;
   }
-  return {};
+  return summable(inh, weightBasis);
 }
 
 bool readySaltMixture(InhibitorInput& inh, bool weightBasis, double& sum) {

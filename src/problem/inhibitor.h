@@ -47,12 +47,13 @@ void otherSaltBasis(const Vec<int, kMaxSalt>& isalt, int n, const SaltVec& frac,
 Refusal saltOf(std::string_view name, int& id);
 // Appends salt id with fraction x on the basis named (weight when
 // weightBasis, else mole) to the mixture of inh (name as the user gave it,
-// for the messages). A fraction that is not positive, a salt listed before
-// and a ninth salt are refused.
+// for the messages). A fraction that is not positive or not finite, a salt
+// listed before and a ninth salt are refused.
 Refusal addSalt(InhibitorInput& inh, int id, std::string_view name, float x, bool weightBasis);
 // Parses a salt mixture "NaCl=0.7,CaCl2=0.3" into inh (nsalt, isalt and the
 // fractions of the basis named: weight when weightBasis, else mole). The
-// fractions are not yet normalised nor converted.
+// fractions are not yet normalised nor converted; fractions whose sum lies
+// beyond the float range (3.4e38) are refused, as no sum divides them.
 Refusal parseSaltList(std::string_view text, bool weightBasis, InhibitorInput& inh);
 
 // One salt of a mixture given as values: its name and its fraction.

@@ -41,7 +41,7 @@ Refusal parsePoints(std::string_view text, PointsLayout layout, const UserUnits&
     const std::vector<std::string_view> f = split(body, ',');
     const std::string where = "line " + std::to_string(n) + ": ";
     float x = 0.0f;
-    if (first && !parseReal(f[0], x) && f.size() == lay.fields) {
+    if (first && readReal(f[0], x) == NumberRead::notNumber && f.size() == lay.fields) {
       first = false;  // a header line such as T_C,P_bar
       out.headerLine = n;
       for (std::string_view name : f) {
@@ -61,19 +61,25 @@ Refusal parsePoints(std::string_view text, PointsLayout layout, const UserUnits&
     std::size_t k = 0;
     if (hasPos) {
       row.positionText = std::string(trim(f[k]));
-      if (!parseReal(f[k], row.position)) return {where + "'" + row.positionText + "' is not a position"};
+      if (const NumberRead r = readReal(f[k], row.position); r != NumberRead::ok) {
+        return {where + numberFault(row.positionText, r, "a position")};
+      }
       ++k;
     }
     if (hasT) {
       const std::string typed(trim(f[k]));
-      if (!parseReal(typed, row.t)) return {where + "'" + typed + "' is not a temperature"};
+      if (const NumberRead r = readReal(typed, row.t); r != NumberRead::ok) {
+        return {where + numberFault(typed, r, "a temperature")};
+      }
       if (!inUserDataRange(u.t, row.t)) {
         return {where + "temperature " + typed + " is outside the data range (140 K to 330 K)"};
       }
       ++k;
     }
     const std::string typed(trim(f[k]));
-    if (!parseReal(typed, row.p)) return {where + "'" + typed + "' is not a pressure"};
+    if (const NumberRead r = readReal(typed, row.p); r != NumberRead::ok) {
+      return {where + numberFault(typed, r, "a pressure")};
+    }
     if (Refusal r = checkUserPressure(u.p, row.p, typed)) return {where + "the pressure " + r.why};
     if (out.rows.size() >= static_cast<std::size_t>(kMaxFilePoints)) {
       return {where + "more than " + std::to_string(kMaxFilePoints) + " points"};

@@ -2,8 +2,6 @@
 
 #include <charconv>
 
-#include "problem/numbers.h"
-
 namespace meldon {
 
 std::string_view trim(std::string_view s) {
@@ -39,7 +37,17 @@ bool parseReal(std::string_view s, float& value) {
   return parseRealItem(trim(s), value);
 }
 
+NumberRead readReal(std::string_view s, float& value) {
+  return readRealItem(trim(s), value);
+}
+
 std::string shortest(float value) {
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, res.ptr);
+}
+
+std::string shortestDouble(double value) {
   char buf[64];
   const auto res = std::to_chars(buf, buf + sizeof buf, value);
   return std::string(buf, res.ptr);

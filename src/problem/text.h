@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "problem/numbers.h"
+
 namespace meldon {
 
 // s without blanks, tabs, carriage returns and line feeds at either end.
@@ -16,7 +18,11 @@ std::vector<std::string_view> split(std::string_view s, char sep);
 // Reads the whole of s, blanks around it allowed, as a finite decimal number
 // (the rule of parseRealItem); false when s is anything else.
 bool parseReal(std::string_view s, float& value);
+// parseReal telling a number beyond the float range from no number.
+NumberRead readReal(std::string_view s, float& value);
 // Shortest decimal text that reads back as exactly the same float.
 std::string shortest(float value);
+// Shortest decimal text that reads back as exactly the same double.
+std::string shortestDouble(double value);
 
 }  // namespace meldon

@@ -1,11 +1,20 @@
 // The Python module meldon: the functions of <meldon/meldon.hpp> with
 // Python names, curves as NumPy arrays. It translates types only; the
 // library does the checks and the units.
+//
+// Every argument is taken as the Python object it is and converted here,
+// naming the argument when it cannot be: a number must be a real number
+// (int, float, a NumPy scalar; not bool, str, None or complex), a name a
+// str, a code an int. Each object is held by a reference of its own while
+// it is read, so that a container's item, a NumPy record's field or a
+// dict's value survives whatever the next conversion does (a __float__ may
+// empty the dict it came from).
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,63 +28,327 @@ using namespace pybind11::literals;
 
 namespace {
 
-// The pairs of a dict {name: value} or of a sequence of (name, value) pairs,
-// in their order.
-std::vector<std::pair<py::handle, double>> pairsOf(const py::handle& obj, const char* what) {
-  std::vector<std::pair<py::handle, double>> out;
-  if (py::isinstance<py::dict>(obj)) {
-    for (const auto& kv : py::reinterpret_borrow<py::dict>(obj)) {
-      out.emplace_back(kv.first, kv.second.cast<double>());
+// An argument as the Python object passed, converted in the function body;
+// Tag names its type in the signatures of the docstrings.
+template <typename Tag>
+struct Arg {
+  py::object obj;
+};
+struct RealTag {
+  static constexpr auto name = py::detail::const_name("float");
+};
+struct GasTag {
+  static constexpr auto name = py::detail::const_name("meldon.Gas");
+};
+struct InhibitorTag {
+  static constexpr auto name = py::detail::const_name("meldon.Inhibitor | None");
+};
+struct ComponentsTag {
+  static constexpr auto name =
+      py::detail::const_name("dict[str | int, float] | Sequence[tuple[str | int, float]]");
+};
+struct SaltsTag {
+  static constexpr auto name =
+      py::detail::const_name("dict[str, float] | Sequence[tuple[str, float]] | None");
+};
+struct OptionalRealTag {
+  static constexpr auto name = py::detail::const_name("float | None");
+};
+struct TextTag {
+  static constexpr auto name = py::detail::const_name("str");
+};
+struct TemperaturesTag {
+  static constexpr auto name = py::detail::const_name("numpy.ndarray | Sequence[float]");
+};
+
+}  // namespace
+
+namespace pybind11::detail {
+
+// Takes any object: the function converts it and names the argument when
+// it cannot.
+template <typename Tag>
+struct type_caster<Arg<Tag>> {
+  PYBIND11_TYPE_CASTER(Arg<Tag>, Tag::name);
+  bool load(handle src, bool) {
+    value.obj = reinterpret_borrow<object>(src);
+    return true;
+  }
+  static handle cast(const Arg<Tag>& a, return_value_policy, handle) { return a.obj.inc_ref(); }
+};
+
+}  // namespace pybind11::detail
+
+namespace {
+
+using RealArg = Arg<RealTag>;
+using GasArg = Arg<GasTag>;
+using InhibitorArg = Arg<InhibitorTag>;
+using ComponentsArg = Arg<ComponentsTag>;
+using SaltsArg = Arg<SaltsTag>;
+using OptionalRealArg = Arg<OptionalRealTag>;
+using TextArg = Arg<TextTag>;
+using TemperaturesArg = Arg<TemperaturesTag>;
+
+// meldon.InputTypeError: the InputError (a ValueError) of an argument of
+// the wrong type, also a TypeError as Python's own such errors are.
+PyObject* inputTypeError = nullptr;
+
+[[noreturn]] void refuse(const std::string& why) {
+  throw api::InputError(why);
+}
+
+[[noreturn]] void refuseType(const std::string& why) {
+  PyErr_SetString(inputTypeError, why.c_str());
+  throw py::error_already_set();
+}
+
+// The type of an object as a message names it: "str", "numpy.float64".
+std::string typeName(const py::handle& obj) {
+  return Py_TYPE(obj.ptr())->tp_name;
+}
+
+// The abstract classes an argument is checked against: numbers.Real,
+// numbers.Integral and collections.abc.Mapping, imported when the module
+// is (not at a first use, where two threads could wait on each other) and
+// kept for the life of the interpreter.
+PyObject* realClass = nullptr;
+PyObject* integralClass = nullptr;
+PyObject* mappingClass = nullptr;
+
+PyObject* stdClass(const char* module, const char* name) {
+  return py::object(py::module_::import(module).attr(name)).release().ptr();
+}
+
+bool isInstance(const py::handle& obj, PyObject* cls) {
+  const int r = PyObject_IsInstance(obj.ptr(), cls);
+  if (r < 0) throw py::error_already_set();
+  return r == 1;
+}
+
+bool isReal(const py::handle& obj) {
+  return isInstance(obj, realClass);
+}
+
+bool isIntegral(const py::handle& obj) {
+  return isInstance(obj, integralClass);
+}
+
+bool isMapping(const py::handle& obj) {
+  return PyDict_Check(obj.ptr()) || isInstance(obj, mappingClass);
+}
+
+bool isText(const py::handle& obj) {
+  return PyUnicode_Check(obj.ptr()) || PyBytes_Check(obj.ptr()) || PyByteArray_Check(obj.ptr());
+}
+
+// A real number: an int or a float, or an object registered as a
+// numbers.Real (NumPy's floating and integer scalars, fractions), converted
+// through float(); bool is no number here. name: the argument, for the
+// message.
+double realOf(const py::handle& obj, const std::string& name) {
+  if (PyFloat_CheckExact(obj.ptr())) return PyFloat_AS_DOUBLE(obj.ptr());
+  if (PyBool_Check(obj.ptr()) || !isReal(obj))
+    refuseType(name + " must be a real number, not " + typeName(obj));
+  const double v = PyFloat_AsDouble(obj.ptr());
+  if (v == -1.0 && PyErr_Occurred() != nullptr) {
+    if (PyErr_ExceptionMatches(PyExc_OverflowError) != 0) {
+      PyErr_Clear();
+      refuse(name + " is out of range (beyond the largest float)");
     }
-    return out;
+    if (PyErr_ExceptionMatches(PyExc_TypeError) != 0 || PyErr_ExceptionMatches(PyExc_ValueError) != 0) {
+      PyErr_Clear();
+      refuseType(name + " must be a real number, not " + typeName(obj));
+    }
+    throw py::error_already_set();
   }
-  if (!py::isinstance<py::sequence>(obj) || py::isinstance<py::str>(obj)) {
-    throw py::type_error(std::string(what) +
-                         " must be a dict {name: fraction} or a sequence of (name, fraction)");
+  return v;
+}
+
+// A str as UTF-8; a lone surrogate is no text.
+std::string textOf(const py::handle& obj, const std::string& name) {
+  if (!PyUnicode_Check(obj.ptr())) refuseType(name + " must be a str, not " + typeName(obj));
+  Py_ssize_t size = 0;
+  const char* s = PyUnicode_AsUTF8AndSize(obj.ptr(), &size);
+  if (s == nullptr) {
+    PyErr_Clear();
+    refuse(name +
+           " is not valid text (it holds a character that UTF-8 cannot encode, such as a lone surrogate)");
   }
-  for (const py::handle item : obj) {
-    const py::tuple pair = py::reinterpret_borrow<py::object>(item).cast<py::tuple>();
-    if (pair.size() != 2)
-      throw py::type_error(std::string(what) + ": each item must be a (name, fraction) pair");
-    out.emplace_back(pair[0], pair[1].cast<double>());
+  return std::string(s, static_cast<std::size_t>(size));
+}
+
+// One (name, amount) of a dict or of a sequence of pairs, each held.
+struct Entry {
+  py::object key;
+  py::object value;
+};
+
+// The entries of a mapping {name: amount} or of an iterable of (name,
+// amount) pairs, in their order. The mapping's items are copied into a list
+// first and every key, value and pair is held by a reference of its own, so
+// that nothing read here can be freed by the conversions that follow. what:
+// the argument, pair: "(name, mole fraction)" for the messages.
+std::vector<Entry> entriesOf(const py::handle& obj, const std::string& what, const std::string& pair) {
+  std::vector<Entry> out;
+  const std::string expected = what + " must be a dict {name: amount} or a sequence of " + pair + " pairs";
+  py::object items;
+  if (isMapping(obj)) {
+    items = py::reinterpret_steal<py::object>(PyMapping_Items(obj.ptr()));
+    if (!items) throw py::error_already_set();
+  } else if (isText(obj)) {
+    refuseType(expected + ", not " + typeName(obj));
+  } else {
+    items = py::reinterpret_steal<py::object>(PyObject_GetIter(obj.ptr()));
+    if (!items) {
+      if (PyErr_ExceptionMatches(PyExc_TypeError) == 0) throw py::error_already_set();
+      PyErr_Clear();
+      refuseType(expected + ", not " + typeName(obj));
+    }
+  }
+  std::size_t i = 0;
+  for (const py::handle h : items) {
+    ++i;
+    const py::object item = py::reinterpret_borrow<py::object>(h);
+    const std::string where = what + " item " + std::to_string(i);
+    if (isText(item) || isMapping(item))
+      refuseType(where + " must be a " + pair + " pair, not " + typeName(item));
+    const py::object seq = py::reinterpret_steal<py::object>(PySequence_Fast(item.ptr(), ""));
+    if (!seq) {
+      if (PyErr_ExceptionMatches(PyExc_TypeError) == 0) throw py::error_already_set();
+      PyErr_Clear();
+      refuseType(where + " must be a " + pair + " pair, not " + typeName(item));
+    }
+    if (PySequence_Fast_GET_SIZE(seq.ptr()) != 2) {
+      refuseType(where + " must be a " + pair + " pair, not " +
+                 std::to_string(PySequence_Fast_GET_SIZE(seq.ptr())) + " items");
+    }
+    out.push_back({py::reinterpret_borrow<py::object>(PySequence_Fast_GET_ITEM(seq.ptr(), 0)),
+                   py::reinterpret_borrow<py::object>(PySequence_Fast_GET_ITEM(seq.ptr(), 1))});
   }
   return out;
 }
 
-api::Gas gasOf(const py::object& components) {
+// The name of an entry, for messages: 'methane' or 2.
+std::string keyText(const py::handle& key) {
+  if (PyUnicode_Check(key.ptr())) {
+    const char* s = PyUnicode_AsUTF8(key.ptr());
+    if (s != nullptr) return "'" + std::string(s) + "'";
+    PyErr_Clear();
+  }
+  return "";
+}
+
+api::Gas gasOf(const ComponentsArg& components) {
   std::vector<api::Component> list;
-  for (const auto& [key, z] : pairsOf(components, "components")) {
-    if (py::isinstance<py::bool_>(key)) throw py::type_error("a component is named by a str or an int code");
-    if (py::isinstance<py::int_>(key)) {
-      list.emplace_back(key.cast<int>(), z);
-    } else if (py::isinstance<py::str>(key)) {
-      list.emplace_back(key.cast<std::string>(), z);
+  std::size_t i = 0;
+  for (const Entry& e : entriesOf(components.obj, "components", "(name, mole fraction)")) {
+    const std::string where = "components item " + std::to_string(++i);
+    std::string name;
+    if (PyUnicode_Check(e.key.ptr())) {
+      name = textOf(e.key, where + ": the name");
+    } else if (!PyBool_Check(e.key.ptr()) && isIntegral(e.key)) {
+      // A code as its decimal digits: the library reads "-1" or
+      // "1099511627776" as no code, as it reads them typed.
+      const py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(e.key.ptr()));
+      if (!index) throw py::error_already_set();
+      name = py::str(index).cast<std::string>();
     } else {
-      throw py::type_error("a component is named by a str or an int code");
+      refuseType(where + ": a component is named by a str or an int code, not " + typeName(e.key));
     }
+    const std::string of = keyText(e.key).empty() ? "code " + name : keyText(e.key);
+    list.emplace_back(name, realOf(e.value, where + ": the mole fraction of " + of));
   }
   return api::Gas(list);
 }
 
-api::Basis basisOf(const std::string& basis) {
-  if (basis == "mole") return api::Basis::mole;
-  if (basis == "weight") return api::Basis::weight;
-  throw api::InputError("basis = '" + basis + "' must be 'mole' or 'weight'");
+api::Basis basisOf(const py::handle& basis) {
+  const std::string b = textOf(basis, "basis");
+  if (b == "mole") return api::Basis::mole;
+  if (b == "weight") return api::Basis::weight;
+  refuse("basis = '" + b + "' must be 'mole' or 'weight'");
 }
 
-api::Inhibitor inhibitorOf(std::optional<double> methanol, std::optional<double> salt,
-                           const py::object& salts, const std::string& basis) {
+std::optional<double> optionalRealOf(const py::handle& obj, const std::string& name) {
+  if (obj.is_none()) return std::nullopt;
+  return realOf(obj, name);
+}
+
+api::Inhibitor inhibitorOf(const OptionalRealArg& methanol, const OptionalRealArg& salt,
+                           const SaltsArg& salts, const TextArg& basis) {
+  const std::optional<double> m = optionalRealOf(methanol.obj, "methanol_wt_percent");
+  const std::optional<double> s = optionalRealOf(salt.obj, "salt_wt_percent");
   std::vector<api::Salt> list;
-  if (!salts.is_none()) {
-    for (const auto& [key, x] : pairsOf(salts, "salts"))
-      list.push_back({py::str(key).cast<std::string>(), x});
+  if (!salts.obj.is_none()) {
+    std::size_t i = 0;
+    for (const Entry& e : entriesOf(salts.obj, "salts", "(name, fraction)")) {
+      const std::string where = "salts item " + std::to_string(++i);
+      if (!PyUnicode_Check(e.key.ptr()))
+        refuseType(where + ": a salt is named by a str, not " + typeName(e.key));
+      const std::string name = textOf(e.key, where + ": the name");
+      list.push_back({name, realOf(e.value, where + ": the fraction of '" + name + "'")});
+    }
   }
-  return api::Inhibitor(methanol, salt, list, basisOf(basis));
+  return api::Inhibitor(m, s, list, basisOf(basis.obj));
+}
+
+// The Gas passed as gas.
+const api::Gas& gasArg(const GasArg& gas) {
+  if (!py::isinstance<api::Gas>(gas.obj)) refuseType("gas must be a meldon.Gas, not " + typeName(gas.obj));
+  return gas.obj.cast<const api::Gas&>();
 }
 
 // The inhibitor passed, or none for None.
-api::Inhibitor orNone(const api::Inhibitor* inh) {
-  return inh != nullptr ? *inh : api::Inhibitor();
+api::Inhibitor inhibitorArg(const InhibitorArg& inh) {
+  if (inh.obj.is_none()) return api::Inhibitor();
+  if (!py::isinstance<api::Inhibitor>(inh.obj)) {
+    refuseType("inhibitor must be a meldon.Inhibitor or None, not " + typeName(inh.obj));
+  }
+  return inh.obj.cast<const api::Inhibitor&>();
+}
+
+// The temperatures of a curve: a one-dimensional NumPy array of integers or
+// floats, or a sequence of real numbers (a list, a tuple, an array of
+// objects), at most the library's limit. A sequence is copied into a tuple
+// before its items are read, so that reading one cannot free another.
+std::vector<double> temperaturesOf(const TemperaturesArg& arg) {
+  const py::object& obj = arg.obj;
+  const char* name = "temperatures_k";
+  if (py::isinstance<py::array>(obj)) {
+    const auto a = py::reinterpret_borrow<py::array>(obj);
+    if (a.ndim() != 1) {
+      refuseType(std::string(name) + " must be a one-dimensional array, not " + std::to_string(a.ndim()) +
+                 "-dimensional");
+    }
+    api::checkCurveLength(static_cast<std::size_t>(a.size()));
+    const char kind = a.dtype().kind();
+    if (kind == 'i' || kind == 'u' || kind == 'f') {
+      const auto d = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(a);
+      if (!d) throw py::error_already_set();
+      return std::vector<double>(d.data(), d.data() + d.size());
+    }
+    if (kind != 'O') {
+      refuseType(std::string(name) + " must hold real numbers, not " +
+                 py::str(a.dtype()).cast<std::string>() + " values");
+    }
+  } else if (isText(obj) || isMapping(obj) || PySequence_Check(obj.ptr()) == 0) {
+    refuseType(std::string(name) + " must be a sequence or a NumPy array of temperatures, not " +
+               typeName(obj));
+  }
+  const Py_ssize_t n = PySequence_Size(obj.ptr());
+  if (n < 0) throw py::error_already_set();
+  api::checkCurveLength(static_cast<std::size_t>(n));
+  const py::object items = py::reinterpret_steal<py::object>(PySequence_Tuple(obj.ptr()));
+  if (!items) throw py::error_already_set();
+  const Py_ssize_t m = PyTuple_GET_SIZE(items.ptr());
+  api::checkCurveLength(static_cast<std::size_t>(m));
+  std::vector<double> out;
+  out.reserve(static_cast<std::size_t>(m));
+  for (Py_ssize_t i = 0; i < m; ++i) {
+    out.push_back(
+        realOf(PyTuple_GET_ITEM(items.ptr(), i), std::string(name) + "[" + std::to_string(i) + "]"));
+  }
+  return out;
 }
 
 // A number in a repr: seven significant digits, as many as the calculation
@@ -123,6 +396,74 @@ Curve curveOf(api::HydrateCurve&& c) {
   return out;
 }
 
+// A study of an operating point (temperature_k, pressure_pa): the arguments
+// converted with the GIL held, the study computed without it.
+template <typename Study>
+auto atOperatingPoint(const GasArg& gas, const RealArg& t, const RealArg& p, const InhibitorArg& inh,
+                      Study study) {
+  const api::Gas& g = gasArg(gas);
+  const double tk = realOf(t.obj, "temperature_k");
+  const double pa = realOf(p.obj, "pressure_pa");
+  const api::Inhibitor i = inhibitorArg(inh);
+  const py::gil_scoped_release release;
+  return study(g, tk, pa, i);
+}
+
+// Thrown by the progress check of a curve when a signal handler raised (a
+// Ctrl-C): the Python exception waits in the thread's state.
+struct Interrupted {};
+
+// A curve computed without the GIL, the signals checked before each point:
+// the GIL is taken back for PyErr_CheckSignals, which runs the handlers, so
+// that Ctrl-C stops a long curve after the point being computed rather than
+// at its end. Python runs signal handlers in the main thread alone: a curve
+// computed in another thread is not checked, and never waits for the GIL
+// between its points.
+Curve curveWithChecks(const std::function<api::HydrateCurve(const api::CurveProgress&)>& compute) {
+  const auto mainThread = py::module_::import("threading").attr("main_thread")().attr("ident");
+  api::CurveProgress check;
+  if (mainThread.cast<unsigned long>() == PyThread_get_thread_ident()) {
+    check = [](std::size_t, std::size_t) {
+      const py::gil_scoped_acquire gil;
+      if (PyErr_CheckSignals() != 0) throw Interrupted{};
+    };
+  }
+  api::HydrateCurve c;
+  try {
+    const py::gil_scoped_release release;
+    c = compute(check);
+  } catch (const Interrupted&) {
+    throw py::error_already_set();
+  }
+  return curveOf(std::move(c));
+}
+
+// Instances of the module's classes come from their constructors or from
+// the calculations, never half made. Python's object.__new__ (and the
+// __new__ of pybind11's base class) would make an instance whose C++ value
+// was never constructed; its first use would read freed or uninitialised
+// memory. The type's own allocation slot is set apart from its base's, so
+// that Python refuses those calls as unsafe, and the class's __new__ raises
+// a plain InputTypeError. Gas(...) and Inhibitor(...) still allocate
+// through the slot and construct in __init__.
+PyObject* allocate(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
+  return py::detail::pybind11_object_new(type, args, kwargs);
+}
+
+void guardNew(const py::handle& cls, const std::string& how) {
+  auto* type = reinterpret_cast<PyTypeObject*>(cls.ptr());
+  type->tp_new = allocate;
+  const std::string message = std::string(type->tp_name) + " objects are made " + how;
+  const py::cpp_function refused(
+      [message](const py::args&, const py::kwargs&) -> py::object { refuseType(message); });
+  // Straight into the type's dictionary: setting the attribute would make
+  // the slot call this function, and Gas(...) would be refused too.
+  const py::object method = py::reinterpret_steal<py::object>(PyStaticMethod_New(refused.ptr()));
+  if (!method || PyDict_SetItemString(type->tp_dict, "__new__", method.ptr()) != 0)
+    throw py::error_already_set();
+  PyType_Modified(type);
+}
+
 }  // namespace
 
 PYBIND11_MODULE(meldon, m) {
@@ -131,24 +472,39 @@ PYBIND11_MODULE(meldon, m) {
       "operating margins and methanol doses of a gas in contact with free water.\n\n"
       "Units: temperatures in K (temperature_k), pressures in Pa (pressure_pa), temperature\n"
       "differences in K, inhibitor amounts in wt% of the free water. Temperatures must lie within\n"
-      "140-330 K. A refused argument raises meldon.InputError (a ValueError); a calculation that\n"
-      "finds no answer says so in its result (converged, status). Every call is independent of\n"
-      "the previous one and releases the GIL while it computes.";
+      "140-330 K. A refused argument raises meldon.InputError (a ValueError) naming it; an argument\n"
+      "of the wrong type raises meldon.InputTypeError, an InputError that is also a TypeError. A\n"
+      "calculation that finds no answer says so in its result (converged, status). Every call is\n"
+      "independent of the previous one and releases the GIL while it computes; Ctrl-C stops a curve\n"
+      "between two of its points.";
   m.attr("__version__") = api::version();
 
-  py::register_exception<api::InputError>(m, "InputError", PyExc_ValueError);
-  py::register_exception<api::CalculationError>(m, "CalculationError", PyExc_RuntimeError);
+  realClass = stdClass("numbers", "Real");
+  integralClass = stdClass("numbers", "Integral");
+  mappingClass = stdClass("collections.abc", "Mapping");
 
-  py::class_<api::Gas>(m, "Gas",
-                       "The water-free gas (or gas with condensate) in contact with the free water.")
-      .def(py::init(&gasOf), "components"_a,
-           "Gas(components)\n\n"
-           "components: a dict {name: mole fraction} or a sequence of (name, mole fraction) pairs.\n"
-           "A name is a component of the table in any letter case ('methane', 'i-butane', 'carbon\n"
-           "dioxide'), a formula ('CO2', 'H2S', 'N2') or the substance code 1-16 as an int.\n"
-           "Fractions that sum to 1 within 0.001 are used as given, others are divided by their sum.\n"
-           "Raises InputError for an unknown name, a fraction outside 0-1, a component listed twice,\n"
-           "more than 20 components or a gas without a hydrate former of structure I or II.")
+  const auto inputError = py::register_exception<api::InputError>(m, "InputError", PyExc_ValueError);
+  py::register_exception<api::CalculationError>(m, "CalculationError", PyExc_RuntimeError);
+  {
+    const py::tuple bases = py::make_tuple(inputError, py::handle(PyExc_TypeError));
+    inputTypeError = PyErr_NewExceptionWithDoc(
+        "meldon.InputTypeError", "An argument of the wrong type: an InputError that is also a TypeError.",
+        bases.ptr(), nullptr);
+    if (inputTypeError == nullptr) throw py::error_already_set();
+    m.add_object("InputTypeError", py::handle(inputTypeError).inc_ref());
+  }
+
+  py::class_<api::Gas> gas(m, "Gas", py::is_final(),
+                           "The water-free gas (or gas with condensate) in contact with the free water.");
+  guardNew(gas, "by calling meldon.Gas(components)");
+  gas.def(py::init([](const ComponentsArg& c) { return gasOf(c); }), "components"_a,
+          "Gas(components)\n\n"
+          "components: a dict {name: mole fraction} or a sequence of (name, mole fraction) pairs.\n"
+          "A name is a component of the table in any letter case ('methane', 'i-butane', 'carbon\n"
+          "dioxide'), a formula ('CO2', 'H2S', 'N2') or the substance code 1-16 as an int.\n"
+          "Fractions that sum to 1 within 0.001 are used as given, others are divided by their sum.\n"
+          "Raises InputError for an unknown name, a fraction outside 0-1, a component listed twice,\n"
+          "more than 20 components or a gas without a hydrate former of structure I or II.")
       .def_property_readonly(
           "components",
           [](const api::Gas& g) {
@@ -161,6 +517,9 @@ PYBIND11_MODULE(meldon, m) {
           "hydrate formers first.")
       .def_property_readonly("normalised", &api::Gas::normalised,
                              "True when the fractions given were divided by their sum.")
+      .def("__copy__", [](const py::object& self) { return self; })
+      .def(
+          "__deepcopy__", [](const py::object& self, const py::object&) { return self; }, "memo"_a)
       .def("__repr__", [](const api::Gas& g) {
         std::string s = "meldon.Gas({";
         bool first = true;
@@ -171,7 +530,10 @@ PYBIND11_MODULE(meldon, m) {
         return s + "})";
       });
 
-  py::class_<api::Inhibitor>(m, "Inhibitor", "Methanol and/or salts in the free water.")
+  py::class_<api::Inhibitor> inhibitor(m, "Inhibitor", py::is_final(),
+                                       "Methanol and/or salts in the free water.");
+  guardNew(inhibitor, "by calling meldon.Inhibitor(...)");
+  inhibitor
       .def(py::init(&inhibitorOf), "methanol_wt_percent"_a = py::none(), "salt_wt_percent"_a = py::none(),
            "salts"_a = py::none(), "basis"_a = "mole",
            "Inhibitor(methanol_wt_percent=None, salt_wt_percent=None, salts=None, basis='mole')\n\n"
@@ -181,15 +543,18 @@ PYBIND11_MODULE(meldon, m) {
            "NaCl, Na2SO4, NaF, KBr, KCl, CaCl2, MgCl2, SrCl2 (None: NaCl alone); fractions on the\n"
            "basis 'mole' or 'weight', divided by their sum when it is not 1.\n"
            "Raises InputError for an amount outside its range or a salt that is not taken.")
+      .def("__copy__", [](const py::object& self) { return self; })
+      .def(
+          "__deepcopy__", [](const py::object& self, const py::object&) { return self; }, "memo"_a)
       .def_property_readonly("methanol_wt_percent", &api::Inhibitor::methanolWtPercent,
                              "Methanol in the free water, wt%; None without methanol.")
       .def_property_readonly("salt_wt_percent", &api::Inhibitor::saltWtPercent,
                              "Salt in the free water, wt%; None without salt.")
       .def(
           "salts",
-          [](const api::Inhibitor& inh, const std::string& basis) {
+          [](const api::Inhibitor& inh, const TextArg& basis) {
             py::dict out;
-            for (const api::Salt& s : inh.salts(basisOf(basis))) out[py::str(s.name)] = s.fraction;
+            for (const api::Salt& s : inh.salts(basisOf(basis.obj))) out[py::str(s.name)] = s.fraction;
             return out;
           },
           "basis"_a = "mole", "The salts of the brine: {name: fraction on the basis 'mole' or 'weight'}.")
@@ -317,65 +682,85 @@ PYBIND11_MODULE(meldon, m) {
                ", methanol_wt_percent=" + pyRepr(d.methanol_wt_percent) + ")";
       });
 
-  const auto released = py::call_guard<py::gil_scoped_release>();
+  for (const char* result :
+       {"Note", "HydratePoint", "HydrateCurve", "FormationTemperature", "OperatingMargin", "MethanolDose"}) {
+    guardNew(m.attr(result), "by the calculations");
+  }
 
+  // Each function converts its arguments with the GIL held, then computes
+  // without it.
   m.def(
       "hydrate_point",
-      [](const api::Gas& gas, double t, const api::Inhibitor* inh) {
-        return api::hydratePoint(gas, t, orNone(inh));
+      [](const GasArg& gas, const RealArg& t, const InhibitorArg& inh) {
+        const api::Gas& g = gasArg(gas);
+        const double tk = realOf(t.obj, "temperature_k");
+        const api::Inhibitor i = inhibitorArg(inh);
+        const py::gil_scoped_release release;
+        return api::hydratePoint(g, tk, i);
       },
-      "gas"_a, "temperature_k"_a, "inhibitor"_a = py::none(), released,
+      "gas"_a, "temperature_k"_a, "inhibitor"_a = py::none(),
       "hydrate_point(gas, temperature_k, inhibitor=None) -> HydratePoint\n\n"
       "The hydrate equilibrium pressure (Pa) at temperature_k (K, 140-330), with the structure and\n"
       "the phase condition.");
 
-  m.def(
-      "hydrate_curve",
-      [](const api::Gas& gas, double from, double to, double step, const api::Inhibitor* inh) {
-        api::HydrateCurve c;
-        {
-          py::gil_scoped_release release;
-          c = api::hydrateCurve(gas, from, to, step, orNone(inh));
-        }
-        return curveOf(std::move(c));
-      },
-      "gas"_a, "from_temperature_k"_a, "to_temperature_k"_a, "step_k"_a, "inhibitor"_a = py::none(),
+  const char* curveDoc =
       "hydrate_curve(gas, from_temperature_k, to_temperature_k, step_k, inhibitor=None) -> HydrateCurve\n"
       "hydrate_curve(gas, temperatures_k, inhibitor=None) -> HydrateCurve\n\n"
       "The hydrate curve at from_temperature_k, + step_k, ... up to (or down to) to_temperature_k (K,\n"
-      "within 140-330; the end included when the range holds a whole number of steps; at most 10000\n"
-      "temperatures), or at the temperatures_k given (K, any sequence or array).");
+      "within 140-330; the end included when the range holds a whole number of steps), or at the\n"
+      "temperatures_k given (K, a one-dimensional NumPy array of numbers or a sequence of real\n"
+      "numbers). At most 10000 temperatures, as meldon-batch takes. Ctrl-C stops the curve between\n"
+      "two of its points (KeyboardInterrupt).";
   m.def(
       "hydrate_curve",
-      [](const api::Gas& gas, const py::array_t<double, py::array::c_style | py::array::forcecast>& temps,
-         const api::Inhibitor* inh) {
-        const double* t = temps.data();
-        const std::vector<double> list(t, t + temps.size());
-        api::HydrateCurve c;
-        {
-          py::gil_scoped_release release;
-          c = api::hydrateCurve(gas, list, orNone(inh));
+      [](const GasArg& gas, const RealArg& from, const RealArg& to, const RealArg& step,
+         const InhibitorArg& inh) {
+        const api::Gas& g = gasArg(gas);
+        const double a = realOf(from.obj, "from_temperature_k");
+        const double b = realOf(to.obj, "to_temperature_k");
+        const double h = realOf(step.obj, "step_k");
+        const api::Inhibitor i = inhibitorArg(inh);
+        return curveWithChecks(
+            [&](const api::CurveProgress& check) { return api::hydrateCurve(g, a, b, h, i, check); });
+      },
+      "gas"_a, "from_temperature_k"_a, "to_temperature_k"_a, "step_k"_a, "inhibitor"_a = py::none(),
+      curveDoc);
+  m.def(
+      "hydrate_curve",
+      [](const GasArg& gas, const TemperaturesArg& temps, const InhibitorArg& inh) {
+        const api::Gas& g = gasArg(gas);
+        if (!temps.obj.is_none() && !isText(temps.obj) && isReal(temps.obj)) {
+          refuseType(
+              "temperatures_k must be a sequence or a NumPy array of temperatures; a range takes "
+              "from_temperature_k, to_temperature_k and step_k");
         }
-        return curveOf(std::move(c));
+        const std::vector<double> list = temperaturesOf(temps);
+        const api::Inhibitor i = inhibitorArg(inh);
+        return curveWithChecks(
+            [&](const api::CurveProgress& check) { return api::hydrateCurve(g, list, i, check); });
       },
       "gas"_a, "temperatures_k"_a, "inhibitor"_a = py::none());
 
   m.def(
       "formation_temperature",
-      [](const api::Gas& gas, double p, const api::Inhibitor* inh) {
-        return api::formationTemperature(gas, p, orNone(inh));
+      [](const GasArg& gas, const RealArg& p, const InhibitorArg& inh) {
+        const api::Gas& g = gasArg(gas);
+        const double pa = realOf(p.obj, "pressure_pa");
+        const api::Inhibitor i = inhibitorArg(inh);
+        const py::gil_scoped_release release;
+        return api::formationTemperature(g, pa, i);
       },
-      "gas"_a, "pressure_pa"_a, "inhibitor"_a = py::none(), released,
+      "gas"_a, "pressure_pa"_a, "inhibitor"_a = py::none(),
       "formation_temperature(gas, pressure_pa, inhibitor=None) -> FormationTemperature\n\n"
       "The hydrate formation temperature (K) at pressure_pa (Pa): the highest temperature in\n"
       "140-330 K at which the hydrate pressure equals it; hydrates form below it.");
 
   m.def(
       "operating_margin",
-      [](const api::Gas& gas, double t, double p, const api::Inhibitor* inh) {
-        return api::operatingMargin(gas, t, p, orNone(inh));
+      [](const GasArg& gas, const RealArg& t, const RealArg& p, const InhibitorArg& inh) {
+        return atOperatingPoint(gas, t, p, inh, api::operatingMargin);
       },
-      "gas"_a, "temperature_k"_a, "pressure_pa"_a, "inhibitor"_a = py::none(), released,
+      "gas"_a, "temperature_k"_a, "pressure_pa"_a, "inhibitor"_a = py::none(),
       "operating_margin(gas, temperature_k, pressure_pa, inhibitor=None) -> OperatingMargin\n\n"
       "How far the operating point (temperature_k in K, pressure_pa in Pa) lies from the hydrate\n"
       "region: the hydrate point at its temperature, the formation temperature at its pressure, the\n"
@@ -383,10 +768,10 @@ PYBIND11_MODULE(meldon, m) {
 
   m.def(
       "methanol_dose",
-      [](const api::Gas& gas, double t, double p, const api::Inhibitor* inh) {
-        return api::methanolDose(gas, t, p, orNone(inh));
+      [](const GasArg& gas, const RealArg& t, const RealArg& p, const InhibitorArg& inh) {
+        return atOperatingPoint(gas, t, p, inh, api::methanolDose);
       },
-      "gas"_a, "temperature_k"_a, "pressure_pa"_a, "inhibitor"_a = py::none(), released,
+      "gas"_a, "temperature_k"_a, "pressure_pa"_a, "inhibitor"_a = py::none(),
       "methanol_dose(gas, temperature_k, pressure_pa, inhibitor=None) -> MethanolDose\n\n"
       "The least methanol dose (wt% of the free water, 0.1 wt% grid, 0.1-50) at which the hydrate\n"
       "pressure at temperature_k (K) reaches pressure_pa (Pa). The inhibitor's methanol is replaced\n"
@@ -394,8 +779,13 @@ PYBIND11_MODULE(meldon, m) {
 
   m.def(
       "ice_point",
-      [](const api::Gas& gas, const api::Inhibitor* inh) { return api::icePoint(gas, orNone(inh)); }, "gas"_a,
-      "inhibitor"_a = py::none(), released,
+      [](const GasArg& gas, const InhibitorArg& inh) {
+        const api::Gas& g = gasArg(gas);
+        const api::Inhibitor i = inhibitorArg(inh);
+        const py::gil_scoped_release release;
+        return api::icePoint(g, i);
+      },
+      "gas"_a, "inhibitor"_a = py::none(),
       "ice_point(gas, inhibitor=None) -> float\n\nThe ice point of the free water, K; nan below the data "
       "range (140 K), "
       "where a brine far beyond saturation carries the freezing-point correlation.");

@@ -1,17 +1,26 @@
 #include "toolkit/svg.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "toolkit/utf8.h"
 
 namespace meldon {
+namespace {
+
+// "%.*f" as printf writes it in the classic locale, whatever locale the
+// process has set (an SVG number takes a point, never a comma).
+std::string decimals(double v, int d) {
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, d);
+  return std::string(buf, r.ptr);
+}
+
+}  // namespace
 
 std::string svgNum(double v) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  std::string s(buf);
+  std::string s = decimals(v, 2);
   // Trailing zeros and a bare point say nothing.
   while (s.back() == '0') s.pop_back();
   if (s.back() == '.') s.pop_back();
@@ -157,9 +166,7 @@ std::string decadeLabel(int k) {
 
 std::string gridLabel(int m, int k) {
   if (k >= -4 && k <= 5) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.*f", k < 0 ? -k : 0, m * std::pow(10.0, k));
-    return buf;
+    return decimals(m * std::pow(10.0, k), k < 0 ? -k : 0);
   }
   return std::to_string(m) + "e" + std::to_string(k);
 }

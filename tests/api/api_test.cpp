@@ -5,10 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "aqueous/water.h"
+#include "comma_locale.h"
 #include "hydrate/predict.h"
 #include "meldon/meldon.hpp"
 #include "problem/limits.h"
@@ -84,7 +88,21 @@ TEST(Gas, Refusals) {
   };
   const Case cases[] = {
       {"unknown name", {{"metane", 1.0}}, "gas: unknown component 'metane'"},
-      {"code 17", {{17, 1.0}}, "gas: unknown component '17'"},
+      {"code 17",
+       {{17, 1.0}},
+       "gas: '17' is not a substance code: codes are 1 to 16, written as digits alone"},
+      // A hyphen may be dropped from a name, never from a code: -1 is no
+      // methane.
+      {"code -1",
+       {{-1, 1.0}},
+       "gas: '-1' is not a substance code: codes are 1 to 16, written as digits alone"},
+      {"code 1-6",
+       {{"1-6", 1.0}},
+       "gas: '1-6' is not a substance code: codes are 1 to 16, written as digits alone"},
+      {"beyond the float range",
+       {{"methane", 1e39}},
+       "gas: the mole fraction of methane: '1e+39' is out of range: numbers are taken up to 3.4028235e+38 in "
+       "size"},
       {"negative",
        {{"methane", -0.5}, {"ethane", 1.5}},
        "gas: the mole fraction of methane must lie between 0 and 1"},
@@ -144,6 +162,34 @@ TEST(Inhibitor, Refusals) {
       {"unknown salt", {}, 5.0, {{"NaBr", 1.0}}, "salts: unknown salt 'NaBr'"},
       {"zero fraction", {}, 5.0, {{"NaCl", 0.0}}, "salts: the fraction of salt NaCl must be positive"},
       {"salt twice", {}, 5.0, {{"NaCl", 0.5}, {"nacl", 0.5}}, "salts: nacl is listed twice"},
+      // Amounts no float holds, and fractions no sum can divide: refused
+      // rather than turned into NaN salts and an ice point of 273.15 K.
+      {"salt fraction 1e39",
+       {},
+       10.0,
+       {{"NaCl", 1e39}},
+       "salts: NaCl: '1e+39' is out of range: numbers are taken up to 3.4028235e+38 in size"},
+      {"salt fraction 1e308",
+       {},
+       10.0,
+       {{"NaCl", 1e308}},
+       "salts: NaCl: '1e+308' is out of range: numbers are taken up to 3.4028235e+38 in size"},
+      {"salt fraction infinite",
+       {},
+       10.0,
+       {{"NaCl", INFINITY}},
+       "salts: the fraction of salt NaCl must be a finite number"},
+      {"salt fractions summing beyond the float range",
+       {},
+       10.0,
+       {{"NaCl", 3e38}, {"KCl", 3e38}},
+       "salts: the salt fractions sum to more than 3.4028235e+38, out of range"},
+      {"salt 1e308",
+       {},
+       1e308,
+       {},
+       "salt_wt_percent: '1e+308' is out of range: numbers are taken up to 3.4028235e+38 in size"},
+      {"salt infinite", {}, INFINITY, {}, "salt_wt_percent = inf must lie between 0 and 100"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -304,6 +350,38 @@ TEST(HydrateCurve, Refusals) {
   EXPECT_TRUE(hydrateCurve(leanGas(), std::vector<double>{}).points.empty());
 }
 
+TEST(HydrateCurve, AtMostTheToolsLimitCountedInFloatingPoint) {
+  EXPECT_EQ(kMaxCurveTemperatures, static_cast<std::size_t>(kMaxCurvePoints));
+  EXPECT_EQ(refusal([] { hydrateCurve(leanGas(), std::vector<double>(kMaxCurveTemperatures + 1, 280.0)); }),
+            "temperatures_k: the list holds 10001 temperatures; at most 10000 are allowed");
+  EXPECT_EQ(refusal([] { checkCurveLength(std::size_t{1} << 40); }),
+            "temperatures_k: the list holds 1099511627776 temperatures; at most 10000 are allowed");
+  EXPECT_EQ(refusal([] { checkCurveLength(kMaxCurveTemperatures); }), "");
+  // (330 - 140) / 1e-30 + 1 temperatures: no integer type holds the count.
+  EXPECT_EQ(refusal([] { hydrateCurve(leanGas(), 140.0, 330.0, 1e-30); }),
+            "temperature range: the range holds about 1.9e+32 temperatures; at most 10000 are allowed");
+  EXPECT_EQ(refusal([] { hydrateCurve(leanGas(), 140.0, 330.0, 0.019); }),
+            "temperature range: the range holds 10001 temperatures; at most 10000 are allowed");
+}
+
+TEST(HydrateCurve, ProgressBeforeEachPointAndItsExceptionEndsTheCurve) {
+  std::vector<std::pair<std::size_t, std::size_t>> calls;
+  const auto record = [&](std::size_t done, std::size_t total) { calls.emplace_back(done, total); };
+  const HydrateCurve c = hydrateCurve(leanGas(), {270.0, 275.0, 280.0}, Inhibitor(), record);
+  EXPECT_EQ(c.points.size(), 3u);
+  EXPECT_EQ(calls, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 3}, {1, 3}, {2, 3}}));
+  // A caller stops a curve of 31 points after two of them.
+  struct Stop {};
+  calls.clear();
+  EXPECT_THROW(hydrateCurve(leanGas(), 260.0, 290.0, 1.0, Inhibitor(),
+                            [&](std::size_t done, std::size_t total) {
+                              record(done, total);
+                              if (done == 2) throw Stop{};
+                            }),
+               Stop);
+  EXPECT_EQ(calls, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 31}, {1, 31}, {2, 31}}));
+}
+
 // ---------------------------------------------------------------------------
 // Searches.
 
@@ -332,6 +410,11 @@ TEST(FormationTemperature, OutsideTheRangeAndRefusals) {
   EXPECT_EQ(refusal([&] { formationTemperature(methane, 0.0); }), "pressure_pa = 0 must be greater than 0");
   EXPECT_EQ(refusal([&] { formationTemperature(methane, INFINITY); }),
             "pressure_pa = inf must be greater than 0");
+  // Pressures the float range cannot hold in kPa, too large or too small.
+  EXPECT_EQ(refusal([&] { formationTemperature(methane, 1e300); }),
+            "pressure_pa: '1e+300' is out of range: numbers are taken up to 3.4028235e+38 in size");
+  EXPECT_EQ(refusal([&] { formationTemperature(methane, 1e-300); }),
+            "pressure_pa: '1e-300' is out of range: numbers are taken up to 3.4028235e+38 in size");
 }
 
 TEST(OperatingMargin, VerdictSubcoolingAndTheirParts) {
@@ -424,6 +507,89 @@ TEST(Calls, ResultDoesNotDependOnEarlierCalls) {
   const HydratePoint again = hydratePoint(gas, 275.0);
   EXPECT_EQ(again.pressure_pa, first.pressure_pa);
   EXPECT_EQ(hydrateCurve(gas, {275.0}).points[0].pressure_pa, first.pressure_pa);
+}
+
+// ---------------------------------------------------------------------------
+// Values: a moved-from gas or inhibitor is still itself.
+
+TEST(Values, AMovedFromGasOrInhibitorIsUnchanged) {
+  Gas a{{"methane", 0.9}, {"ethane", 0.1}};
+  const Gas b(std::move(a));
+  Gas c{{"propane", 1.0}};
+  c = std::move(a);
+  for (const Gas* g : std::initializer_list<const Gas*>{&a, &b, &c}) {
+    ASSERT_EQ(g->components().size(), 2u);
+    EXPECT_EQ(g->components()[1].mole_fraction, 0.1);
+  }
+  EXPECT_EQ(hydratePoint(a, 280.0).pressure_pa, hydratePoint(b, 280.0).pressure_pa);
+  Inhibitor i = Inhibitor::methanol(10.0);
+  const Inhibitor j(std::move(i));
+  Inhibitor k;
+  k = std::move(i);
+  for (const Inhibitor* inh : std::initializer_list<const Inhibitor*>{&i, &j, &k})
+    EXPECT_EQ(inh->methanolWtPercent(), 10.0);
+  EXPECT_EQ(hydratePoint(b, 280.0, i).pressure_pa, hydratePoint(b, 280.0, j).pressure_pa);
+  EXPECT_EQ(icePoint(b, i), icePoint(b, k));
+}
+
+// ---------------------------------------------------------------------------
+// Under a locale whose decimal separator is a comma, set by the caller.
+
+class ApiCommaLocale : public test::CommaLocaleTest {};
+
+// What a caller reads back from a gas, an inhibitor and a curve.
+struct ReadBack {
+  std::vector<Component> components;
+  std::optional<double> methanol, salt;
+  std::vector<Salt> salts;
+  std::vector<double> temperatures, pressures;
+  std::vector<std::string> notes;
+  std::string refusal;
+};
+
+ReadBack readBack() {
+  const Gas gas{{"methane", 0.9}, {"ethane", 0.1}};
+  const Inhibitor inh(20.5, 3.5, {{"NaCl", 0.7}, {"KCl", 0.3}});
+  ReadBack r;
+  r.components = gas.components();
+  r.methanol = inh.methanolWtPercent();
+  r.salt = inh.saltWtPercent();
+  r.salts = inh.salts(Basis::weight);
+  for (const HydratePoint& p : hydrateCurve(gas, 283.15, 168.75, 28.6, inh).points) {
+    r.temperatures.push_back(p.temperature_k);
+    r.pressures.push_back(p.pressure_pa);
+    for (const Note& n : p.notes) r.notes.push_back(n.code + ": " + n.text);
+  }
+  r.refusal = refusal([&] { hydratePoint(gas, 330.5); });
+  return r;
+}
+
+TEST_F(ApiCommaLocale, ValuesComeBackAsGivenAndResultsAreTheSame) {
+  const ReadBack classic = readBack();
+  // The values given, read back as the same decimal numbers.
+  EXPECT_EQ(classic.components[0].mole_fraction, 0.9);
+  EXPECT_EQ(classic.methanol, 20.5);
+  EXPECT_EQ(classic.salt, 3.5);
+  EXPECT_EQ(classic.temperatures.front(), 283.15);
+  ReadBack inComma;
+  {
+    const test::CommaLocaleScope scope(comma());
+    inComma = readBack();
+  }
+  for (std::size_t i = 0; i < classic.components.size(); ++i) {
+    EXPECT_EQ(inComma.components[i].name, classic.components[i].name);
+    EXPECT_EQ(inComma.components[i].mole_fraction, classic.components[i].mole_fraction);
+  }
+  EXPECT_EQ(inComma.methanol, classic.methanol);
+  EXPECT_EQ(inComma.salt, classic.salt);
+  ASSERT_EQ(inComma.salts.size(), classic.salts.size());
+  for (std::size_t i = 0; i < classic.salts.size(); ++i)
+    EXPECT_EQ(inComma.salts[i].fraction, classic.salts[i].fraction);
+  EXPECT_EQ(inComma.temperatures, classic.temperatures);
+  EXPECT_EQ(inComma.pressures, classic.pressures);
+  EXPECT_EQ(inComma.notes, classic.notes);
+  EXPECT_EQ(inComma.refusal, "temperature_k = 330.5 lies outside the data range 140 K to 330 K");
+  EXPECT_EQ(inComma.refusal, classic.refusal);
 }
 
 TEST(Names, TablesAndVersion) {

@@ -77,7 +77,32 @@ TEST(Refusals, NameTheArgumentAndComputeNothing) {
        "--step: must be greater than 0"},
       {"too many temperatures",
        {"curve", "--feed", kGas, "--from", "-130", "--to", "50", "--step", "0.001"},
-       "--step: gives 180001 temperatures"},
+       "--step: the range holds 180001 temperatures; at most 10000 are allowed"},
+      // (10 - 0) / 1e-30 + 1: counted in floating point, no integer overflow.
+      {"a step of 1e-30",
+       {"curve", "--feed", kGas, "--from", "0", "--to", "10", "--step", "1e-30"},
+       "--step: the range holds about 1.0e+31 temperatures; at most 10000 are allowed"},
+      {"a step below the float range",
+       {"curve", "--feed", kGas, "--from", "0", "--to", "10", "--step", "1e-300"},
+       "--step: the range holds about 1.0e+301 temperatures; at most 10000 are allowed"},
+      {"pressure beyond the float range",
+       {"temperature", "--feed", kGas, "--pressure", "1e308"},
+       "--pressure: '1e308' is out of range: numbers are taken up to 3.4028235e+38 in size"},
+      {"a code with a minus sign",
+       {"temperature", "--feed", "-2=0.5,1=0.5", "--pressure", "50"},
+       "--feed: '-2' is not a substance code: codes are 1 to 16, written as digits alone"},
+      {"a code with a hyphen inside",
+       {"temperature", "--feed", "1-6=0.5,1=0.5", "--pressure", "50"},
+       "--feed: '1-6' is not a substance code"},
+      {"another",
+       {"temperature", "--feed", "1-0=0.5,1=0.5", "--pressure", "50"},
+       "--feed: '1-0' is not a substance code"},
+      {"a salt fraction beyond the float range",
+       {"temperature", "--feed", kGas, "--salt", "5", "--salts", "NaCl=1e39", "--pressure", "50"},
+       "--salts: '1e39' is out of range: numbers are taken up to 3.4028235e+38 in size (salt NaCl)"},
+      {"salt fractions summing beyond it",
+       {"temperature", "--feed", kGas, "--salt", "5", "--salts", "NaCl=3e38,KCl=3e38", "--pressure", "50"},
+       "--salts: the salt fractions sum to more than 3.4028235e+38, out of range"},
       {"temperature unit",
        {"curve", "--feed", kGas, "--temperature-unit", "R", "--from", "0", "--to", "1", "--step", "1"},
        "--temperature-unit: 'R' is not one of K, C, F"},
@@ -157,6 +182,8 @@ TEST(Refusals, PointsFileRows) {
       {"bad temperature after data", "5,50\nx,50\n", "line 2: 'x' is not a temperature"},
       {"outside range", "# comment\n80,50\n", "line 2: temperature 80 is outside the data range"},
       {"zero pressure", "5,0\n", "line 1: the pressure must be greater than 0"},
+      {"pressure beyond the float range", "5,1e39\n",
+       "line 1: '1e39' is out of range: numbers are taken up to 3.4028235e+38 in size"},
       {"no point", "T_C,P_bar\n# nothing\n", "holds no operating point"},
   };
   for (const Case& c : cases) {
@@ -562,6 +589,18 @@ TEST(Temperature, OutsideTheRangeIsSaidClearly) {
   const Outcome high = run({"temperature", "--feed", "methane=1", "--pressure", "90000"});
   EXPECT_EQ(high.status, kExitNoResult);
   EXPECT_NE(high.out.find("hydrates form at every temperature up to 56.85 C"), std::string::npos) << high.out;
+}
+
+TEST(Tables, APressureTooLargeForItsColumnKeepsItsValue) {
+  // 3.4e38 bar, a float, but 44 characters in the 14-wide column of four
+  // decimals: written with its exponent, never as asterisks.
+  const Outcome m =
+      run({"margin", "--feed", "methane=1", "--temperature", "10", "--pressure", "3.4e38", "-q"});
+  EXPECT_EQ(m.out.find('*'), std::string::npos) << m.out;
+  EXPECT_NE(m.out.find("\n     10.00       3.4e+38       "), std::string::npos) << m.out;
+  const Outcome t = run({"temperature", "--feed", "methane=1", "--pressure", "3.4e38", "-q"});
+  EXPECT_EQ(t.out.find('*'), std::string::npos) << t.out;
+  EXPECT_NE(t.out.find("e+38 bar: at 56.85 C"), std::string::npos) << t.out;
 }
 
 TEST(Margin, SignAndVerdictOnBothSides) {

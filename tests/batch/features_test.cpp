@@ -210,7 +210,7 @@ TEST(Temperatures, Refusals) {
        "--from: must be greater than 0 (got 0)"},
       {"too many",
        {"--from", "1", "--to", "20000", "--step", "1"},
-       "--step: gives 20000 pressures; at most 10000"},
+       "--step: the range holds 20000 pressures; at most 10000"},
       {"a methanol list",
        {"--methanol", "0,10", "--pressure", "5"},
        "--methanol: a list of amounts is taken by curve only"},

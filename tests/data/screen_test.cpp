@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <sstream>
 
@@ -42,6 +43,41 @@ TEST(Fixed, FieldTable) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(fixed(c.value, c.w, c.d), c.expected);
+  }
+}
+
+TEST(FixedOrExponent, ANumberTooLargeForItsFieldKeepsItsValue) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const FixedCase cases[] = {
+      {"fits: as fixed", 70.0f, 14, 4, "       70.0000"},
+      {"leading zero dropped as fixed", 0.1234f, 5, 4, ".1234"},
+      // 3.4e38 bar in the 14-wide pressure column of 4 decimals: the
+      // shortest text that reads back as the float, after a blank.
+      {"3.4e38 bar", 3.4e38f, 14, 4, "       3.4e+38"},
+      {"largest float", 3.4028235e38f, 16, 4, "   3.4028235e+38"},
+      {"largest float, fewer digits fit", 3.4028235e38f, 12, 4, " 3.40282e+38"},
+      {"negative", -1.5e20f, 12, 2, "    -1.5e+20"},
+      {"not even one digit fits", 3.4e38f, 4, 0, "****"},
+      {"infinity as fixed gives it", inf, 9, 3, " Infinity"},
+      {"not a number as fixed gives it", std::nanf(""), 6, 4, "   NaN"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(fixedOrExponent(c.value, c.w, c.d), c.expected);
+    EXPECT_EQ(fixedOrExponent(c.value, c.w, c.d).size(), static_cast<std::size_t>(c.w));
+  }
+}
+
+TEST(FixedDecimals, AsPrintfInTheClassicLocale) {
+  // The reference: the C library's own "%.*f", this test running in the
+  // classic locale.
+  const double values[] = {0.0, -0.0, 0.125, 2.675, -1.005, 1e-7, 123456.789, 3.4028234663852886e38, 1e300};
+  for (const double v : values) {
+    for (int d = 0; d <= 7; ++d) {
+      char buf[400];
+      std::snprintf(buf, sizeof buf, "%.*f", d, v);
+      EXPECT_EQ(fixedDecimals(v, d), buf) << v << " " << d;
+    }
   }
 }
 

@@ -60,11 +60,37 @@ TEST(ComponentCode, NamesAliasesAndCodes) {
       {"formula of n-butane", "n-C4H10", 5},
       {"empty", "", 0},
       {"long digits", "001", 0},
+      // A hyphen or blank may be dropped from a name, never from a code.
+      {"minus two is no ethane", "-2", 0},
+      {"plus one", "+1", 0},
+      {"1-6 is no toluene", "1-6", 0},
+      {"1-0 is no isopentane", "1-0", 0},
+      {"1 6", "1 6", 0},
+      {"1_6", "1_6", 0},
+      {"code with blanks around", " 16 ", 16},
   };
   for (const NameCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(componentCode(c.typed), c.code);
   }
+}
+
+TEST(ComponentOf, ACodeWithASignOrHyphenIsNamedAsNoCode) {
+  for (const char* typed : {"-2", "+1", "1-6", "1-0", "0", "17", "1 6"}) {
+    SCOPED_TRACE(typed);
+    int code = -1;
+    EXPECT_EQ(
+        componentOf(typed, code).why,
+        "'" + std::string(typed) + "' is not a substance code: codes are 1 to 16, written as digits alone");
+    EXPECT_EQ(code, 0);
+  }
+  // As in meldon-batch's --feed: the list is refused at the code.
+  FeedInput feed;
+  EXPECT_EQ(parseComponentList("-2=0.5,1=0.5", ',', feed).why,
+            "'-2' is not a substance code: codes are 1 to 16, written as digits alone");
+  int code = 0;
+  EXPECT_EQ(componentOf("hydrogen-sulfide", code).why, "");
+  EXPECT_EQ(code, 6);
 }
 
 TEST(FeedList, ReadsNamesAndFractionsInOrder) {

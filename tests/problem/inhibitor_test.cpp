@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,12 @@ TEST(SaltList, Refusals) {
       {"zero", "NaCl=0", "is not a positive fraction"},
       {"twice", "NaCl=0.5,nacl=0.5", "nacl is listed twice"},
       {"nine", "NaCl=1,Na2SO4=1,NaF=1,KBr=1,KCl=1,CaCl2=1,MgCl2=1,SrCl2=1,NaCl=1", "listed twice"},
+      {"beyond the float range", "NaCl=1e39",
+       "'1e39' is out of range: numbers are taken up to 3.4028235e+38 in size (salt NaCl)"},
+      {"infinity", "NaCl=inf", "'inf' is not a positive fraction (salt NaCl)"},
+      // 3e38 twice: each a float, their sum none.
+      {"sum beyond the float range", "NaCl=3e38,KCl=3e38",
+       "the salt fractions sum to more than 3.4028235e+38, out of range"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -161,6 +168,25 @@ TEST(SaltsOfList, FractionsThatAreNotPositive) {
   }
   InhibitorInput inh;
   EXPECT_EQ(saltsOfList({}, false, inh).why, "no salts given");
+}
+
+TEST(SaltsOfList, FractionsNoSumCanDivide) {
+  const float inf = std::numeric_limits<float>::infinity();
+  InhibitorInput inh;
+  EXPECT_EQ(saltsOfList({{"NaCl", inf}}, false, inh).why,
+            "the fraction of salt NaCl must be a finite number");
+  EXPECT_EQ(saltsOfList({{"NaCl", 0.5f}, {"KCl", inf}}, true, inh).why,
+            "the fraction of salt KCl must be a finite number");
+  EXPECT_EQ(saltsOfList({{"NaCl", 3e38f}, {"KCl", 3e38f}}, true, inh).why,
+            "the salt fractions sum to more than 3.4028235e+38, out of range");
+  // 1e38 and 3e38 sum to 4e38 in double, beyond a float as well.
+  EXPECT_NE(saltsOfList({{"NaCl", 1e38f}, {"KCl", 3e38f}}, true, inh).why, "");
+  // 2^100 and 3 * 2^100 sum within it: a quarter and three quarters.
+  ASSERT_EQ(saltsOfList({{"NaCl", 0x1p100f}, {"KCl", 0x3p100f}}, true, inh).why, "");
+  double sum = 0.0;
+  readySaltMixture(inh, true, sum);
+  EXPECT_EQ(inh.swtp(1), 0.25f);
+  EXPECT_EQ(inh.swtp(2), 0.75f);
 }
 
 TEST(ReadySaltMixture, NormalisesAndConvertsToTheOtherBasis) {

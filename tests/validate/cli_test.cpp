@@ -140,5 +140,29 @@ TEST_F(ValidateCli, TheExecutableOnAClosedPipeAndOnStandardOutput) {
   EXPECT_EQ(read("run.log"), "a\n" + alone.out);
 }
 
+// Rows no measurement can be, anywhere in the file: refused with the file
+// and the line before anything is predicted or counted.
+TEST_F(ValidateCli, ImpossibleRowsAreRefusedWithTheirLine) {
+  const struct {
+    const char* row;
+    const char* message;
+  } cases[] = {
+      {"CO2 Lw-H-V in brine,CO2=1,NaCl:1e30,1e30,273.05,1.597,test\n",
+       "meldon-validate: bad.csv: line 5: the salt must lie between 0 and 100 wt%"},
+      {"methane Lw-H-V,CH4=1,none,0,5,4.249,test\n",
+       "meldon-validate: bad.csv: line 5: T_K = 5 lies outside the data range 140 K to 330 K"},
+      {"methane Lw-H-V,CH4=1,none,0,1e30,4.249,test\n",
+       "meldon-validate: bad.csv: line 5: T_K = 1e30 lies outside the data range 140 K to 330 K"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    write("bad.csv", kData + c.row);
+    const Outcome r = run({"bad.csv"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, std::string(c.message) + "\n");
+    EXPECT_EQ(r.out, "");
+  }
+}
+
 }  // namespace
 }  // namespace meldon::validate

@@ -68,6 +68,17 @@ TEST(ReadMeasurements, MalformedLinesAreNamed) {
       {"negative inhibitor", "m,CH4=1,none,-1,278.1,4.2,s\n",
        "line 2: inhibitor_wt_percent is not a number >= 0"},
       {"unbalanced quotes", "m,CH4=1,none,0,278.1,4.2,\"s\n", "line 2: unbalanced quotes"},
+      // Rows no measurement can be: refused as meldon-batch refuses its
+      // inputs, with the line.
+      {"5 K", "m,CH4=1,none,0,5,4.2,s\n", "line 2: T_K = 5 lies outside the data range 140 K to 330 K"},
+      {"1e30 K", "m,CH4=1,none,0,1e30,4.2,s\n",
+       "line 2: T_K = 1e30 lies outside the data range 140 K to 330 K"},
+      {"T beyond the float range", "m,CH4=1,none,0,1e39,4.2,s\n",
+       "line 2: T_K: '1e39' is out of range: numbers are taken up to 3.4028235e+38 in size"},
+      {"P beyond the float range", "m,CH4=1,none,0,278.1,1e308,s\n",
+       "line 2: P_MPa: '1e308' is out of range: numbers are taken up to 3.4028235e+38 in size"},
+      {"amount beyond the float range", "m,CO2=1,NaCl,1e39,278.1,4.2,s\n",
+       "line 2: inhibitor_wt_percent: '1e39' is out of range: numbers are taken up to 3.4028235e+38 in size"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -142,7 +153,11 @@ TEST(ParseMixture, RefusesWhatItCannotPredict) {
       {"unknown inhibitor", "CH4=1", "glycol:10", 10.0f, "line 7: unknown inhibitor \"glycol\""},
       {"amount without inhibitor", "CH4=1", "none", 5.0f,
        "line 7: inhibitor_wt_percent given without an inhibitor"},
-      {"too much methanol", "CH4=1", "MeOH", 60.0f, "line 7: methanol above 50 wt%"},
+      {"too much methanol", "CH4=1", "MeOH", 60.0f, "line 7: the methanol must lie between 0 and 50 wt%"},
+      {"salt 1e30 wt%", "CO2=1", "NaCl", 1e30f, "line 7: the salt must lie between 0 and 100 wt%"},
+      {"salt 100 wt%", "CO2=1", "KCl", 100.0f, "line 7: the salt must lie between 0 and 100 wt%"},
+      {"fractions no float sum holds", "CH4=3e38;C2H6=3e38", "none", 0.0f,
+       "line 7: composition: the fractions sum to more than 3.4028235e+38, out of range"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);

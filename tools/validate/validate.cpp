@@ -9,6 +9,7 @@
 #include <streambuf>
 
 #include "hydrate/predict.h"
+#include "problem/curve.h"
 #include "problem/problem.h"
 #include "problem/text.h"
 #include "problem/units.h"
@@ -28,9 +29,10 @@ std::string lineRef(int lineNo) {
   return "line " + std::to_string(lineNo) + ": ";
 }
 
-// A number in a fixed field, the blanks before it dropped.
+// A number in a fixed field, the blanks before it dropped; in exponent
+// form when it is too large for the field.
 std::string num(float v, int d) {
-  std::string s = fixed(v, 12, d);
+  std::string s = fixedOrExponent(v, 12, d);
   return std::string(trim(s));
 }
 
@@ -115,13 +117,29 @@ std::vector<Measurement> readMeasurements(std::istream& in) {
     m.inhibitor = std::string(trim(f[2]));
     m.source = f[6];
     m.lineNo = lineNo;
-    if (!parseReal(f[3], m.inhWtPercent) || m.inhWtPercent < 0.0f) {
+    // A number beyond the float range is said to be so; a value a
+    // measurement cannot have is refused with the rule the other tools
+    // apply to it.
+    const auto outOfRange = [&](const char* column, std::string_view typed) {
+      return ToolError{
+          kExitUsage, lineRef(lineNo) + column + ": " + numberFault(trim(typed), NumberRead::outOfRange, "")};
+    };
+    NumberRead r = readReal(f[3], m.inhWtPercent);
+    if (r == NumberRead::outOfRange) throw outOfRange("inhibitor_wt_percent", f[3]);
+    if (r != NumberRead::ok || m.inhWtPercent < 0.0f) {
       throw ToolError{kExitUsage, lineRef(lineNo) + "inhibitor_wt_percent is not a number >= 0"};
     }
-    if (!parseReal(f[4], m.T_K) || m.T_K <= 0.0f) {
+    r = readReal(f[4], m.T_K);
+    if (r == NumberRead::outOfRange) throw outOfRange("T_K", f[4]);
+    if (r != NumberRead::ok || m.T_K <= 0.0f) {
       throw ToolError{kExitUsage, lineRef(lineNo) + "T_K is not a positive number"};
     }
-    if (!parseReal(f[5], m.P_MPa) || m.P_MPa <= 0.0f) {
+    if (Refusal why = kelvinInDataRange("T_K", m.T_K, trim(f[4]))) {
+      throw ToolError{kExitUsage, lineRef(lineNo) + why.why};
+    }
+    r = readReal(f[5], m.P_MPa);
+    if (r == NumberRead::outOfRange) throw outOfRange("P_MPa", f[5]);
+    if (r != NumberRead::ok || m.P_MPa <= 0.0f) {
       throw ToolError{kExitUsage, lineRef(lineNo) + "P_MPa is not a positive number"};
     }
     out.push_back(std::move(m));
@@ -144,6 +162,10 @@ Mixture parseMixture(const Measurement& m) {
     throw ToolError{kExitUsage, ref + "composition: the gas holds no hydrate former of structure I or II"};
   }
   const float total = fractionSum(mix.feed.zfeed, mix.feed.ncomp);
+  if (!std::isfinite(total)) {
+    throw ToolError{kExitUsage, ref + "composition: the fractions sum to more than " +
+                                    shortest(std::numeric_limits<float>::max()) + ", out of range"};
+  }
   normalise(mix.feed.zfeed, mix.feed.ncomp, total);
   orderFormersFirst(mix.feed);
 
@@ -156,20 +178,18 @@ Mixture parseMixture(const Measurement& m) {
     return mix;
   }
   if (inh == "MeOH" || inh == "methanol") {
-    if (!methanolAmountOk(m.inhWtPercent)) {
-      throw ToolError{kExitUsage, ref + "methanol above 50 wt%"};
-    }
     mix.inh.methanol = true;
     mix.inh.wmeohPct = m.inhWtPercent;
-    return mix;
-  }
-  if (const int id = saltId(inh); id != 0) {
+  } else if (const int id = saltId(inh); id != 0) {
     mix.inh.salt = true;
     mix.inh.isalt(1) = id;
     mix.inh.wsalt = m.inhWtPercent;
-    return mix;
+  } else {
+    throw ToolError{kExitUsage, ref + "unknown inhibitor \"" + std::string(inh) + "\""};
   }
-  throw ToolError{kExitUsage, ref + "unknown inhibitor \"" + std::string(inh) + "\""};
+  // The amounts meldon-batch takes: methanol up to 50 wt%, salt below 100.
+  if (Refusal r = checkInhibitor(mix.inh)) throw ToolError{kExitUsage, ref + r.why};
+  return mix;
 }
 
 Predicted predict(const Mixture& mix, float T_K) {
