@@ -29,9 +29,9 @@ constexpr std::string_view kStrnam[kMaxStruc] = {"STRUCTURE I ", "STRUCTURE II",
 }  // namespace
 
 void phasecnd(State& st, float t, float tice, int flag) {
-  // Pure methane and pure decane are reported as vapour, whatever the flash
-  // found; the composition table follows.
-  st.phase.iphase = shownPhase(st);
+  // The fluid phases as reported (one phase where the flash's two are
+  // equal, a dense gas as the gas); the composition table follows.
+  st.phase.iphase = shownPhase(st, t);
   const std::string title = phaseTitle(st.phase.iphase, t, tice);
   blank(st.scr, 2);
   if (flag == 0) {

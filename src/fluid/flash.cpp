@@ -68,6 +68,7 @@ void onePhase(State& st, float t, float p, const CompVec& z, int n, bool liquid,
     fugcty(st, z, n, t, p, kVapourRoot, st.eos.ieos, f, st.fluid.phiv, v);
     st.phase.iphase = 1;
   }
+  st.phase.vflu = v;
 }
 
 }  // namespace
@@ -224,7 +225,9 @@ void flash(State& st, float t, float p, const CompVec& z, int n, int iprint, Com
   }
 
   if (twophase) {
+    v = 0.0f;
     fugcty(st, y, n, t, p, kVapourRoot, st.eos.ieos, f, st.fluid.phiv, v);
+    st.phase.vflu = v;
     if (iprint == 1) printTwoPhase(st, t, p, n, kv, f);
     return;
   }

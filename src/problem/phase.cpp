@@ -1,6 +1,9 @@
 #include "problem/phase.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "data/tables.h"
 
 namespace meldon {
 namespace {
@@ -13,11 +16,49 @@ constexpr std::string_view kLabels[3][3] = {
     {"Lw-H-V-Lhc", "I-Lw-H-V-Lhc", "I-H-V-Lhc"},
 };
 
+// Critical compressibility factor of the Peng-Robinson equation.
+constexpr float kZcPr = 0.3074f;
+
+// Critical molar volume of the equation of state ieos as a multiple of its
+// co-volume: vc = Zc R Tc/Pc and b = Omega_b R Tc/Pc give vc/b = Zc/Omega_b:
+// SRK Zc = 1/3, Omega_b = 0.08664 (3.847); PR Zc = 0.3074, Omega_b =
+// 0.898 * 0.08664 (3.951).
+float criticalVolumeRatio(int ieos) {
+  return ieos == 2 ? kZcPr / (kPrBFactor * kOmegaBSrk) : 1.0f / (3.0f * kOmegaBSrk);
+}
+
+// Whether the two phases of the flash differ in some mole fraction by more
+// than kSamePhaseTol.
+bool distinctPhases(const State& st) {
+  for (int i = 1; i <= st.feed.ncomp; ++i) {
+    if (!(std::fabs(st.phase.xph1(i) - st.phase.xph2(i)) <= kSamePhaseTol)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-int shownPhase(const State& st) {
+float pseudoCriticalT(const State& st) {
+  float tpc = 0.0f;
+  for (int i = 1; i <= st.feed.ncomp; ++i) tpc = tpc + st.feed.zfeed(i) * st.pure.tc(i);
+  return tpc;
+}
+
+int onePhaseName(const State& st, float t) {
+  const int flashed = st.phase.iphase == 0 ? 0 : 1;
   if (st.feed.ncomp == 1 && (st.feed.icode(1) == 1 || st.feed.icode(1) == 15)) return 1;
-  return st.phase.iphase;
+  if (t > pseudoCriticalT(st)) return 1;
+  if (st.feed.ncomp == 1 || !(st.phase.vflu > 0.0f)) return flashed;
+  float b = 0.0f;
+  for (int i = 1; i <= st.feed.ncomp; ++i) {
+    b = b + st.feed.zfeed(i) * (st.eos.ieos == 2 ? st.eos.bpr(i) : st.eos.bsrk(i));
+  }
+  return st.phase.vflu < criticalVolumeRatio(st.eos.ieos) * b ? 0 : 1;
+}
+
+int shownPhase(const State& st, float t) {
+  if (st.feed.ncomp > 1 && st.phase.iphase == 2 && distinctPhases(st)) return 2;
+  return onePhaseName(st, t);
 }
 
 std::string_view phaseLabel(int iphase, float t, float tice) {

@@ -42,7 +42,7 @@ struct Point {
   float peq = 0.0f;        // hydrate pressure of the reported structure, atm
   int istruc = 0;          // 1 structure I, 2 structure II
   bool converged = false;  // the reported structure converged
-  int iphase = 0;          // fluid phases after the last solver call
+  int iphase = 0;          // fluid phases shown after the last solver call (shownPhase)
   bool ice = false;        // the water phase is ice (T below its freezing temperature)
   int ncapped = 0;         // Langmuir constants of the reported structure's cages that were capped
   int ncappedAll = 0;      // the same over the cages of structures I and II
@@ -59,8 +59,8 @@ struct Point {
 bool sameBranch(const Point& a, const Point& b);
 
 // Hydrate pressure at tempk (K): the structures the feed calls for, the
-// lower converged pressure reported. A single-component methane or decane
-// feed counts as vapour, as on the result screen.
+// lower converged pressure reported. Its fluid phases are those the result
+// screen shows (shownPhase).
 Point hydratePoint(Model& m, float tempk);
 
 // ---------------------------------------------------------------------------

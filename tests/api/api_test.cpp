@@ -173,6 +173,28 @@ TEST(HydratePoint, SiValuesOfTheDirectPrediction) {
        20.0,
        265.0f,
        "Lw-H-V"},
+      // The flash splits the gas into two equal phases here (the trivial
+      // solution): one phase, the gas, far above the pseudo-critical
+      // temperature (Kay's rule: 204.8 K and 204.05 K).
+      {"a lean gas of six components split into equal phases 293 K",
+       {{1, 0.9f}, {2, 0.06f}, {3, 0.025f}, {4, 0.005f}, {5, 0.005f}, {8, 0.005f}},
+       Gas{{"methane", 0.9},
+           {"ethane", 0.06},
+           {"propane", 0.025},
+           {"i-butane", 0.005},
+           {"n-butane", 0.005},
+           {"CO2", 0.005}},
+       0.0,
+       293.0f,
+       "Lw-H-V"},
+      {"lean gas with 20 wt% methanol split into equal phases 283 K",
+       {{1, 0.9f}, {2, 0.07f}, {3, 0.03f}},
+       leanGas(),
+       20.0,
+       283.0f,
+       "Lw-H-V"},
+      // The flash's single-phase test calls the dense gas (342 atm) liquid.
+      {"lean gas, dense, 300 K", {{1, 0.9f}, {2, 0.07f}, {3, 0.03f}}, leanGas(), 0.0, 300.0f, "Lw-H-V"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -58,10 +58,22 @@ TEST(Phasecnd, TitleForEveryPhaseStateAndIcePoint) {
   for (const TitleCase& c : cases) {
     SCOPED_TRACE(c.name);
     Rig rig;
-    rig.st->feed.ncomp = 2;
-    rig.st->feed.icode(1) = 1;
-    rig.st->feed.icode(2) = 3;
-    rig.st->phase.iphase = c.iphase;
+    // Two distinct phases (0.95/0.05 against 0.4/0.6) of a feed whose
+    // pseudo-critical temperature (400 K) lies above every temperature
+    // here, without a volume: the title names the flash's phases.
+    State& st = *rig.st;
+    st.feed.ncomp = 2;
+    st.feed.icode(1) = 1;
+    st.feed.icode(2) = 3;
+    st.feed.zfeed(1) = 0.5f;
+    st.feed.zfeed(2) = 0.5f;
+    st.pure.tc(1) = 400.0f;
+    st.pure.tc(2) = 400.0f;
+    st.phase.xph2(1) = 0.95f;
+    st.phase.xph2(2) = 0.05f;
+    st.phase.xph1(1) = 0.4f;
+    st.phase.xph1(2) = 0.6f;
+    st.phase.iphase = c.iphase;
     phasecnd(*rig.st, c.t, c.tice, c.flag);
     const std::string expected = c.flag == 0 ? "\n\n          " + std::string(c.title) + "\n"
                                              : "\n\n     " + std::string(c.title) + " WITH INHIBITOR(S)\n";
@@ -91,10 +103,23 @@ TEST(Phasecnd, PureMethaneAndPureDecaneAreShownAsVapour) {
   for (const OverrideCase& c : cases) {
     SCOPED_TRACE(c.name);
     Rig rig;
-    rig.st->feed.ncomp = c.ncomp;
-    rig.st->feed.icode(1) = c.code1;
-    rig.st->feed.icode(2) = 2;
-    rig.st->phase.iphase = c.iphase;
+    // Critical temperatures of the component table (methane 190.6 K,
+    // ethane 305.88 K, decane 617.6 K): 280 K lies below that of ethane
+    // alone and of the methane-ethane mixture (0.2/0.8: 282.8 K), whose
+    // two phases differ.
+    State& st = *rig.st;
+    st.feed.ncomp = c.ncomp;
+    st.feed.icode(1) = c.code1;
+    st.feed.icode(2) = 2;
+    st.pure.tc(1) = c.code1 == 1 ? 190.6f : c.code1 == 2 ? 305.88f : 617.6f;
+    st.pure.tc(2) = 305.88f;
+    st.feed.zfeed(1) = c.ncomp == 1 ? 1.0f : 0.2f;
+    st.feed.zfeed(2) = 0.8f;
+    st.phase.xph2(1) = 0.6f;
+    st.phase.xph2(2) = 0.4f;
+    st.phase.xph1(1) = 0.1f;
+    st.phase.xph1(2) = 0.9f;
+    st.phase.iphase = c.iphase;
     phasecnd(*rig.st, 280.0f, kTice, 0);
     EXPECT_EQ(rig.out.str(), "\n\n          " + std::string(c.title) + "\n");
     EXPECT_EQ(rig.st->phase.iphase, c.iphaseAfter);
