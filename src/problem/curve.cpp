@@ -5,6 +5,7 @@
 
 #include "problem/limits.h"
 #include "problem/text.h"
+#include "problem/units.h"
 
 namespace meldon {
 
@@ -18,8 +19,8 @@ std::string kelvinText(double t) {
 // The refusal of an end of the range outside the data range.
 Refusal endInRange(const char* which, double t) {
   if (inDataRange(static_cast<float>(t))) return {};
-  return {std::string("the ") + which + " temperature " + kelvinText(t) +
-          " lies outside the data range (140 K to 330 K)"};
+  return {std::string("the ") + which + " temperature " + kelvinText(t) + " lies outside the data range (" +
+          dataRangeKelvin() + ")"};
 }
 
 }  // namespace

@@ -59,9 +59,8 @@ Refusal parsePoints(std::string_view text, PointsLayout layout, const UserUnits&
     if (hasT) {
       const std::string typed(trim(f[k]));
       if (!parseReal(typed, row.t)) return {where + "'" + typed + "' is not a temperature"};
-      if (!inUserDataRange(u.t, row.t)) {
-        return {where + "temperature " + typed + " is outside the data range (140 K to 330 K)"};
-      }
+      if (Refusal r = checkOperatingTemperature(u.t, row.t, typed))
+        return {where + "the temperature " + r.why};
       ++k;
     }
     const std::string typed(trim(f[k]));

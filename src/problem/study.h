@@ -58,6 +58,19 @@ struct Point {
 // from ice to an inhibited liquid, up where a Langmuir constant is capped).
 bool sameBranch(const Point& a, const Point& b);
 
+// Whether a hydrate point of a one-component feed lies at or above the upper
+// quadruple point of its former, where the former is liquid: at or above
+// the temperature the component table gives for it (ethane, propane,
+// i-butane, hydrogen sulfide, carbon dioxide; the flash takes the former as
+// liquid there at every pressure), or below it where the hydrate needs more
+// than the former's vapour pressure (the flash's liquid above it): a
+// converged point with the liquid, or a failed one at whose temperature the
+// hydrate is not yet stable with the vapour at its vapour pressure (one
+// more evaluation). Above it the hydrate is in equilibrium with the liquid
+// former at steeply rising pressure, where the model may find none. False
+// for a point outside the data range (not computed).
+bool pastQuadruplePoint(Model& m, const Point& p);
+
 // Hydrate pressure at tempk (K): the structures the feed calls for, the
 // lower converged pressure reported. Its fluid phases are those the result
 // screen shows (shownPhase).
@@ -127,6 +140,17 @@ Formation formationTemperature(Model& m, float patm);
 void includeHydratePoint(Formation& f, const Point& p, float patm);
 
 // ---------------------------------------------------------------------------
+// Operating points beyond the data range.
+
+// Whether an operating point above the data range (hotter than 330 K) at
+// patm (atm) lies outside the hydrate region. The hydrate pressure rises
+// with temperature: outside when the hydrate pressure at 330 K (one
+// evaluation) lies above patm, and where that search does not converge,
+// at pressures up to the measured range (74.291 MPa, where methane hydrate
+// needs 302.1 K): no natural-gas hydrate is stable above 330 K there.
+bool outsideAboveDataRange(Model& m, float patm);
+
+// ---------------------------------------------------------------------------
 // Methanol dose.
 
 // Doses in tenths of a wt%: the search starts at 2 wt% because the methanol
@@ -135,7 +159,7 @@ void includeHydratePoint(Formation& f, const Point& p, float patm);
 constexpr int kDoseMinTenths = 20;
 constexpr int kDoseMaxTenths = 500;
 
-enum class DoseStatus { noneNeeded, belowMinimum, found, notEnough, noConvergence };
+enum class DoseStatus { noneNeeded, belowMinimum, found, notEnough, noConvergence, beyondRange };
 
 struct Dose {
   DoseStatus status = DoseStatus::noConvergence;
@@ -148,7 +172,10 @@ struct Dose {
 // Least methanol dose (on a 0.1 wt% grid, 2 to 50 wt%) at which the hydrate
 // pressure at tempk (K) reaches patm (atm), so that the point lies outside
 // the hydrate region, with the salt of the model (its methanol is replaced).
-// Bisection on the grid: the hydrate pressure grows with the dose.
+// Bisection on the grid: the hydrate pressure grows with the dose. An
+// operating temperature outside the data range is not computed: above it,
+// none is needed where outsideAboveDataRange holds; else (and below the
+// range) beyondRange. at.tempk is tempk then, at not converged.
 Dose methanolDose(Model& m, float tempk, float patm);
 // Hydrate pressure at tempk (K) with methanol weight fraction wmeoh in
 // place of the model's.

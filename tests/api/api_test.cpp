@@ -383,6 +383,52 @@ TEST(OperatingMargin, VerdictSubcoolingAndTheirParts) {
   }
 }
 
+// Operating points outside the data range are answered, not refused: a
+// flowline from a 80 C wellhead exits 0 with a verdict at every point.
+TEST(OperatingMargin, HotAndColdPointsBeyondTheDataRange) {
+  const auto codes = [](const HydratePoint& p) {
+    std::string s;
+    for (const Note& n : p.notes) s += n.code + " ";
+    return s;
+  };
+  // The hydrate pressure at 330 K lies above these pressures (about 281 MPa
+  // for the lean gas), and it rises with temperature.
+  const HydratePoint edge = hydratePoint(leanGas(), 330.0);
+  ASSERT_TRUE(edge.converged);
+  for (const double t : {333.15, 343.15, 353.15}) {
+    SCOPED_TRACE(t);
+    const OperatingMargin m = operatingMargin(leanGas(), t, 1.5e7);
+    EXPECT_EQ(m.verdict, Verdict::outside_hydrate_region);
+    EXPECT_EQ(m.at_temperature.temperature_k, t);
+    EXPECT_FALSE(m.at_temperature.converged);
+    EXPECT_TRUE(std::isnan(m.at_temperature.pressure_pa));
+    EXPECT_EQ(codes(m.at_temperature), "above-data-range ");
+    // The formation temperature at the pressure, as formationTemperature
+    // gives it, and the subcooling below 0.
+    EXPECT_EQ(m.formation.temperature_k, formationTemperature(leanGas(), 1.5e7).temperature_k);
+    EXPECT_LT(m.subcooling_k, 0.0);
+    const MethanolDose d = methanolDose(leanGas(), t, 1.5e7);
+    EXPECT_EQ(d.status, DoseStatus::none_needed);
+    EXPECT_EQ(d.methanol_wt_percent, 0.0);
+    EXPECT_EQ(codes(d.point), "above-data-range ");
+  }
+  // Above the hydrate pressure at 330 K nothing follows from the data.
+  EXPECT_EQ(operatingMargin(leanGas(), 353.15, 1.2 * edge.pressure_pa).verdict, Verdict::beyond_data_range);
+  EXPECT_EQ(methanolDose(leanGas(), 353.15, 1.2 * edge.pressure_pa).status, DoseStatus::beyond_data_range);
+  // Below the data range: at risk where the formation temperature lies in
+  // the range (1.55 C at 10 bar), no dose computed.
+  const OperatingMargin cold = operatingMargin(leanGas(), 120.0, 1.0e6);
+  EXPECT_EQ(cold.verdict, Verdict::hydrate_risk);
+  EXPECT_GT(cold.subcooling_k, 0.0);
+  EXPECT_EQ(codes(cold.at_temperature), "below-data-range ");
+  EXPECT_EQ(methanolDose(leanGas(), 120.0, 1.0e6).status, DoseStatus::beyond_data_range);
+  // At or below absolute zero: refused.
+  EXPECT_EQ(refusal([] { operatingMargin(leanGas(), 0.0, 1.0e6); }),
+            "temperature_k = 0 must be above absolute zero (0 K)");
+  EXPECT_EQ(refusal([] { methanolDose(leanGas(), -5.0, 1.0e6); }),
+            "temperature_k = -5 must be above absolute zero (0 K)");
+}
+
 TEST(MethanolDose, LeastDoseReachesThePressure) {
   // 4 C and 70 bar on the lean gas.
   const double t = 277.15;
