@@ -29,6 +29,36 @@ struct TitleCase {
 // Ice point of pure water, K.
 constexpr float kTice = 273.15f;
 
+// A methane-propane feed with hand-picked results of a structure I solve:
+// feed 0.9/0.1, water 0.0012/0.0001, vapour 0.95/0.05, liquid 0.4/0.6, and
+// occupancies small 0.8/0, large 0.9/0.05 (structure II slots hold others).
+void methanePropane(State& st, int iphase) {
+  st.feed.ncomp = 2;
+  st.feed.icode(1) = 1;
+  st.feed.icode(2) = 3;
+  st.feed.cname(1).set("Methane");
+  st.feed.cname(2).set("Propane");
+  st.feed.zfeed(1) = 0.9f;
+  st.feed.zfeed(2) = 0.1f;
+  st.guest.nform = 2;
+  st.guest.nsh = 0;
+  st.phase.iphase = iphase;
+  st.phase.xaq(1) = 0.0012f;
+  st.phase.xaq(2) = 0.0001f;
+  st.phase.xph2(1) = 0.95f;
+  st.phase.xph2(2) = 0.05f;
+  st.phase.xph1(1) = 0.4f;
+  st.phase.xph1(2) = 0.6f;
+  st.phase.theta(1, 1) = 0.8f;
+  st.phase.theta(2, 1) = 0.9f;
+  st.phase.theta(1, 2) = 0.0f;
+  st.phase.theta(2, 2) = 0.05f;
+  st.phase.theta(3, 1) = 0.3f;
+  st.phase.theta(4, 1) = 0.2f;
+  st.phase.theta(3, 2) = 0.0f;
+  st.phase.theta(4, 2) = 0.7f;
+}
+
 TEST(Phasecnd, TitleForEveryPhaseStateAndIcePoint) {
   // The first float above and below the ice point must already count as
   // above and below: only exact equality names the ice point itself.
@@ -62,18 +92,9 @@ TEST(Phasecnd, TitleForEveryPhaseStateAndIcePoint) {
     // pseudo-critical temperature (400 K) lies above every temperature
     // here, without a volume: the title names the flash's phases.
     State& st = *rig.st;
-    st.feed.ncomp = 2;
-    st.feed.icode(1) = 1;
-    st.feed.icode(2) = 3;
-    st.feed.zfeed(1) = 0.5f;
-    st.feed.zfeed(2) = 0.5f;
+    methanePropane(st, c.iphase);
     st.pure.tc(1) = 400.0f;
     st.pure.tc(2) = 400.0f;
-    st.phase.xph2(1) = 0.95f;
-    st.phase.xph2(2) = 0.05f;
-    st.phase.xph1(1) = 0.4f;
-    st.phase.xph1(2) = 0.6f;
-    st.phase.iphase = c.iphase;
     phasecnd(*rig.st, c.t, c.tice, c.flag);
     const std::string expected = c.flag == 0 ? "\n\n          " + std::string(c.title) + "\n"
                                              : "\n\n     " + std::string(c.title) + " WITH INHIBITOR(S)\n";
@@ -128,36 +149,6 @@ TEST(Phasecnd, PureMethaneAndPureDecaneAreShownAsVapour) {
 
 // ---------------------------------------------------------------------------
 // cagetab and phasetab
-
-// A methane-propane feed with hand-picked results of a structure I solve:
-// feed 0.9/0.1, water 0.0012/0.0001, vapour 0.95/0.05, liquid 0.4/0.6, and
-// occupancies small 0.8/0, large 0.9/0.05 (structure II slots hold others).
-void methanePropane(State& st, int iphase) {
-  st.feed.ncomp = 2;
-  st.feed.icode(1) = 1;
-  st.feed.icode(2) = 3;
-  st.feed.cname(1).set("Methane");
-  st.feed.cname(2).set("Propane");
-  st.feed.zfeed(1) = 0.9f;
-  st.feed.zfeed(2) = 0.1f;
-  st.guest.nform = 2;
-  st.guest.nsh = 0;
-  st.phase.iphase = iphase;
-  st.phase.xaq(1) = 0.0012f;
-  st.phase.xaq(2) = 0.0001f;
-  st.phase.xph2(1) = 0.95f;
-  st.phase.xph2(2) = 0.05f;
-  st.phase.xph1(1) = 0.4f;
-  st.phase.xph1(2) = 0.6f;
-  st.phase.theta(1, 1) = 0.8f;
-  st.phase.theta(2, 1) = 0.9f;
-  st.phase.theta(1, 2) = 0.0f;
-  st.phase.theta(2, 2) = 0.05f;
-  st.phase.theta(3, 1) = 0.3f;
-  st.phase.theta(4, 1) = 0.2f;
-  st.phase.theta(3, 2) = 0.0f;
-  st.phase.theta(4, 2) = 0.7f;
-}
 
 TEST(Cagetab, StructureOneWithVapourAndLiquid) {
   Rig rig("\n");
