@@ -108,6 +108,7 @@ struct PhaseResults {
   CompVec xph2;                          // vapour
   float vflu = 0.0f;                     // molar volume of the phase whose fugacities the flash
                                          // returned, L/mol; 0 when the equation of state failed
+  float pflu = 0.0f;                     // pressure of the last flash, atm
   AqVec xaq;                             // feed components dissolved in the water phase
   float tfrz = 0.0f;                     // freezing temperature of the water phase, K
   float tice0 = 0.0f;                    // ice point of pure water, K

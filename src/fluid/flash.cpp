@@ -75,6 +75,7 @@ void onePhase(State& st, float t, float p, const CompVec& z, int n, bool liquid,
 
 void flash(State& st, float t, float p, const CompVec& z, int n, int iprint, CompVec& f) {
   st.phase.iphase = 1;
+  st.phase.pflu = p;
   float c = 0.0f;  // nudges of an exact two-cycle
   int k = 0;       // range corrections
   float v = 0.0f;

@@ -82,6 +82,14 @@ const NoteInfo kNoteInfo[kNoteCount] = {
      kQuadruplePointText},
     {kNoteAboveDataRange, 8, "above-data-range", "temperature above the data range", kAboveDataRangeText},
     {kNoteBelowDataRange, 9, "below-data-range", "temperature below the data range", kBelowDataRangeText},
+    {kNoteSplitMissed, 10, "split-missed", "fluid split missed by the flash",
+     "the fluid splits into vapour and hydrocarbon liquid here (by the tangent-plane stability test), but "
+     "the "
+     "flash of the pressure search stopped at two equal phases, its trivial solution: the hydrate pressure "
+     "is "
+     "computed with the fugacities of the fluid taken as one phase, and the phases shown are those of the "
+     "split "
+     "found afterwards"},
 };
 
 std::string noteCodes(Notes n) {
@@ -156,6 +164,7 @@ Notes pointNotes(const Point& p) {
   if (p.ncapped > 0) n |= kNoteLangmuirCapped;
   if (p.converged) n |= pressureNotes(p.peq);
   if (p.atLimit) n |= kNoteSearchLimit;
+  if (p.converged && p.splitMissed) n |= kNoteSplitMissed;
   return n;
 }
 

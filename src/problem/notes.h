@@ -24,9 +24,10 @@ enum Note : unsigned {
   kNoteAboveQuadruplePoint = 1u << 6,    // a pure former liquid, above its upper quadruple point
   kNoteAboveDataRange = 1u << 7,         // an operating temperature above the data range
   kNoteBelowDataRange = 1u << 8,         // an operating temperature below the data range
+  kNoteSplitMissed = 1u << 9,            // the flash took a fluid that splits as one phase
 };
 using Notes = unsigned;
-inline constexpr int kNoteCount = 9;
+inline constexpr int kNoteCount = 10;
 
 struct NoteInfo {
   Note bit;
@@ -76,7 +77,8 @@ inline constexpr Notes kPointNotes = kNoteSaltRaisesMethanol | kNoteLangmuirCapp
 Notes inhibitorNotes(const InhibitorInput& inh);
 // Notes of one hydrate point: a capped Langmuir constant in the reported
 // structure, a hydrate pressure above the measured range, the pressure
-// search of a structure stopped at its evaluation limit.
+// search of a structure stopped at its evaluation limit, a fluid that
+// splits taken as one phase by the flash.
 Notes pointNotes(const Point& p);
 // A pressure (atm) above the measured range.
 Notes pressureNotes(float patm);

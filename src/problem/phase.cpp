@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/tables.h"
+#include "fluid/stability.h"
 
 namespace meldon {
 namespace {
@@ -27,11 +28,11 @@ float criticalVolumeRatio(int ieos) {
   return ieos == 2 ? kZcPr / (kPrBFactor * kOmegaBSrk) : 1.0f / (3.0f * kOmegaBSrk);
 }
 
-// Whether the two phases of the flash differ in some mole fraction by more
-// than kSamePhaseTol.
-bool distinctPhases(const State& st) {
-  for (int i = 1; i <= st.feed.ncomp; ++i) {
-    if (!(std::fabs(st.phase.xph1(i) - st.phase.xph2(i)) <= kSamePhaseTol)) return true;
+// Whether two phases x and y of n components differ in some mole fraction
+// by more than kSamePhaseTol.
+bool distinct(const CompVec& x, const CompVec& y, int n) {
+  for (int i = 1; i <= n; ++i) {
+    if (!(std::fabs(x(i) - y(i)) <= kSamePhaseTol)) return true;
   }
   return false;
 }
@@ -56,9 +57,31 @@ int onePhaseName(const State& st, float t) {
   return st.phase.vflu < criticalVolumeRatio(st.eos.ieos) * b ? 0 : 1;
 }
 
+ShownPhases shownPhases(const State& st, float t) {
+  ShownPhases r;
+  const int n = st.feed.ncomp;
+  if (n > 1 && st.phase.iphase == 2) {
+    if (distinct(st.phase.xph1, st.phase.xph2, n)) {
+      r.iphase = 2;
+      return r;
+    }
+    // Equal phases: is the fluid stable? On a copy, silent: the test must
+    // leave the state of the run as it was.
+    State work = st;
+    work.scr = Screen{};
+    float beta = 0.0f;
+    if (tpdsplit(work, t, st.phase.pflu, st.feed.zfeed, n, r.x, r.y, beta) && distinct(r.x, r.y, n)) {
+      r.iphase = 2;
+      r.resplit = true;
+      return r;
+    }
+  }
+  r.iphase = onePhaseName(st, t);
+  return r;
+}
+
 int shownPhase(const State& st, float t) {
-  if (st.feed.ncomp > 1 && st.phase.iphase == 2 && distinctPhases(st)) return 2;
-  return onePhaseName(st, t);
+  return shownPhases(st, t).iphase;
 }
 
 std::string_view phaseLabel(int iphase, float t, float tice) {

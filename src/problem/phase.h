@@ -27,12 +27,25 @@ inline constexpr float kSamePhaseTol = 0.02f;
 // (the critical temperature of a one-component feed).
 float pseudoCriticalT(const State& st);
 
-// The fluid phases a result reports: 0 hydrocarbon liquid (Lhc), 1 vapour
-// (V), 2 both. Two phases only when the flash split a mixture into phases
-// that differ by more than kSamePhaseTol in some mole fraction; otherwise
-// the one fluid phase (from the flash's single-phase decision, or from a
-// split into equal phases) as onePhaseName names it. Reads the flash
-// results in st.phase; t is the temperature of the flash, K.
+// The fluid phases a result reports, with their compositions where they
+// differ from the flash's.
+struct ShownPhases {
+  int iphase = 1;        // 0 hydrocarbon liquid (Lhc), 1 vapour (V), 2 both
+  bool resplit = false;  // the flash stopped at two equal phases of a fluid
+                         // that splits: x and y hold its split
+  CompVec x, y;          // liquid and vapour of that split
+};
+// Two phases when the flash split a mixture into phases that differ by more
+// than kSamePhaseTol in some mole fraction. Where its two phases are equal,
+// the flash stopped at the trivial solution of its iteration: the fluid is
+// one phase when it is stable (Michelsen's tangent-plane test at the last
+// flash's T and P, tpdsplit), and two phases where it splits (the flash
+// missed the split, which tpdsplit then gives). Otherwise the one fluid
+// phase (from the flash's single-phase decision, or of a stable fluid) as
+// onePhaseName names it. Reads the flash results in st.phase; t is the
+// temperature of the flash, K.
+ShownPhases shownPhases(const State& st, float t);
+// The iphase of shownPhases.
 int shownPhase(const State& st, float t);
 // The name of the one fluid phase at t (K), 0 liquid or 1 vapour:
 // - methane and decane alone: the vapour, whatever the flash found;

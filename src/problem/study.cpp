@@ -85,7 +85,9 @@ Point evaluate(Model& m, float tempk, const Change& c) {
   p.istruc = st.pred.istruc;
   p.peq = st.pred.peq(p.istruc);
   p.converged = st.pred.noconv(p.istruc) == 0 && std::isfinite(p.peq) && p.peq > 0.0f;
-  p.iphase = shownPhase(st, tempk);
+  const ShownPhases shown = shownPhases(st, tempk);
+  p.iphase = shown.iphase;
+  p.splitMissed = shown.resplit;
   p.ice = tempk < st.phase.tfrz;
   p.ncapped = cappedIn(st, p.istruc);
   p.ncappedAll = cappedIn(st, 1) + cappedIn(st, 2);

@@ -38,16 +38,17 @@ int loadModel(Model& m, const FeedInput& feed, const InhibitorInput& inh, std::o
 // One temperature.
 
 struct Point {
-  float tempk = 0.0f;      // K
-  float peq = 0.0f;        // hydrate pressure of the reported structure, atm
-  int istruc = 0;          // 1 structure I, 2 structure II
-  bool converged = false;  // the reported structure converged
-  int iphase = 0;          // fluid phases shown after the last solver call (shownPhase)
-  bool ice = false;        // the water phase is ice (T below its freezing temperature)
-  int ncapped = 0;         // Langmuir constants of the reported structure's cages that were capped
-  int ncappedAll = 0;      // the same over the cages of structures I and II
-  bool atLimit = false;    // a structure's search stopped at its evaluation limit (the
-                           // reported pressure may then not be the lower of the two)
+  float tempk = 0.0f;        // K
+  float peq = 0.0f;          // hydrate pressure of the reported structure, atm
+  int istruc = 0;            // 1 structure I, 2 structure II
+  bool converged = false;    // the reported structure converged
+  int iphase = 0;            // fluid phases shown after the last solver call (shownPhase)
+  bool splitMissed = false;  // the flash took a fluid that splits as one phase (shownPhases)
+  bool ice = false;          // the water phase is ice (T below its freezing temperature)
+  int ncapped = 0;           // Langmuir constants of the reported structure's cages that were capped
+  int ncappedAll = 0;        // the same over the cages of structures I and II
+  bool atLimit = false;      // a structure's search stopped at its evaluation limit (the
+                             // reported pressure may then not be the lower of the two)
 };
 
 // Whether two points lie on the same branch of the hydrate curve: both

@@ -578,3 +578,27 @@ if want('result_lean_gas_one_phase'):
     # of this gravity form hydrates at 8 to 13 MPa at 293 K).
     c.result(TITLES[(1, '>')], 0, '', t, 'K', (8000, 13000), 'kPa  ', 2, names, [float(z) for z in fracs], 1)
     c.add(SAME + PREDMENU + QUIT + END); c.write()
+
+# 29. A natural gas with 1 % each of n-pentane and n-hexane at 280 K: the
+# flash of the pressure search stops at two equal phases although the gas
+# drops a little condensate there, which the stability test finds: still
+# FOUR-PHASE (Lw-H-V-Lhc), with the vapour and the liquid of that split.
+if want('result_condensate_split_missed'):
+    codes = [1, 2, 3, 4, 5, 6, 7, 8, 9, 11]
+    fracs = ['0.8', '0.07', '0.04', '0.01', '0.01', '0.01', '0.02', '0.02', '0.01', '0.01']
+    # The names of the feed entry, and those of the result tables.
+    entry = ['Methane', 'Ethane', 'Propane', 'i-Butane', 'n-Butane', 'Hydrogen Sulfide', 'Nitrogen',
+             'Carbon Dioxide', 'n-Pentane', 'Hexane']
+    names = ['Methane', 'Ethane', 'Propane', 'i-Butane', 'n-Butane', 'Hydrogen-Sulfide', 'Nitrogen',
+             'Carbon Dioxide', 'n-Pentane', 'n-Hexane']
+    c = Case('result_condensate_split_missed', start('K', codes, fracs) + "1\n280\n\n\nN\n6\ny\n")
+    c.startup(entry); c.add(PREDMENU + temp('K'))
+    # Structure II of a natural gas with 4 % propane at 280 K: 1-2 MPa.
+    _, table = c.result(TITLES[(2, '>')], 0, '', 280.0, 'K', (1000, 2000), 'kPa  ', 2, names,
+                        [float(z) for z in fracs], 2, xaqmax=0.01)
+    # Two distinct phases, the feed between them in every component, the
+    # pentane and hexane gathered in the liquid.
+    for r in table:
+        assert min(r[2], r[3]) - 1e-4 <= r[0] <= max(r[2], r[3]) + 1e-4, r
+    assert table[8][3] > 5 * table[8][2] and table[9][3] > 5 * table[9][2], table
+    c.add(SAME + PREDMENU + QUIT + END); c.write()

@@ -183,6 +183,7 @@ struct GasCase {
   int raw;                   // what the flash left at each: 2 a split, 0 or 1 one phase
   bool equalSplit;           // the split's phases agree within 0.001
   const char* label;         // shown at every temperature
+  bool missed = false;       // the fluid splits there: the flash missed it
 };
 
 TEST(ShownPhase, HydratePointsOfGasesNameTheirPhases) {
@@ -236,6 +237,20 @@ TEST(ShownPhase, HydratePointsOfGasesNameTheirPhases) {
        false,
        "Lw-H-V-Lhc"},
       {"sour gas split", "H2S=0.5,CO2=0.3,methane=0.2", 0.0f, {288.0f}, 2, false, "Lw-H-V-Lhc"},
+      // A natural gas with 1 % each of n-pentane and n-hexane: at 276-289 K
+      // the flash of the pressure search stops at two equal phases although
+      // the gas drops a little condensate there (a double-precision flash
+      // finds vapour fractions of 0.993 to 0.974): two phases, the split
+      // found by the stability test.
+      {"gas with condensate, split missed by the flash",
+       "methane=0.8,ethane=0.07,propane=0.04,i-butane=0.01,n-butane=0.01,H2S=0.01,nitrogen=0.02,CO2=0.02,"
+       "n-pentane=0.01,n-hexane=0.01",
+       0.0f,
+       {276.0f, 280.0f, 285.0f, 289.0f},
+       2,
+       true,
+       "Lw-H-V-Lhc",
+       true},
   };
   for (const GasCase& c : cases) {
     const FeedInput f = feedListed(c.feed);
@@ -260,6 +275,15 @@ TEST(ShownPhase, HydratePointsOfGasesNameTheirPhases) {
         }
       }
       EXPECT_EQ(phaseLabel(p.iphase, t, m->tice), c.label);
+      EXPECT_EQ(p.splitMissed, c.missed);
+      if (c.missed) {
+        const ShownPhases shown = shownPhases(st, t);
+        ASSERT_TRUE(shown.resplit);
+        float d = 0.0f;
+        for (int i = 1; i <= st.feed.ncomp; ++i) d = std::max(d, std::fabs(shown.x(i) - shown.y(i)));
+        EXPECT_GT(d, 0.5f);
+        continue;
+      }
       // The name agrees with the rule evaluated independently: the gas
       // above Kay's temperature, below it the side of the critical volume
       // of the vapour root at the hydrate pressure, in double precision.
