@@ -162,7 +162,7 @@ class Inhibitor {
 // its notes column ("methanol-below-2wt", "salt-raises-methanol",
 // "salt-above-solubility", "langmuir-capped", "pressure-above-data",
 // "search-limit", "above-quadruple-point", "above-data-range",
-// "below-data-range"), or "no-convergence" (no pressure), or
+// "below-data-range", "split-missed"), or "no-convergence" (no pressure), or
 // "calculation-message" (a line the calculation wrote); text: a sentence
 // for a reader.
 struct Note {
@@ -181,7 +181,8 @@ struct HydratePoint {
   int structure = 0;
   // Phase condition at equilibrium: the phases beside the hydrate (H), ice
   // (I) and/or liquid water (Lw), vapour (V), hydrocarbon liquid (Lhc), e.g.
-  // "Lw-H-V", "I-H-V", "Lw-H-V-Lhc"; empty when not converged.
+  // "Lw-H-V", "I-H-V", "Lw-H-V-Lhc"; empty when not converged. One fluid
+  // phase above the gas's pseudo-critical temperature is the gas (V).
   std::string phase;
   bool converged = false;
   std::vector<Note> notes;
