@@ -19,7 +19,10 @@
 // that was asked for comes back as the decimal number it was given as.
 //
 // Data range. Temperatures must lie within 140 K to 330 K, the range of the
-// data behind the model.
+// data behind the model, except those of operating points (operatingMargin,
+// methanolDose), which may lie anywhere above absolute zero: a point above
+// the range is outside the hydrate region where no hydrate is stable there
+// (see operatingMargin), and a note says so.
 //
 // Errors. A description or an argument that cannot be taken throws
 // InputError (a std::invalid_argument) before anything is computed; its
@@ -55,8 +58,9 @@ namespace meldon::api {
 // Errors.
 
 // A description or argument refused: an unknown component or salt, a
-// fraction or amount outside its range, a temperature outside 140-330 K, a
-// pressure that is not greater than 0.
+// fraction or amount outside its range, a temperature outside 140-330 K (of
+// an operating point: at or below 0 K), a pressure that is not greater than
+// 0.
 class InputError : public std::invalid_argument {
  public:
   using std::invalid_argument::invalid_argument;
@@ -180,8 +184,9 @@ class Inhibitor {
 // A remark on a result: where it rests on a weak spot of the model or of a
 // search. code: a short fixed identifier, the same as meldon-batch writes in
 // its notes column ("salt-raises-methanol", "salt-above-solubility",
-// "langmuir-capped", "pressure-above-data", "search-limit"), or
-// "no-convergence" (no pressure), or
+// "langmuir-capped", "pressure-above-data", "search-limit",
+// "above-quadruple-point", "above-data-range", "below-data-range",
+// "split-missed"), or "no-convergence" (no pressure), or
 // "calculation-message" (a line the calculation wrote); text: a sentence
 // for a reader.
 struct Note {
@@ -200,7 +205,8 @@ struct HydratePoint {
   int structure = 0;
   // Phase condition at equilibrium: the phases beside the hydrate (H), ice
   // (I) and/or liquid water (Lw), vapour (V), hydrocarbon liquid (Lhc), e.g.
-  // "Lw-H-V", "I-H-V", "Lw-H-V-Lhc"; empty when not converged.
+  // "Lw-H-V", "I-H-V", "Lw-H-V-Lhc"; empty when not converged. One fluid
+  // phase above the gas's pseudo-critical temperature is the gas (V).
   std::string phase;
   bool converged = false;
   std::vector<Note> notes;
@@ -238,9 +244,20 @@ struct FormationTemperature {
 enum class Verdict {
   hydrate_risk,            // at or below the formation temperature (or every temperature of the range forms)
   outside_hydrate_region,  // above it (or no temperature of the range forms)
-  no_convergence           // neither the formation temperature nor the hydrate pressure at T is known
+  no_convergence,          // neither the formation temperature nor the hydrate pressure at T is known
+  beyond_data_range        // the operating temperature lies outside 140-330 K and the data decide nothing
 };
 
+// An operating temperature outside the data range is not computed:
+// at_temperature has no pressure (not converged, its notes say why), the
+// formation temperature at the pressure is searched as always, and the
+// verdict follows from the range's side. Above 330 K: outside the hydrate
+// region when the hydrate pressure at 330 K lies above the operating
+// pressure (the hydrate pressure rises with temperature), or, where that
+// search does not converge, at pressures up to 74.291 MPa (the measured
+// range: no natural-gas hydrate is stable above 330 K there); else
+// beyond_data_range. Below 140 K: hydrate_risk when the formation
+// temperature lies in the range or above it, else beyond_data_range.
 struct OperatingMargin {
   Verdict verdict = Verdict::no_convergence;
   HydratePoint at_temperature;     // hydrate point at the operating temperature
@@ -252,16 +269,17 @@ struct OperatingMargin {
 };
 
 enum class DoseStatus {
-  none_needed,    // without methanol the point already lies outside the region
-  found,          // the least dose on a 0.1 wt% grid
-  not_enough,     // even 50 wt% leaves the point inside the region
-  no_convergence  // the pressure search failed at one of the doses
+  none_needed,       // without methanol the point already lies outside the region
+  found,             // the least dose on a 0.1 wt% grid
+  not_enough,        // even 50 wt% leaves the point inside the region
+  no_convergence,    // the pressure search failed at one of the doses
+  beyond_data_range  // the operating temperature lies outside 140-330 K and no answer follows
 };
 
 struct MethanolDose {
   DoseStatus status = DoseStatus::no_convergence;
   // Methanol in the free water, wt%: found, the least dose; not_enough, 50;
-  // none_needed, 0; no_convergence, the dose that failed.
+  // none_needed, 0; no_convergence, the dose that failed; beyond_data_range, 0.
   double methanol_wt_percent = 0.0;
   HydratePoint point;  // the hydrate point at that dose
   HydratePoint below;  // found: the hydrate point 0.1 wt% lower; else empty
@@ -271,8 +289,9 @@ struct MethanolDose {
 
 // ---------------------------------------------------------------------------
 // Calculations. Each throws InputError for a temperature outside 140-330 K
-// or a pressure that is not greater than 0 (or not finite), and
-// CalculationError when the problem cannot be set up.
+// (operatingMargin and methanolDose: at or below 0 K) or a pressure that is
+// not greater than 0 (or not finite), and CalculationError when the problem
+// cannot be set up.
 
 // The hydrate equilibrium pressure at temperature_k, with the structure and
 // the phase condition: the result of one prediction of the interactive
@@ -324,6 +343,9 @@ OperatingMargin operatingMargin(const Gas& gas, double temperature_k, double pre
 // which the hydrate pressure at temperature_k reaches pressure_pa, so that
 // the operating point lies outside the hydrate region. The methanol of the
 // inhibitor is replaced by the doses tried; its salt stays in the water.
+// Above the data range: none_needed where operatingMargin finds the point
+// outside by the rule of the data range, else beyond_data_range, as below
+// it; the point then has no pressure.
 MethanolDose methanolDose(const Gas& gas, double temperature_k, double pressure_pa,
                           const Inhibitor& inhibitor = Inhibitor());
 

@@ -101,6 +101,16 @@ float kelvinArg(const char* name, double t) {
   return tk;
 }
 
+// The temperature of an operating point, in K: any above absolute zero;
+// the studies answer outside the data range too.
+float operatingKelvinArg(const char* name, double t) {
+  const float tk = static_cast<float>(t);
+  if (!(tk > 0.0f) || !std::isfinite(tk)) {
+    refuse(std::string(name) + " = " + number(t) + " must be above absolute zero (0 K)");
+  }
+  return tk;
+}
+
 // A pressure argument greater than 0, in atm.
 float atmArg(const char* name, double p) {
   if (!(p > 0.0) || !std::isfinite(p))
@@ -141,7 +151,8 @@ std::unique_ptr<Run> load(const Gas& gas, const Inhibitor& inhibitor) {
 // it converged, and messages, what the calculation wrote while computing it.
 std::vector<Note> notesOf(const Point& p, Notes found, std::string_view messages) {
   std::vector<Note> notes;
-  if (!p.converged) {
+  // A point outside the data range is not computed (its notes say why).
+  if (!p.converged && inDataRange(p.tempk)) {
     notes.push_back({"no-convergence",
                      "the hydrate pressure search stopped without converging (at its iteration limit, or "
                      "because the structure does not form here): there is no pressure"});
@@ -211,6 +222,8 @@ DoseStatus doseStatusOf(meldon::DoseStatus s) {
       return DoseStatus::found;
     case meldon::DoseStatus::notEnough:
       return DoseStatus::not_enough;
+    case meldon::DoseStatus::beyondRange:
+      return DoseStatus::beyond_data_range;
     case meldon::DoseStatus::noConvergence:
       break;
   }
@@ -389,7 +402,7 @@ FormationTemperature formationTemperature(const Gas& gas, double pressure_pa, co
 
 OperatingMargin operatingMargin(const Gas& gas, double temperature_k, double pressure_pa,
                                 const Inhibitor& inhibitor) {
-  const float tk = kelvinArg("temperature_k", temperature_k);
+  const float tk = operatingKelvinArg("temperature_k", temperature_k);
   const float patm = atmArg("pressure_pa", pressure_pa);
   const std::unique_ptr<Run> run = load(gas, inhibitor);
   const Margin mg = meldon::operatingMargin(run->model, tk, patm);
@@ -398,16 +411,17 @@ OperatingMargin operatingMargin(const Gas& gas, double temperature_k, double pre
   r.at_temperature = pointOf(mg.here, run->model.tice, found);
   r.at_temperature.temperature_k = given(tk);
   r.formation = formationOf(mg.formation, run->model.tice, found);
-  r.verdict = mg.verdict == meldon::Verdict::risk      ? Verdict::hydrate_risk
-              : mg.verdict == meldon::Verdict::outside ? Verdict::outside_hydrate_region
-                                                       : Verdict::no_convergence;
+  r.verdict = mg.verdict == meldon::Verdict::risk          ? Verdict::hydrate_risk
+              : mg.verdict == meldon::Verdict::outside     ? Verdict::outside_hydrate_region
+              : mg.verdict == meldon::Verdict::beyondRange ? Verdict::beyond_data_range
+                                                           : Verdict::no_convergence;
   r.subcooling_k = mg.formation.status == Search::found ? static_cast<double>(mg.subcooling) : kNaN;
   return r;
 }
 
 MethanolDose methanolDose(const Gas& gas, double temperature_k, double pressure_pa,
                           const Inhibitor& inhibitor) {
-  const float tk = kelvinArg("temperature_k", temperature_k);
+  const float tk = operatingKelvinArg("temperature_k", temperature_k);
   const float patm = atmArg("pressure_pa", pressure_pa);
   const std::unique_ptr<Run> run = load(gas, inhibitor);
   Model& m = run->model;

@@ -210,13 +210,14 @@ std::string chartSvg(const Chart& c) {
     if (c.entry >= 0)
       legend.push_back({Legend::Swatch::entry, std::string(kRiskColour), c.entryLabel + " (ringed)"});
   }
-  for (const Verdict v : {Verdict::risk, Verdict::outside, Verdict::unknown}) {
+  for (const Verdict v : {Verdict::risk, Verdict::outside, Verdict::unknown, Verdict::beyondRange}) {
     bool any = false;
     for (const ChartPoint& p : c.points) any = any || p.verdict == v;
     if (!any) continue;
-    const char* what = v == Verdict::risk      ? "HYDRATE RISK"
-                       : v == Verdict::outside ? "OUTSIDE HYDRATE REGION"
-                                               : "no verdict (the search did not converge)";
+    const char* what = v == Verdict::risk          ? "HYDRATE RISK"
+                       : v == Verdict::outside     ? "OUTSIDE HYDRATE REGION"
+                       : v == Verdict::beyondRange ? "no verdict (beyond the data range)"
+                                                   : "no verdict (the search did not converge)";
     legend.push_back({Legend::Swatch::dot, std::string(verdictColour(v)),
                       std::string(c.profile ? "profile point: " : "operating point: ") + what});
   }
@@ -475,8 +476,16 @@ std::string chartSvg(const Chart& c) {
     const std::string attrs = "font-size=\"11\" fill=\"" + std::string(kLabelColour) + "\"";
     const Pt a = pointAt(c.points.front());
     const Pt b = pointAt(c.points.back());
-    s += svgText(a.x + 7.0, a.y + 14.0, c.firstLabel, attrs);
-    if (c.points.size() > 1) s += svgText(b.x + 7.0, b.y + 14.0, c.lastLabel, attrs);
+    // An end's name beside its point, or to its left where it would run off
+    // the chart (a hot end above the data range lies at the axis's end);
+    // about 6.6 px a character at 11 px.
+    const auto endLabel = [&](const Pt& q, const std::string& text) {
+      const double width = 6.6 * static_cast<double>(text.size());
+      if (q.x + 7.0 + width <= kWidth - 4.0) return svgText(q.x + 7.0, q.y + 14.0, text, attrs);
+      return svgText(q.x - 7.0, q.y + 14.0, text, attrs + " text-anchor=\"end\"");
+    };
+    s += endLabel(a, c.firstLabel);
+    if (c.points.size() > 1) s += endLabel(b, c.lastLabel);
     if (c.entry >= 0 && static_cast<std::size_t>(c.entry) < c.points.size()) {
       Pt e = pointAt(c.points[static_cast<std::size_t>(c.entry)]);
       if (c.entry > 0 && c.entryShare >= 0.0f) {

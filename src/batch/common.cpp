@@ -77,7 +77,7 @@ GivenPoints givenPoints(const Problem& pb, const PointArgs& a, bool profileAllow
     if (!a.hasTemperature) throw usageError("", "--temperature is required" + others);
     if (!a.hasPressure) throw usageError("", "--pressure is required" + others);
     PointRow op;
-    op.t = temperatureOption("--temperature", a.temperature, pb.u);
+    op.t = operatingTemperatureOption("--temperature", a.temperature, pb.u);
     op.p = pressureOption("--pressure", a.pressure, pb.u);
     g.rows.push_back(op);
     g.single = true;

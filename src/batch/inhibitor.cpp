@@ -7,6 +7,7 @@
 #include "batch/report.h"
 #include "batch/runners.h"
 #include "data/screen.h"
+#include "problem/limits.h"
 #include "problem/text.h"
 #include "toolkit/error.h"
 
@@ -35,6 +36,8 @@ std::string resultCode(DoseStatus s) {
       return "not-enough";
     case DoseStatus::noConvergence:
       return "no-convergence";
+    case DoseStatus::beyondRange:
+      return "beyond-data-range";
   }
   return "";
 }
@@ -49,13 +52,15 @@ std::string doseShown(const Dose& d) {
     case DoseStatus::notEnough:
       return ">50";
     case DoseStatus::noConvergence:
+    case DoseStatus::beyondRange:
       return "-";
   }
   return "-";
 }
 
 bool doseOk(const Dose& d) {
-  return d.status != DoseStatus::notEnough && d.status != DoseStatus::noConvergence;
+  return d.status != DoseStatus::notEnough && d.status != DoseStatus::noConvergence &&
+         d.status != DoseStatus::beyondRange;
 }
 
 // The answer for one point in sentences, as it always was.
@@ -65,6 +70,13 @@ void printOne(std::ostream& out, const UserUnits& u, const DoseResult& r) {
   const std::string at = tempText(u, r.tk) + " and " + presText(u, r.patm);
   switch (d.status) {
     case DoseStatus::noneNeeded:
+      if (!d.at.converged) {
+        // Above the data range: no hydrate pressure computed at T.
+        out << "Methanol needed at " << at << ": none; the point lies above the data range (above "
+            << tempText(u, kTdataMax) << "), outside the hydrate region\n"
+            << noteText;
+        return;
+      }
       out << "Methanol needed at " << at << ": none; without methanol the hydrate pressure is already "
           << presText(u, d.at.peq) << ", so the point lies outside the hydrate region\n"
           << noteText;
@@ -86,6 +98,12 @@ void printOne(std::ostream& out, const UserUnits& u, const DoseResult& r) {
           << pct(d.tenths) << " wt% methanol\n"
           << noteText;
       return;
+    case DoseStatus::beyondRange:
+      out << "Methanol needed at " << at << ": unknown; the point lies "
+          << (r.tk > kTdataMax ? "above" : "below") << " the data range (" << tempText(u, kTdataMin) << " to "
+          << tempText(u, kTdataMax) << ")\n"
+          << noteText;
+      return;
   }
 }
 
@@ -99,6 +117,7 @@ int doseRank(const Dose& d) {
     case DoseStatus::notEnough:
       return 10000;
     case DoseStatus::noConvergence:
+    case DoseStatus::beyondRange:
       return -1;
   }
   return -1;

@@ -36,6 +36,11 @@ std::vector<MarginResult> computeMargins(Model& m, const UserUnits& u, const std
 
 bool marginsComplete(const std::vector<MarginResult>& rs) {
   for (const MarginResult& r : rs) {
+    // Beyond the data range the verdict is the result.
+    if (!inDataRange(r.tk)) {
+      if (r.mg.verdict != Verdict::risk && r.mg.verdict != Verdict::outside) return false;
+      continue;
+    }
     const Search s = r.mg.formation.status;
     if (!r.mg.here.converged || !(s == Search::found || s == Search::belowRange || s == Search::aboveRange)) {
       return false;
@@ -45,9 +50,10 @@ bool marginsComplete(const std::vector<MarginResult>& rs) {
 }
 
 std::string verdictText(Verdict v) {
-  return v == Verdict::risk      ? "HYDRATE RISK"
-         : v == Verdict::outside ? "OUTSIDE HYDRATE REGION"
-                                 : "NO CONVERGENCE";
+  return v == Verdict::risk          ? "HYDRATE RISK"
+         : v == Verdict::outside     ? "OUTSIDE HYDRATE REGION"
+         : v == Verdict::beyondRange ? "BEYOND DATA RANGE"
+                                     : "NO CONVERGENCE";
 }
 
 namespace {

@@ -27,9 +27,10 @@ struct MarginResult {
 std::vector<MarginResult> computeMargins(Model& m, const UserUnits& u, const std::vector<PointRow>& pts,
                                          Progress& bar);
 // Whether every margin has its hydrate pressure and formation temperature
-// (or a range statement).
+// (or a range statement); a point beyond the data range, its verdict.
 bool marginsComplete(const std::vector<MarginResult>& rs);
-// "HYDRATE RISK", "OUTSIDE HYDRATE REGION" or "NO CONVERGENCE".
+// "HYDRATE RISK", "OUTSIDE HYDRATE REGION", "BEYOND DATA RANGE" or "NO
+// CONVERGENCE".
 std::string verdictText(Verdict v);
 
 // The table of the margins, with a first column of positions named posName

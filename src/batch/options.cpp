@@ -197,8 +197,15 @@ float temperatureOption(const std::string& option, const std::string& text, cons
     const std::string unit(tempLabel(u.t));
     throw usageError(option, text + " " + unit + " is outside the data range " +
                                  std::string(trim(fixed(lo, 12, 2))) + " to " +
-                                 std::string(trim(fixed(hi, 12, 2))) + " " + unit + " (140 K to 330 K)");
+                                 std::string(trim(fixed(hi, 12, 2))) + " " + unit + " (" + dataRangeKelvin() +
+                                 ")");
   }
+  return t;
+}
+
+float operatingTemperatureOption(const std::string& option, const std::string& text, const UserUnits& u) {
+  const float t = realOption(option, text);
+  if (Refusal r = checkOperatingTemperature(u.t, t, text)) throw usageError(option, r.why);
   return t;
 }
 

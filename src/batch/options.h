@@ -46,6 +46,9 @@ Problem readProblem(const CommonArgs& c);
 float realOption(const std::string& option, const std::string& text);
 // A temperature option in user units, inside the 140-330 K data range.
 float temperatureOption(const std::string& option, const std::string& text, const UserUnits& u);
+// The temperature of an operating point in user units: any above absolute
+// zero (the studies answer beyond the data range too).
+float operatingTemperatureOption(const std::string& option, const std::string& text, const UserUnits& u);
 // A pressure option in user units, above 0 absolute.
 float pressureOption(const std::string& option, const std::string& text, const UserUnits& u);
 // The temperatures from..to in steps of step, each the decimal number a user

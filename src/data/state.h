@@ -106,6 +106,9 @@ struct PhaseResults {
   int iphase = 0;                        // 0 hydrocarbon liquid, 1 vapour, 2 vapour and liquid
   CompVec xph1;                          // hydrocarbon liquid
   CompVec xph2;                          // vapour
+  float vflu = 0.0f;                     // molar volume of the phase whose fugacities the flash
+                                         // returned, L/mol; 0 when the equation of state failed
+  float pflu = 0.0f;                     // pressure of the last flash, atm
   AqVec xaq;                             // feed components dissolved in the water phase
   float tfrz = 0.0f;                     // freezing temperature of the water phase, K
   float tice0 = 0.0f;                    // ice point of pure water, K

@@ -29,9 +29,15 @@ constexpr std::string_view kStrnam[kMaxStruc] = {"STRUCTURE I ", "STRUCTURE II",
 }  // namespace
 
 void phasecnd(State& st, float t, float tice, int flag) {
-  // Pure methane and pure decane are reported as vapour, whatever the flash
-  // found; the composition table follows.
-  st.phase.iphase = shownPhase(st);
+  // The fluid phases as reported (one phase where the flash's two are equal
+  // and the fluid is stable, a dense gas as the gas, the split the flash
+  // missed); the composition table follows.
+  const ShownPhases shown = shownPhases(st, t);
+  st.phase.iphase = shown.iphase;
+  if (shown.resplit) {
+    st.phase.xph1 = shown.x;
+    st.phase.xph2 = shown.y;
+  }
   const std::string title = phaseTitle(st.phase.iphase, t, tice);
   blank(st.scr, 2);
   if (flag == 0) {

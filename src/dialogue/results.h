@@ -9,8 +9,10 @@ namespace meldon {
 
 // Writes the title that names the phases in equilibrium at T (K), with ice
 // named at or below the ice point tice (K); flag 1 adds " WITH INHIBITOR(S)".
-// A one-component methane or decane feed is shown as vapour: iphase is set
-// to 1 in the state, and the composition table follows it.
+// The phases are those shownPhase (problem/phase.h) reports: a split into
+// equal phases, or a single phase, is one fluid phase named by its rule
+// (methane and decane alone are vapour). iphase is set to it in the state,
+// and the composition table follows it.
 void phasecnd(State& st, float t, float tice, int flag);
 // Writes the hydrate structure line, the phase-composition table (with its
 // pause) and the occupancy of the small and large cages of structure istruc.

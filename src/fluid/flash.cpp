@@ -68,12 +68,14 @@ void onePhase(State& st, float t, float p, const CompVec& z, int n, bool liquid,
     fugcty(st, z, n, t, p, kVapourRoot, st.eos.ieos, f, st.fluid.phiv, v);
     st.phase.iphase = 1;
   }
+  st.phase.vflu = v;
 }
 
 }  // namespace
 
 void flash(State& st, float t, float p, const CompVec& z, int n, int iprint, CompVec& f) {
   st.phase.iphase = 1;
+  st.phase.pflu = p;
   float c = 0.0f;  // nudges of an exact two-cycle
   int k = 0;       // range corrections
   float v = 0.0f;
@@ -224,7 +226,9 @@ void flash(State& st, float t, float p, const CompVec& z, int n, int iprint, Com
   }
 
   if (twophase) {
+    v = 0.0f;
     fugcty(st, y, n, t, p, kVapourRoot, st.eos.ieos, f, st.fluid.phiv, v);
+    st.phase.vflu = v;
     if (iprint == 1) printTwoPhase(st, t, p, n, kv, f);
     return;
   }

@@ -9,7 +9,8 @@ namespace meldon {
 // Splits feed z(1..n) at T (K) and P (atm) into hydrocarbon liquid and
 // vapour, or decides on a single phase. Returns in f the fugacity (atm) of
 // every component in the fluid phase the hydrate sees: the vapour when two
-// phases coexist, else the single phase. Writes iphase, xph1, xph2.
+// phases coexist, else the single phase. Writes iphase, xph1, xph2, vflu
+// (the molar volume of the phase whose fugacities f are) and pflu (p).
 // iprint = 1 prints the result. The temperature factors of Wilson's
 // K-values and a pure component's vapour pressure are kept for the next
 // flash at the same T (st.fluid.terms).

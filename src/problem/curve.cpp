@@ -6,6 +6,7 @@
 #include "problem/limits.h"
 #include "problem/numbers.h"
 #include "problem/text.h"
+#include "problem/units.h"
 
 namespace meldon {
 
@@ -20,8 +21,8 @@ std::string kelvinText(double t) {
 // The refusal of an end of the range outside the data range.
 Refusal endInRange(const char* which, double t) {
   if (inDataRange(static_cast<float>(t))) return {};
-  return {std::string("the ") + which + " temperature " + kelvinText(t) +
-          " lies outside the data range (140 K to 330 K)"};
+  return {std::string("the ") + which + " temperature " + kelvinText(t) + " lies outside the data range (" +
+          dataRangeKelvin() + ")"};
 }
 
 // The refusal of count values where at most most are allowed.
@@ -42,7 +43,7 @@ Refusal rangeCount(double from, double to, double step, int most, const char* wh
 Refusal kelvinInDataRange(std::string_view name, float tk, std::string_view shown) {
   if (inDataRange(tk)) return {};
   return {std::string(name) + " = " + std::string(shown) + " lies outside the data range " +
-          shortest(kTdataMin) + " K to " + shortest(kTdataMax) + " K"};
+          dataRangeKelvin()};
 }
 
 Refusal temperatureCount(std::size_t n) {

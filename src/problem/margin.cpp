@@ -1,8 +1,34 @@
 #include "problem/margin.h"
 
+#include "problem/limits.h"
+
 namespace meldon {
 
+namespace {
+
+// The margin of an operating point outside the data range: its formation
+// temperature at patm, the verdict from the rule of the range's side.
+Margin marginBeyondDataRange(Model& m, float tempk, float patm) {
+  Margin mg;
+  mg.here.tempk = tempk;
+  mg.formation = formationTemperature(m, patm);
+  const Formation& f = mg.formation;
+  if (f.status == Search::found) mg.subcooling = f.at.tempk - tempk;
+  if (tempk > kTdataMax) {
+    mg.verdict = outsideAboveDataRange(m, patm) ? Verdict::outside : Verdict::beyondRange;
+  } else {
+    // Hydrates form at P at and below a formation temperature, which lies
+    // above this point.
+    const bool risk = f.status == Search::found || f.status == Search::aboveRange;
+    mg.verdict = risk ? Verdict::risk : Verdict::beyondRange;
+  }
+  return mg;
+}
+
+}  // namespace
+
 Margin operatingMargin(Model& m, float tempk, float patm) {
+  if (!inDataRange(tempk)) return marginBeyondDataRange(m, tempk, patm);
   Margin mg;
   mg.here = hydratePoint(m, tempk);
   mg.formation = formationTemperature(m, patm);

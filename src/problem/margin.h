@@ -8,7 +8,10 @@
 
 namespace meldon {
 
-enum class Verdict { risk, outside, unknown };
+// unknown: neither the formation temperature nor the hydrate pressure at T
+// is known; beyondRange: the operating temperature lies outside the data
+// range and the verdict does not follow from the data.
+enum class Verdict { risk, outside, unknown, beyondRange };
 
 struct Margin {
   Point here;           // hydrate point at the operating temperature
@@ -26,6 +29,11 @@ struct Margin {
 // outside; above it (aboveRange): risk; no formation temperature: from the
 // point's own hydrate pressure (risk when patm is at or above it), unknown
 // when that did not converge either.
+// An operating temperature outside the data range (140-330 K) is not
+// computed (here.tempk is tempk, here not converged); the formation
+// temperature is, and the verdict: above the range, outside where
+// outsideAboveDataRange holds, else beyondRange; below it, risk when the
+// formation temperature lies in the range or above it, else beyondRange.
 Margin operatingMargin(Model& m, float tempk, float patm);
 
 }  // namespace meldon

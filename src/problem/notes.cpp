@@ -1,11 +1,63 @@
 #include "problem/notes.h"
 
+#include <cctype>
 #include <memory>
 
 #include "data/constants.h"
+#include "data/tables.h"
+#include "problem/limits.h"
+#include "problem/text.h"
 #include "problem/units.h"
 
 namespace meldon {
+
+namespace {
+
+// "330 K, 56.85 C, 134.33 F": a temperature of the data range in every
+// unit of the tools.
+std::string inEveryUnit(float tk) {
+  const auto in = [tk](TempUnit u, const char* label) {
+    return std::string(trim(fixed(fromKelvin(u, tk), 12, 2))) + " " + label;
+  };
+  return shortest(tk) + " K, " + in(TempUnit::C, "C") + ", " + in(TempUnit::F, "F");
+}
+
+// The upper quadruple points of the component table that lie in the data
+// range: "ethane 289.04 K, propane 278.61 K, ...".
+std::string quadruplePointList() {
+  std::string s;
+  for (const SubstanceRow& row : kSubstances) {
+    if (!row.hastmd || !inDataRange(row.tmd)) continue;
+    std::string name(row.name);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!s.empty()) s += ", ";
+    s += name + " " + shortest(row.tmd) + " K";
+  }
+  return s;
+}
+
+const std::string kQuadruplePointText =
+    "the pure former is liquid here, at or above its upper quadruple point, where its hydrate curve meets "
+    "its vapour-pressure curve (at every pressure above the component table's temperature: " +
+    quadruplePointList() +
+    "): the hydrate is in equilibrium with the liquid former at steeply rising pressure, and where the "
+    "model finds no such equilibrium there is no hydrate pressure";
+
+const std::string kAboveDataRangeText =
+    "operating temperature above the data range (" + inEveryUnit(kTdataMax) +
+    "): no hydrate pressure is computed there. No natural-gas hydrate is stable above " +
+    shortest(kTdataMax) +
+    " K at pipeline pressures, and the hydrate pressure rises with temperature: the point lies outside the "
+    "hydrate region when its pressure is below the hydrate pressure at " +
+    shortest(kTdataMax) + " K or, where that search does not converge, at most " +
+    shortest(kMeasuredPmaxMpa) + " MPa (the measured range); otherwise it has no verdict";
+
+const std::string kBelowDataRangeText =
+    "operating temperature below the data range (" + inEveryUnit(kTdataMin) +
+    "): no hydrate pressure is computed there; the point is at risk when the formation temperature at its "
+    "pressure lies in the data range or above it, and has no verdict otherwise";
+
+}  // namespace
 
 const NoteInfo kNoteInfo[kNoteCount] = {
     {kNoteSaltRaisesMethanol, 2, "salt-raises-methanol", "salt raises the methanol needed",
@@ -23,6 +75,18 @@ const NoteInfo kNoteInfo[kNoteCount] = {
      "a search stopped at its limit: the hydrate pressure search of a structure at 1001 evaluations, the "
      "formation "
      "temperature at the end of the data range or at its evaluation cap, or the methanol dose at 50 wt%"},
+    {kNoteAboveQuadruplePoint, 7, "above-quadruple-point", "pure former liquid above its quadruple point",
+     kQuadruplePointText},
+    {kNoteAboveDataRange, 8, "above-data-range", "temperature above the data range", kAboveDataRangeText},
+    {kNoteBelowDataRange, 9, "below-data-range", "temperature below the data range", kBelowDataRangeText},
+    {kNoteSplitMissed, 10, "split-missed", "fluid split missed by the flash",
+     "the fluid splits into vapour and hydrocarbon liquid here (by the tangent-plane stability test), but "
+     "the "
+     "flash of the pressure search stopped at two equal phases, its trivial solution: the hydrate pressure "
+     "is "
+     "computed with the fugacities of the fluid taken as one phase, and the phases shown are those of the "
+     "split "
+     "found afterwards"},
 };
 
 std::string noteCodes(Notes n) {
@@ -96,6 +160,7 @@ Notes pointNotes(const Point& p) {
   if (p.ncapped > 0) n |= kNoteLangmuirCapped;
   if (p.converged) n |= pressureNotes(p.peq);
   if (p.atLimit) n |= kNoteSearchLimit;
+  if (p.converged && p.splitMissed) n |= kNoteSplitMissed;
   return n;
 }
 
@@ -118,8 +183,16 @@ Notes saltMethanolNotes(Model& m, const Point& p) {
   return plain.converged && p.peq < plain.peq ? kNoteSaltRaisesMethanol : 0u;
 }
 
+Notes quadrupleNotes(Model& m, const Point& p) {
+  return pastQuadruplePoint(m, p) ? kNoteAboveQuadruplePoint : 0u;
+}
+
+Notes rangeNotes(float tk) {
+  return tk > kTdataMax ? kNoteAboveDataRange : tk < kTdataMin ? kNoteBelowDataRange : 0u;
+}
+
 Notes resultNotes(Model& m, const Point& p) {
-  return inhibitorNotes(m.inh) | pointNotes(p) | saltMethanolNotes(m, p);
+  return inhibitorNotes(m.inh) | pointNotes(p) | saltMethanolNotes(m, p) | quadrupleNotes(m, p);
 }
 
 namespace {
@@ -135,6 +208,7 @@ int doseRank(const Dose& d) {
     case DoseStatus::notEnough:
       return kDoseMaxTenths + 1;
     case DoseStatus::noConvergence:
+    case DoseStatus::beyondRange:
       return -1;
   }
   return -1;
@@ -143,7 +217,8 @@ int doseRank(const Dose& d) {
 }  // namespace
 
 Notes doseNotes(Model& m, const Dose& d, float tempk, float patm) {
-  Notes n = inhibitorNotes(m.inh) | pointNotes(d.at);
+  Notes n = inhibitorNotes(m.inh) | pointNotes(d.at) | rangeNotes(tempk) | quadrupleNotes(m, d.at);
+  if (!inDataRange(tempk)) return n;
   if (d.status == DoseStatus::notEnough) n |= kNoteSearchLimit;
   if (m.inh.salt && m.inh.wsalt > 0.0f) {
     const Dose plain = methanolDoseWithoutSalt(m, tempk, patm);
@@ -155,14 +230,14 @@ Notes doseNotes(Model& m, const Dose& d, float tempk, float patm) {
 }
 
 Notes formationResultNotes(Model& m, const Formation& f, float patm) {
-  Notes n = inhibitorNotes(m.inh) | formationNotes(f) | pressureNotes(patm);
+  Notes n = inhibitorNotes(m.inh) | formationNotes(f) | pressureNotes(patm) | quadrupleNotes(m, f.at);
   if (f.status == Search::found) n |= saltMethanolNotes(m, f.at);
   return n;
 }
 
 Notes marginNotes(Model& m, const Margin& mg, float patm) {
   return inhibitorNotes(m.inh) | pointNotes(mg.here) | formationNotes(mg.formation) | pressureNotes(patm) |
-         saltMethanolNotes(m, mg.here);
+         saltMethanolNotes(m, mg.here) | quadrupleNotes(m, mg.here) | rangeNotes(mg.here.tempk);
 }
 
 Notes doseResultNotes(Model& m, const Dose& d, float tempk, float patm) {

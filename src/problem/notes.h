@@ -23,13 +23,17 @@ enum Note : unsigned {
   kNoteLangmuirCapped = 1u << 3,         // a Langmuir constant was capped
   kNoteAboveMeasuredPressure = 1u << 4,  // pressure above the measured range
   kNoteSearchLimit = 1u << 5,            // a search stopped at its limit
+  kNoteAboveQuadruplePoint = 1u << 6,    // a pure former liquid, above its upper quadruple point
+  kNoteAboveDataRange = 1u << 7,         // an operating temperature above the data range
+  kNoteBelowDataRange = 1u << 8,         // an operating temperature below the data range
+  kNoteSplitMissed = 1u << 9,            // the flash took a fluid that splits as one phase
 };
 using Notes = unsigned;
-inline constexpr int kNoteCount = 5;
+inline constexpr int kNoteCount = 9;
 
 struct NoteInfo {
   Note bit;
-  int mark;                // 2..6, shown in the tables
+  int mark;                // 2..kNoteCount + 1, shown in the tables
   std::string_view code;   // shown in the CSV files
   std::string_view label;  // a few words, for a legend
   std::string_view text;   // one sentence
@@ -61,17 +65,25 @@ bool saltAboveSolubility(const InhibitorInput& inh);
 
 // The notes that belong to single points of a curve rather than to the
 // whole problem.
-inline constexpr Notes kPointNotes =
-    kNoteSaltRaisesMethanol | kNoteLangmuirCapped | kNoteAboveMeasuredPressure | kNoteSearchLimit;
+inline constexpr Notes kPointNotes = kNoteSaltRaisesMethanol | kNoteLangmuirCapped |
+                                     kNoteAboveMeasuredPressure | kNoteSearchLimit |
+                                     kNoteAboveQuadruplePoint | kNoteAboveDataRange | kNoteBelowDataRange;
 
 // Notes that hold for every result of a problem: salt above its solubility.
 Notes inhibitorNotes(const InhibitorInput& inh);
 // Notes of one hydrate point: a capped Langmuir constant in the reported
 // structure, a hydrate pressure above the measured range, the pressure
-// search of a structure stopped at its evaluation limit.
+// search of a structure stopped at its evaluation limit, a fluid that
+// splits taken as one phase by the flash.
 Notes pointNotes(const Point& p);
 // A pressure (atm) above the measured range.
 Notes pressureNotes(float patm);
+// A hydrate point of a one-component feed at or above the upper quadruple
+// point of its former (pastQuadruplePoint; one more evaluation for a failed
+// point below the table's temperature).
+Notes quadrupleNotes(Model& m, const Point& p);
+// An operating temperature tk (K) above or below the data range.
+Notes rangeNotes(float tk);
 // Notes of a formation temperature: those of the point reported, and a
 // search that ended at the end of the data range or at its evaluation cap.
 Notes formationNotes(const Formation& f);
@@ -83,18 +95,20 @@ Notes formationNotes(const Formation& f);
 // just above the depressed ice point the liquid-water branch lies below the
 // ice branch, which knows nothing of the inhibitors.
 Notes saltMethanolNotes(Model& m, const Point& p);
-// Every note of a point of model m: the problem's, the point's and the
-// methanol-with-salt check.
+// Every note of a point of model m: the problem's, the point's, the
+// methanol-with-salt check and the quadruple point of a pure former.
 Notes resultNotes(Model& m, const Point& p);
 // Notes of a methanol dose d at tempk (K) and patm (atm) for model m: a
 // dose at the limit of the search (50 wt%), and, with salt, a dose higher
-// than without the salt (one more dose search).
+// than without the salt (one more dose search); an operating temperature
+// beyond the data range, a pure former past its quadruple point.
 Notes doseNotes(Model& m, const Dose& d, float tempk, float patm);
 
 // Every note of each kind of answer, as every front end reports it:
 // a formation temperature at patm (atm) ...
 Notes formationResultNotes(Model& m, const Formation& f, float patm);
-// ... the margin of an operating point at patm ...
+// ... the margin of an operating point at patm (with the notes of its
+// temperature beyond the data range) ...
 Notes marginNotes(Model& m, const Margin& mg, float patm);
 // ... and the least methanol dose at tempk (K) and patm.
 Notes doseResultNotes(Model& m, const Dose& d, float tempk, float patm);

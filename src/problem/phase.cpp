@@ -1,6 +1,10 @@
 #include "problem/phase.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "data/tables.h"
+#include "fluid/stability.h"
 
 namespace meldon {
 namespace {
@@ -13,11 +17,71 @@ constexpr std::string_view kLabels[3][3] = {
     {"Lw-H-V-Lhc", "I-Lw-H-V-Lhc", "I-H-V-Lhc"},
 };
 
+// Critical compressibility factor of the Peng-Robinson equation.
+constexpr float kZcPr = 0.3074f;
+
+// Critical molar volume of the equation of state ieos as a multiple of its
+// co-volume: vc = Zc R Tc/Pc and b = Omega_b R Tc/Pc give vc/b = Zc/Omega_b:
+// SRK Zc = 1/3, Omega_b = 0.08664 (3.847); PR Zc = 0.3074, Omega_b =
+// 0.898 * 0.08664 (3.951).
+float criticalVolumeRatio(int ieos) {
+  return ieos == 2 ? kZcPr / (kPrBFactor * kOmegaBSrk) : 1.0f / (3.0f * kOmegaBSrk);
+}
+
+// Whether two phases x and y of n components differ in some mole fraction
+// by more than kSamePhaseTol.
+bool distinct(const CompVec& x, const CompVec& y, int n) {
+  for (int i = 1; i <= n; ++i) {
+    if (!(std::fabs(x(i) - y(i)) <= kSamePhaseTol)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-int shownPhase(const State& st) {
+float pseudoCriticalT(const State& st) {
+  float tpc = 0.0f;
+  for (int i = 1; i <= st.feed.ncomp; ++i) tpc = tpc + st.feed.zfeed(i) * st.pure.tc(i);
+  return tpc;
+}
+
+int onePhaseName(const State& st, float t) {
+  const int flashed = st.phase.iphase == 0 ? 0 : 1;
   if (st.feed.ncomp == 1 && (st.feed.icode(1) == 1 || st.feed.icode(1) == 15)) return 1;
-  return st.phase.iphase;
+  if (t > pseudoCriticalT(st)) return 1;
+  if (st.feed.ncomp == 1 || !(st.phase.vflu > 0.0f)) return flashed;
+  float b = 0.0f;
+  for (int i = 1; i <= st.feed.ncomp; ++i) {
+    b = b + st.feed.zfeed(i) * (st.eos.ieos == 2 ? st.eos.bpr(i) : st.eos.bsrk(i));
+  }
+  return st.phase.vflu < criticalVolumeRatio(st.eos.ieos) * b ? 0 : 1;
+}
+
+ShownPhases shownPhases(const State& st, float t) {
+  ShownPhases r;
+  const int n = st.feed.ncomp;
+  if (n > 1 && st.phase.iphase == 2) {
+    if (distinct(st.phase.xph1, st.phase.xph2, n)) {
+      r.iphase = 2;
+      return r;
+    }
+    // Equal phases: is the fluid stable? On a copy, silent: the test must
+    // leave the state of the run as it was.
+    State work = st;
+    work.scr = Screen{};
+    float beta = 0.0f;
+    if (tpdsplit(work, t, st.phase.pflu, st.feed.zfeed, n, r.x, r.y, beta) && distinct(r.x, r.y, n)) {
+      r.iphase = 2;
+      r.resplit = true;
+      return r;
+    }
+  }
+  r.iphase = onePhaseName(st, t);
+  return r;
+}
+
+int shownPhase(const State& st, float t) {
+  return shownPhases(st, t).iphase;
 }
 
 std::string_view phaseLabel(int iphase, float t, float tice) {

@@ -71,9 +71,8 @@ Refusal parsePoints(std::string_view text, PointsLayout layout, const UserUnits&
       if (const NumberRead r = readReal(typed, row.t); r != NumberRead::ok) {
         return {where + numberFault(typed, r, "a temperature")};
       }
-      if (!inUserDataRange(u.t, row.t)) {
-        return {where + "temperature " + typed + " is outside the data range (140 K to 330 K)"};
-      }
+      if (Refusal r = checkOperatingTemperature(u.t, row.t, typed))
+        return {where + "the temperature " + r.why};
       ++k;
     }
     const std::string typed(trim(f[k]));

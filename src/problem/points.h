@@ -38,9 +38,11 @@ struct PointsText {
 // Reads the text of a file of the layout, in units u. Refused, naming the
 // line ("line 4: ..."): a header that names one column twice (the names key
 // the columns of the results), a line with another number of fields, a
-// field that is no number, a temperature outside the data range 140-330 K,
-// a pressure at or below 0 absolute, more than kMaxFilePoints lines of data,
-// and a file without any.
+// field that is no number, a temperature at or below absolute zero, a
+// pressure at or below 0 absolute, more than kMaxFilePoints lines of data,
+// and a file without any. Operating temperatures outside the data range
+// (140-330 K) are taken: the studies answer for them (operatingMargin,
+// methanolDose).
 Refusal parsePoints(std::string_view text, PointsLayout layout, const UserUnits& u, PointsText& out);
 
 // The name of a profile's position column: the header's first name, else

@@ -5,9 +5,13 @@
 #include <limits>
 #include <memory>
 
+#include "data/tables.h"
+#include "fluid/flash.h"
+#include "hydrate/langmuir.h"
 #include "hydrate/predict.h"
 #include "hydrate/solver.h"
 #include "problem/limits.h"
+#include "problem/notes.h"
 #include "problem/phase.h"
 #include "problem/problem.h"
 
@@ -81,7 +85,9 @@ Point evaluate(Model& m, float tempk, const Change& c) {
   p.istruc = st.pred.istruc;
   p.peq = st.pred.peq(p.istruc);
   p.converged = st.pred.noconv(p.istruc) == 0 && std::isfinite(p.peq) && p.peq > 0.0f;
-  p.iphase = shownPhase(st);
+  const ShownPhases shown = shownPhases(st, tempk);
+  p.iphase = shown.iphase;
+  p.splitMissed = shown.resplit;
   p.ice = tempk < st.phase.tfrz;
   p.ncapped = cappedIn(st, p.istruc);
   p.ncappedAll = cappedIn(st, 1) + cappedIn(st, 2);
@@ -99,6 +105,46 @@ bool sameBranch(const Point& a, const Point& b) {
 
 Point hydratePoint(Model& m, float tempk) {
   return evaluate(m, tempk, Change{});
+}
+
+namespace {
+
+// The upper quadruple-point temperature (K) of substance code as the
+// component table gives it, when it lies in the data range; 0 otherwise
+// (methane and nitrogen have none there, n-butane none above 140 K).
+float upperQuadruplePoint(int code) {
+  if (code < 1 || code > kNumSubstances) return 0.0f;
+  const SubstanceRow& row = kSubstances[code - 1];
+  return row.hastmd && inDataRange(row.tmd) ? row.tmd : 0.0f;
+}
+
+}  // namespace
+
+bool pastQuadruplePoint(Model& m, const Point& p) {
+  if (m.fresh.feed.ncomp != 1 || !inDataRange(p.tempk)) return false;
+  const float tmd = upperQuadruplePoint(m.fresh.feed.icode(1));
+  if (!(tmd > 0.0f)) return false;
+  if (!(p.tempk < tmd)) return true;
+  // Below it the flash takes the former as liquid above its vapour pressure.
+  if (p.converged) return p.iphase == 0;
+  // A failed search: whether the hydrate, with the vapour at its vapour
+  // pressure, is not yet stable there (the residual dmu_L - dmu_H > 0), so
+  // that any equilibrium needs the liquid.
+  restart(m);
+  State& st = m.work;
+  const int s = p.istruc;
+  if (s != 1 && s != 2) return false;
+  CompVec psat;
+  pvap(st, 1, p.tempk, psat);
+  langmc(st, p.tempk, hydng(st, s));
+  const HydResidual r = hydres(st, p.tempk, psat(1), 1, st.feed.zfeed, s);
+  return r.noform == 0 && r.dmul - r.dmuh > 0.0f;
+}
+
+bool outsideAboveDataRange(Model& m, float patm) {
+  const Point edge = hydratePoint(m, kTdataMax);
+  if (edge.converged) return edge.peq > patm;
+  return patm <= measuredPmaxAtm();
 }
 
 Point hydratePointWithMethanol(Model& m, float tempk, float wmeoh) {
@@ -366,6 +412,14 @@ float doseFraction(int tenths) {
 
 Dose methanolDose(Model& m, float tempk, float patm) {
   Dose res;
+  if (!inDataRange(tempk)) {
+    // Not computed: a hot point where no hydrate is stable, else no answer.
+    res.at.tempk = tempk;
+    const bool outside = tempk > kTdataMax && outsideAboveDataRange(m, patm);
+    res.status = outside ? DoseStatus::noneNeeded : DoseStatus::beyondRange;
+    res.nEval = tempk > kTdataMax ? 1 : 0;
+    return res;
+  }
   // Outside the hydrate region: the hydrate pressure at T reaches P.
   const auto enough = [&](const Point& p) { return p.peq >= patm; };
 

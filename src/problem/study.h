@@ -38,16 +38,17 @@ int loadModel(Model& m, const FeedInput& feed, const InhibitorInput& inh, std::o
 // One temperature.
 
 struct Point {
-  float tempk = 0.0f;      // K
-  float peq = 0.0f;        // hydrate pressure of the reported structure, atm
-  int istruc = 0;          // 1 structure I, 2 structure II
-  bool converged = false;  // the reported structure converged
-  int iphase = 0;          // fluid phases after the last solver call
-  bool ice = false;        // the water phase is ice (T below its freezing temperature)
-  int ncapped = 0;         // Langmuir constants of the reported structure's cages that were capped
-  int ncappedAll = 0;      // the same over the cages of structures I and II
-  bool atLimit = false;    // a structure's search stopped at its evaluation limit (the
-                           // reported pressure may then not be the lower of the two)
+  float tempk = 0.0f;        // K
+  float peq = 0.0f;          // hydrate pressure of the reported structure, atm
+  int istruc = 0;            // 1 structure I, 2 structure II
+  bool converged = false;    // the reported structure converged
+  int iphase = 0;            // fluid phases shown after the last solver call (shownPhase)
+  bool splitMissed = false;  // the flash took a fluid that splits as one phase (shownPhases)
+  bool ice = false;          // the water phase is ice (T below its freezing temperature)
+  int ncapped = 0;           // Langmuir constants of the reported structure's cages that were capped
+  int ncappedAll = 0;        // the same over the cages of structures I and II
+  bool atLimit = false;      // a structure's search stopped at its evaluation limit (the
+                             // reported pressure may then not be the lower of the two)
 };
 
 // Whether two points lie on the same branch of the hydrate curve: both
@@ -58,9 +59,22 @@ struct Point {
 // from ice to an inhibited liquid, up where a Langmuir constant is capped).
 bool sameBranch(const Point& a, const Point& b);
 
+// Whether a hydrate point of a one-component feed lies at or above the upper
+// quadruple point of its former, where the former is liquid: at or above
+// the temperature the component table gives for it (ethane, propane,
+// i-butane, hydrogen sulfide, carbon dioxide; the flash takes the former as
+// liquid there at every pressure), or below it where the hydrate needs more
+// than the former's vapour pressure (the flash's liquid above it): a
+// converged point with the liquid, or a failed one at whose temperature the
+// hydrate is not yet stable with the vapour at its vapour pressure (one
+// more evaluation). Above it the hydrate is in equilibrium with the liquid
+// former at steeply rising pressure, where the model may find none. False
+// for a point outside the data range (not computed).
+bool pastQuadruplePoint(Model& m, const Point& p);
+
 // Hydrate pressure at tempk (K): the structures the feed calls for, the
-// lower converged pressure reported. A single-component methane or decane
-// feed counts as vapour, as on the result screen.
+// lower converged pressure reported. Its fluid phases are those the result
+// screen shows (shownPhase).
 Point hydratePoint(Model& m, float tempk);
 
 // ---------------------------------------------------------------------------
@@ -127,12 +141,23 @@ Formation formationTemperature(Model& m, float patm);
 void includeHydratePoint(Formation& f, const Point& p, float patm);
 
 // ---------------------------------------------------------------------------
+// Operating points beyond the data range.
+
+// Whether an operating point above the data range (hotter than 330 K) at
+// patm (atm) lies outside the hydrate region. The hydrate pressure rises
+// with temperature: outside when the hydrate pressure at 330 K (one
+// evaluation) lies above patm, and where that search does not converge,
+// at pressures up to the measured range (74.291 MPa, where methane hydrate
+// needs 302.1 K): no natural-gas hydrate is stable above 330 K there.
+bool outsideAboveDataRange(Model& m, float patm);
+
+// ---------------------------------------------------------------------------
 // Methanol dose.
 
 // Doses in tenths of a wt%, up to the 50 wt% limit of the methanol model.
 constexpr int kDoseMaxTenths = 500;
 
-enum class DoseStatus { noneNeeded, found, notEnough, noConvergence };
+enum class DoseStatus { noneNeeded, found, notEnough, noConvergence, beyondRange };
 
 struct Dose {
   DoseStatus status = DoseStatus::noConvergence;
@@ -145,7 +170,10 @@ struct Dose {
 // Least methanol dose (on a 0.1 wt% grid, 0.1 to 50 wt%) at which the hydrate
 // pressure at tempk (K) reaches patm (atm), so that the point lies outside
 // the hydrate region, with the salt of the model (its methanol is replaced).
-// Bisection on the grid: the hydrate pressure grows with the dose.
+// Bisection on the grid: the hydrate pressure grows with the dose. An
+// operating temperature outside the data range is not computed: above it,
+// none is needed where outsideAboveDataRange holds; else (and below the
+// range) beyondRange. at.tempk is tempk then, at not converged.
 Dose methanolDose(Model& m, float tempk, float patm);
 // Hydrate pressure at tempk (K) with methanol weight fraction wmeoh in
 // place of the model's.

@@ -1,5 +1,8 @@
 #include "problem/units.h"
 
+#include <cmath>
+
+#include "data/screen.h"
 #include "problem/limits.h"
 #include "problem/text.h"
 
@@ -47,6 +50,17 @@ float fromKelvin(TempUnit u, float tk) {
 
 bool inUserDataRange(TempUnit u, float t) {
   return !(t < fromKelvin(u, kTdataMin) || t > fromKelvin(u, kTdataMax));
+}
+
+std::string dataRangeKelvin() {
+  return shortest(kTdataMin) + " K to " + shortest(kTdataMax) + " K";
+}
+
+Refusal checkOperatingTemperature(TempUnit u, float t, std::string_view typed) {
+  if (std::isfinite(t) && toKelvin(u, t) > 0.0f) return {};
+  const std::string unit(tempLabel(u));
+  return {std::string(typed) + " " + unit + " is at or below absolute zero (" +
+          std::string(trim(fixed(fromKelvin(u, 0.0f), 12, 2))) + " " + unit + ")"};
 }
 
 float degreesPerKelvin(TempUnit u) {

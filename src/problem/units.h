@@ -58,6 +58,12 @@ float fromKelvin(TempUnit u, float tk);
 // Whether a user temperature lies in the data range 140-330 K, its ends
 // converted to the user's scale and included.
 bool inUserDataRange(TempUnit u, float t);
+// The data range in kelvin, "140 K to 330 K", from kTdataMin and kTdataMax.
+std::string dataRangeKelvin();
+// An operating temperature a user gives (typed as written): above absolute
+// zero, however far outside the data range. Refused, saying why, at or
+// below it: "-300 C is at or below absolute zero (-273.15 C)".
+Refusal checkOperatingTemperature(TempUnit u, float t, std::string_view typed);
 // Degrees of the user's scale in one kelvin, for temperature differences
 // (1.8 for F, else 1).
 float degreesPerKelvin(TempUnit u);

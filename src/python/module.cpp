@@ -472,11 +472,11 @@ PYBIND11_MODULE(meldon, m) {
       "operating margins and methanol doses of a gas in contact with free water.\n\n"
       "Units: temperatures in K (temperature_k), pressures in Pa (pressure_pa), temperature\n"
       "differences in K, inhibitor amounts in wt% of the free water. Temperatures must lie within\n"
-      "140-330 K. A refused argument raises meldon.InputError (a ValueError) naming it; an argument\n"
-      "of the wrong type raises meldon.InputTypeError, an InputError that is also a TypeError. A\n"
-      "calculation that finds no answer says so in its result (converged, status). Every call is\n"
-      "independent of the previous one and releases the GIL while it computes; Ctrl-C stops a curve\n"
-      "between two of its points.";
+      "140-330 K (operating points: above 0 K). A refused argument raises meldon.InputError (a\n"
+      "ValueError) naming it; an argument of the wrong type raises meldon.InputTypeError, an\n"
+      "InputError that is also a TypeError. A calculation that finds no answer says so in its result\n"
+      "(converged, status). Every call is independent of the previous one and releases the GIL while\n"
+      "it computes; Ctrl-C stops a curve between two of its points.";
   m.attr("__version__") = api::version();
 
   realClass = stdClass("numbers", "Real");
@@ -643,7 +643,9 @@ PYBIND11_MODULE(meldon, m) {
       .value("outside_hydrate_region", api::Verdict::outside_hydrate_region,
              "Above the formation temperature at the operating pressure.")
       .value("no_convergence", api::Verdict::no_convergence,
-             "Neither the formation temperature nor the hydrate pressure at the temperature is known.");
+             "Neither the formation temperature nor the hydrate pressure at the temperature is known.")
+      .value("beyond_data_range", api::Verdict::beyond_data_range,
+             "The operating temperature lies outside 140-330 K and the data decide nothing.");
 
   py::class_<api::OperatingMargin>(m, "OperatingMargin",
                                    "How far an operating point lies from the hydrate region.")
@@ -665,7 +667,9 @@ PYBIND11_MODULE(meldon, m) {
              "Without methanol the point lies outside the region.")
       .value("found", api::DoseStatus::found, "The least dose on a 0.1 wt% grid.")
       .value("not_enough", api::DoseStatus::not_enough, "Even 50 wt% leaves the point inside the region.")
-      .value("no_convergence", api::DoseStatus::no_convergence, "The pressure search failed at a dose.");
+      .value("no_convergence", api::DoseStatus::no_convergence, "The pressure search failed at a dose.")
+      .value("beyond_data_range", api::DoseStatus::beyond_data_range,
+             "The operating temperature lies outside 140-330 K and no answer follows.");
 
   py::class_<api::MethanolDose>(m, "MethanolDose",
                                 "The least methanol dose that keeps a point out of the region.")
@@ -764,7 +768,10 @@ PYBIND11_MODULE(meldon, m) {
       "operating_margin(gas, temperature_k, pressure_pa, inhibitor=None) -> OperatingMargin\n\n"
       "How far the operating point (temperature_k in K, pressure_pa in Pa) lies from the hydrate\n"
       "region: the hydrate point at its temperature, the formation temperature at its pressure, the\n"
-      "verdict and the subcooling (K).");
+      "verdict and the subcooling (K). A temperature outside 140-330 K is taken (above 0 K): no\n"
+      "hydrate pressure is computed there, and above 330 K the point is outside the region where\n"
+      "the hydrate pressure at 330 K lies above pressure_pa (or, where that search fails, up to\n"
+      "74.291 MPa), else the verdict is beyond_data_range; a note says why.");
 
   m.def(
       "methanol_dose",
@@ -775,7 +782,8 @@ PYBIND11_MODULE(meldon, m) {
       "methanol_dose(gas, temperature_k, pressure_pa, inhibitor=None) -> MethanolDose\n\n"
       "The least methanol dose (wt% of the free water, 0.1 wt% grid, 0.1-50) at which the hydrate\n"
       "pressure at temperature_k (K) reaches pressure_pa (Pa). The inhibitor's methanol is replaced\n"
-      "by the doses tried; its salt stays.");
+      "by the doses tried; its salt stays. Above 140-330 K: none_needed where operating_margin finds\n"
+      "the point outside the region, else (and below it) beyond_data_range.");
 
   m.def(
       "ice_point",

@@ -219,6 +219,28 @@ TEST(HydratePoint, SiValuesOfTheDirectPrediction) {
        20.0,
        265.0f,
        "Lw-H-V"},
+      // The flash splits the gas into two equal phases here (the trivial
+      // solution): one phase, the gas, far above the pseudo-critical
+      // temperature (Kay's rule: 204.8 K and 204.05 K).
+      {"a lean gas of six components split into equal phases 293 K",
+       {{1, 0.9f}, {2, 0.06f}, {3, 0.025f}, {4, 0.005f}, {5, 0.005f}, {8, 0.005f}},
+       Gas{{"methane", 0.9},
+           {"ethane", 0.06},
+           {"propane", 0.025},
+           {"i-butane", 0.005},
+           {"n-butane", 0.005},
+           {"CO2", 0.005}},
+       0.0,
+       293.0f,
+       "Lw-H-V"},
+      {"lean gas with 20 wt% methanol split into equal phases 283 K",
+       {{1, 0.9f}, {2, 0.07f}, {3, 0.03f}},
+       leanGas(),
+       20.0,
+       283.0f,
+       "Lw-H-V"},
+      // The flash's single-phase test calls the dense gas (342 atm) liquid.
+      {"lean gas, dense, 300 K", {{1, 0.9f}, {2, 0.07f}, {3, 0.03f}}, leanGas(), 0.0, 300.0f, "Lw-H-V"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -442,6 +464,52 @@ TEST(OperatingMargin, VerdictSubcoolingAndTheirParts) {
               static_cast<double>(static_cast<float>(f.temperature_k) - static_cast<float>(c.t)));
     EXPECT_EQ(m.subcooling_k > 0.0, c.verdict == Verdict::hydrate_risk);
   }
+}
+
+// Operating points outside the data range are answered, not refused: a
+// flowline from a 80 C wellhead exits 0 with a verdict at every point.
+TEST(OperatingMargin, HotAndColdPointsBeyondTheDataRange) {
+  const auto codes = [](const HydratePoint& p) {
+    std::string s;
+    for (const Note& n : p.notes) s += n.code + " ";
+    return s;
+  };
+  // The hydrate pressure at 330 K lies above these pressures (about 281 MPa
+  // for the lean gas), and it rises with temperature.
+  const HydratePoint edge = hydratePoint(leanGas(), 330.0);
+  ASSERT_TRUE(edge.converged);
+  for (const double t : {333.15, 343.15, 353.15}) {
+    SCOPED_TRACE(t);
+    const OperatingMargin m = operatingMargin(leanGas(), t, 1.5e7);
+    EXPECT_EQ(m.verdict, Verdict::outside_hydrate_region);
+    EXPECT_EQ(m.at_temperature.temperature_k, t);
+    EXPECT_FALSE(m.at_temperature.converged);
+    EXPECT_TRUE(std::isnan(m.at_temperature.pressure_pa));
+    EXPECT_EQ(codes(m.at_temperature), "above-data-range ");
+    // The formation temperature at the pressure, as formationTemperature
+    // gives it, and the subcooling below 0.
+    EXPECT_EQ(m.formation.temperature_k, formationTemperature(leanGas(), 1.5e7).temperature_k);
+    EXPECT_LT(m.subcooling_k, 0.0);
+    const MethanolDose d = methanolDose(leanGas(), t, 1.5e7);
+    EXPECT_EQ(d.status, DoseStatus::none_needed);
+    EXPECT_EQ(d.methanol_wt_percent, 0.0);
+    EXPECT_EQ(codes(d.point), "above-data-range ");
+  }
+  // Above the hydrate pressure at 330 K nothing follows from the data.
+  EXPECT_EQ(operatingMargin(leanGas(), 353.15, 1.2 * edge.pressure_pa).verdict, Verdict::beyond_data_range);
+  EXPECT_EQ(methanolDose(leanGas(), 353.15, 1.2 * edge.pressure_pa).status, DoseStatus::beyond_data_range);
+  // Below the data range: at risk where the formation temperature lies in
+  // the range (1.55 C at 10 bar), no dose computed.
+  const OperatingMargin cold = operatingMargin(leanGas(), 120.0, 1.0e6);
+  EXPECT_EQ(cold.verdict, Verdict::hydrate_risk);
+  EXPECT_GT(cold.subcooling_k, 0.0);
+  EXPECT_EQ(codes(cold.at_temperature), "below-data-range ");
+  EXPECT_EQ(methanolDose(leanGas(), 120.0, 1.0e6).status, DoseStatus::beyond_data_range);
+  // At or below absolute zero: refused.
+  EXPECT_EQ(refusal([] { operatingMargin(leanGas(), 0.0, 1.0e6); }),
+            "temperature_k = 0 must be above absolute zero (0 K)");
+  EXPECT_EQ(refusal([] { methanolDose(leanGas(), -5.0, 1.0e6); }),
+            "temperature_k = -5 must be above absolute zero (0 K)");
 }
 
 TEST(MethanolDose, LeastDoseReachesThePressure) {

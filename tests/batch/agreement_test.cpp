@@ -61,9 +61,11 @@ Row batch(const std::vector<std::string>& args) {
   std::ostringstream out, err;
   EXPECT_EQ(runBatch(static_cast<int>(argv.size()), argv.data(), out, err, false), 0) << err.str();
   std::istringstream in(out.str());
+  // The last row of the table (rows begin with the blanks of their
+  // right-aligned temperature; the notes under the table do not).
   std::string l, last;
   while (std::getline(in, l)) {
-    if (!l.empty()) last = l;
+    if (!l.empty() && l.front() == ' ') last = l;
   }
   std::istringstream row(last);
   Row r;

@@ -151,9 +151,12 @@ TEST(Refusals, NameTheArgumentAndComputeNothing) {
       {"inhibitor takes no methanol",
        {"inhibitor", "--feed", kGas, "--methanol", "10", "--temperature", "5", "--pressure", "50"},
        "--methanol"},
-      {"inhibitor temperature outside",
-       {"inhibitor", "--feed", kGas, "--temperature", "60", "--pressure", "50"},
-       "--temperature: 60 C is outside"},
+      {"inhibitor temperature below absolute zero",
+       {"inhibitor", "--feed", kGas, "--temperature-unit", "F", "--temperature", "-460", "--pressure", "50"},
+       "--temperature: -460 F is at or below absolute zero (-459.67 F)"},
+      {"curve end outside the data range",
+       {"curve", "--feed", kGas, "--from", "0", "--to", "60", "--step", "10"},
+       "--to: 60 C is outside the data range -133.15 to 56.85 C (140 K to 330 K)"},
       {"csv not writable",
        {"curve", "--feed", kGas, "--from", "0", "--to", "1", "--step", "1", "--csv", csvInMissingDir},
        "--csv: cannot write /nonexistent-dir/x.csv"},
@@ -180,7 +183,8 @@ TEST(Refusals, PointsFileRows) {
       {"one column", "5\n", "line 1: expected two columns"},
       {"bad pressure", "T_C,P_bar\n5,abc\n", "line 2: 'abc' is not a pressure"},
       {"bad temperature after data", "5,50\nx,50\n", "line 2: 'x' is not a temperature"},
-      {"outside range", "# comment\n80,50\n", "line 2: temperature 80 is outside the data range"},
+      {"below absolute zero", "# comment\n-280,50\n",
+       "line 2: the temperature -280 C is at or below absolute zero (-273.15 C)"},
       {"zero pressure", "5,0\n", "line 1: the pressure must be greater than 0"},
       {"pressure beyond the float range", "5,1e39\n",
        "line 1: '1e39' is out of range: numbers are taken up to 3.4028235e+38 in size"},
@@ -386,16 +390,34 @@ TEST(Curve, DescendingGridAndOtherUnits) {
 
 TEST(Curve, NonConvergedRowSaysSo) {
   // Pure propane has no converged hydrate pressure above its upper
-  // quadruple point (about 278.6 K) at this range's end.
+  // quadruple point (about 278.6 K) at this range's end; the row says why.
   const std::string csv = tempPath("curve_c3.csv");
   const Outcome r = run({"curve", "--feed", "propane=1", "--temperature-unit", "K", "--from", "275", "--to",
                          "285", "--step", "5", "--csv", csv});
   EXPECT_EQ(r.status, kExitNoResult);
   const std::vector<std::string> rows = records(slurp(csv));
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[3], "285,,,,no,");
+  EXPECT_EQ(rows[3], "285,,,,no,above-quadruple-point");
   const std::vector<std::string> out = lines(r.out);
-  EXPECT_EQ(out[7], "    285.00             -  -          -             no");
+  EXPECT_EQ(out[7], "    285.00             -  -          -             no         7");
+}
+
+// From 6 C on, above the upper quadruple point of propane (278.61 K in the
+// component table, 278.8 K measured), every row says why it has no
+// pressure; 5 C, on the vapour branch, converges without a note.
+TEST(Curve, PropaneRowsPastTheQuadruplePointCarryTheNote) {
+  const Outcome r =
+      run({"curve", "--feed", "propane=1", "--from", "5", "--to", "10", "--step", "1", "--csv", "-"});
+  EXPECT_EQ(r.status, kExitNoResult);
+  const std::vector<std::string> rows = records(r.out);
+  ASSERT_EQ(rows.size(), 7u);
+  EXPECT_EQ(rows[1].substr(0, 2), "5,");
+  EXPECT_EQ(rows[1].substr(rows[1].size() - 5), ",yes,");
+  for (std::size_t i = 2; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i]);
+    EXPECT_NE(rows[i].find(",no,"), std::string::npos);
+    EXPECT_NE(rows[i].find("above-quadruple-point"), std::string::npos);
+  }
 }
 
 // A small well-formedness check: every tag closes in order, attributes are

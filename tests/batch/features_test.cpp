@@ -22,6 +22,7 @@
 #include "problem/text.h"
 #include "problem/version.h"
 #include "problem_fixture.h"
+#include "toolkit/error.h"
 
 namespace meldon::batch {
 namespace {
@@ -502,6 +503,115 @@ TEST(Doses, ForEachPointOfAFileOrAProfile) {
   const Dose d = methanolDose(*m, 4.0f + 273.15f, 70.0f / 1.01325f);
   EXPECT_EQ(number(fields(two[1])[2]), static_cast<float>(d.tenths) / 10.0f);
   EXPECT_EQ(fields(two[2])[3], "none-needed");
+}
+
+// A flowline from a 80 C wellhead: the points above the data range (330 K,
+// 56.85 C) are outside the hydrate region, the run is not refused and
+// exits 0 with a verdict on every row.
+const char* const kHotPipeline =
+    "distance_km,T_C,P_bar\n0,80,150\n2,70,145\n4,60,140\n6,45,135\n10,20,120\n20,8,100\n";
+
+TEST(Profile, HotPointsBeyondTheDataRangeAreOutside) {
+  auto m = leanModel();
+  // The premise of the verdict: at 330 K the hydrate pressure of the gas
+  // lies far above these pressures, and it rises with temperature.
+  const Point edge = hydratePoint(*m, 330.0f);
+  ASSERT_TRUE(edge.converged);
+  ASSERT_GT(edge.peq, 150.0f / 1.01325f);
+
+  const std::string csv = tempPath("hot_profile.csv");
+  const std::string svg = tempPath("hot_profile.svg");
+  const Outcome r = run(
+      {"profile", "--feed", kGas, "--profile", written("hot.csv", kHotPipeline), "--csv", csv, "--svg", svg});
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  const std::vector<std::string> rows = records(slurp(csv));
+  ASSERT_EQ(rows.size(), 7u);
+  const float t[] = {80.0f, 70.0f, 60.0f};
+  const float p[] = {150.0f, 145.0f, 140.0f};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(t[i]);
+    const std::vector<std::string> f = fields(rows[static_cast<std::size_t>(i) + 1]);
+    EXPECT_EQ(f[3], "");  // no hydrate pressure at the temperature
+    // The formation temperature at the pressure, and the subcooling below 0.
+    const Formation fm = formationTemperature(*m, p[i] / 1.01325f);
+    ASSERT_EQ(fm.status, Search::found);
+    EXPECT_EQ(number(f[4]), fm.at.tempk - 273.15f);
+    EXPECT_LT(number(f[5]), 0.0f);
+    EXPECT_EQ(f[6], "OUTSIDE HYDRATE REGION");
+    EXPECT_EQ(f[7], "above-data-range");
+  }
+  // The points in the data range are as before: 45 C outside, 20 and 8 C at risk.
+  EXPECT_EQ(fields(rows[4])[6], "OUTSIDE HYDRATE REGION");
+  EXPECT_EQ(fields(rows[5])[6], "HYDRATE RISK");
+  EXPECT_EQ(fields(rows[6])[6], "HYDRATE RISK");
+  EXPECT_NE(r.out.find("Note 8: operating temperature above the data range (330 K, 56.85 C, 134.33 F)"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("First point in the hydrate region: distance_km 10 "), std::string::npos) << r.out;
+  // The chart draws all six points.
+  const std::string doc = slurp(svg);
+  EXPECT_EQ(count(doc, "fill=\"#1a9850\" stroke=\"white\""), 4 + 1);
+}
+
+TEST(Doses, HotPointsNeedNoneColdPointsHaveNoAnswer) {
+  const std::string csv = tempPath("hot_doses.csv");
+  const Outcome r =
+      run({"inhibitor", "--feed", kGas, "--profile", written("hot2.csv", kHotPipeline), "--csv", csv});
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  const std::vector<std::string> rows = records(slurp(csv));
+  ASSERT_EQ(rows.size(), 7u);
+  for (std::size_t i = 1; i <= 3; ++i) {
+    const std::vector<std::string> f = fields(rows[i]);
+    EXPECT_EQ(f[3], "0");
+    EXPECT_EQ(f[4], "none-needed");
+    EXPECT_EQ(f[5], "");
+    EXPECT_EQ(f[6], "above-data-range");
+  }
+  // One point: a sentence that says why.
+  const Outcome one = run({"inhibitor", "--feed", kGas, "--temperature", "90", "--pressure", "200"});
+  ASSERT_EQ(one.status, kExitOk) << one.err;
+  EXPECT_NE(one.out.find("Methanol needed at 90.00 C and 200.0000 bar: none; the point lies above the data "
+                         "range (above 56.85 C), outside the hydrate region\nNote 8: "),
+            std::string::npos)
+      << one.out;
+
+  // Below the data range (140 K, -133.15 C) no dose is computed: exit 1,
+  // and the file is not refused.
+  const Outcome cold = run({"inhibitor", "--feed", kGas, "--points",
+                            written("cold.csv", "T_C,P_bar\n-150,10\n4,70\n"), "--csv", "-"});
+  EXPECT_EQ(cold.status, kExitNoResult) << cold.err;
+  const std::vector<std::string> two = records(cold.out);
+  ASSERT_EQ(two.size(), 3u);
+  EXPECT_EQ(fields(two[1])[3], "beyond-data-range");
+  EXPECT_EQ(fields(two[1])[5], "below-data-range");
+  EXPECT_EQ(fields(two[2])[3], "found");
+}
+
+TEST(Margins, ColdPointsBelowTheDataRange) {
+  auto m = test::modelOf(test::feedListed("methane=1"));
+  // At 10 bar methane forms hydrates below a temperature in the data range:
+  // a point at -150 C (123.15 K) is at risk, with the subcooling from it;
+  // at 0.001 bar hydrates form only below 140 K, and there is no verdict.
+  const Formation f10 = formationTemperature(*m, 10.0f / 1.01325f);
+  ASSERT_EQ(f10.status, Search::found);
+  const Formation flow = formationTemperature(*m, 0.001f / 1.01325f);
+  ASSERT_EQ(flow.status, Search::belowRange);
+  const Outcome r = run({"margin", "--feed", "methane=1", "--points",
+                         written("cold2.csv", "T_C,P_bar\n-150,10\n-150,0.001\n"), "--csv", "-"});
+  EXPECT_EQ(r.status, kExitNoResult) << r.err;
+  const std::vector<std::string> rows = records(r.out);
+  ASSERT_EQ(rows.size(), 3u);
+  const std::vector<std::string> a = fields(rows[1]);
+  EXPECT_EQ(a[2], "");
+  EXPECT_EQ(number(a[3]), f10.at.tempk - 273.15f);
+  // The operating temperature in K as the tools convert it.
+  const float tk = -150.0f + 273.15f;
+  EXPECT_EQ(number(a[4]), f10.at.tempk - tk);
+  EXPECT_EQ(a[5], "HYDRATE RISK");
+  EXPECT_EQ(a[6], "below-data-range");
+  const std::vector<std::string> b = fields(rows[2]);
+  EXPECT_EQ(b[5], "BEYOND DATA RANGE");
+  EXPECT_NE(b[6].find("below-data-range"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------

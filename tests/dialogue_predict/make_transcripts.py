@@ -563,3 +563,53 @@ if want('predict_structure_two_fails'):
     assert table[1][1] <= round(1.05 * ch4, 4) + 5e-5, (table[1][1], ch4)
     c.notes.append('water: CO2 %.4f (Henry %.4f), CH4 %.4f (Henry %.5f)' % (table[0][1], co2, table[1][1], ch4))
     c.add(SAME + PREDMENU + QUIT + END); c.write()
+
+# The fluid phases a result names. A mixture's two hydrocarbon phases are one
+# phase when their mole fractions agree within 0.02; one fluid phase is the
+# gas above the pseudo-critical temperature of the feed by Kay's rule (sum of
+# z_i Tc_i; a dense lean gas is still the gas), and below it the liquid or the
+# vapour by its density. Critical temperatures of the component table, K.
+TC = {1: 190.6, 2: 305.88, 3: 369.8, 4: 409.07, 5: 423.92, 6: 373.2, 7: 126.2, 8: 304.2}
+def kay(codes, fracs):
+    return sum(TC[c] * float(z) for c, z in zip(codes, fracs))
+
+# 28. A lean gas at 20 C: its flash splits into two equal phases (methane
+# 0.8999 against 0.9000, the trivial solution of the Rachford-Rice iteration),
+# which is one phase: far above the pseudo-critical temperature (204.8 K) the
+# dense gas is the gas, THREE-PHASE (Lw-H-V) with the feed as the vapour.
+if want('result_lean_gas_one_phase'):
+    codes = [1, 2, 3, 4, 5, 8]
+    fracs = ['0.90', '0.06', '0.025', '0.005', '0.005', '0.005']
+    names = ['Methane', 'Ethane', 'Propane', 'i-Butane', 'n-Butane', 'Carbon Dioxide']
+    t = 293.15
+    assert t > kay(codes, fracs) + 50, kay(codes, fracs)
+    c = Case('result_lean_gas_one_phase', start('K', codes, fracs) + "1\n%s\n\n\nN\n6\ny\n" % t)
+    c.startup(names); c.add(PREDMENU + temp('K'))
+    # Structure II of a lean natural gas at 20 C: about 10 MPa (natural gases
+    # of this gravity form hydrates at 8 to 13 MPa at 293 K).
+    c.result(TITLES[(1, '>')], 0, '', t, 'K', (8000, 13000), 'kPa  ', 2, names, [float(z) for z in fracs], 1)
+    c.add(SAME + PREDMENU + QUIT + END); c.write()
+
+# 29. A natural gas with 1 % each of n-pentane and n-hexane at 280 K: the
+# flash of the pressure search stops at two equal phases although the gas
+# drops a little condensate there, which the stability test finds: still
+# FOUR-PHASE (Lw-H-V-Lhc), with the vapour and the liquid of that split.
+if want('result_condensate_split_missed'):
+    codes = [1, 2, 3, 4, 5, 6, 7, 8, 9, 11]
+    fracs = ['0.8', '0.07', '0.04', '0.01', '0.01', '0.01', '0.02', '0.02', '0.01', '0.01']
+    # The names of the feed entry, and those of the result tables.
+    entry = ['Methane', 'Ethane', 'Propane', 'i-Butane', 'n-Butane', 'Hydrogen Sulfide', 'Nitrogen',
+             'Carbon Dioxide', 'n-Pentane', 'Hexane']
+    names = ['Methane', 'Ethane', 'Propane', 'i-Butane', 'n-Butane', 'Hydrogen-Sulfide', 'Nitrogen',
+             'Carbon Dioxide', 'n-Pentane', 'n-Hexane']
+    c = Case('result_condensate_split_missed', start('K', codes, fracs) + "1\n280\n\n\nN\n6\ny\n")
+    c.startup(entry); c.add(PREDMENU + temp('K'))
+    # Structure II of a natural gas with 4 % propane at 280 K: 1-2 MPa.
+    _, table = c.result(TITLES[(2, '>')], 0, '', 280.0, 'K', (1000, 2000), 'kPa  ', 2, names,
+                        [float(z) for z in fracs], 2, xaqmax=0.01)
+    # Two distinct phases, the feed between them in every component, the
+    # pentane and hexane gathered in the liquid.
+    for r in table:
+        assert min(r[2], r[3]) - 1e-4 <= r[0] <= max(r[2], r[3]) + 1e-4, r
+    assert table[8][3] > 5 * table[8][2] and table[9][3] > 5 * table[9][2], table
+    c.add(SAME + PREDMENU + QUIT + END); c.write()

@@ -29,81 +29,6 @@ struct TitleCase {
 // Ice point of pure water, K.
 constexpr float kTice = 273.15f;
 
-TEST(Phasecnd, TitleForEveryPhaseStateAndIcePoint) {
-  // The first float above and below the ice point must already count as
-  // above and below: only exact equality names the ice point itself.
-  const float above = std::nextafter(kTice, 400.0f);
-  const float below = std::nextafter(kTice, 0.0f);
-  const std::vector<TitleCase> cases = {
-      {"Lhc above", 0, 273.16f, kTice, 0, "THREE-PHASE (Lw-H-Lhc) EQUILIBRIUM CONDITION"},
-      {"Lhc at", 0, kTice, kTice, 0, "FOUR-PHASE (I-Lw-H-Lhc) EQUILIBRIUM CONDITION"},
-      {"Lhc below", 0, 273.14f, kTice, 0, "THREE-PHASE (I-H-Lhc) EQUILIBRIUM CONDITION"},
-      {"V above", 1, above, kTice, 0, "THREE-PHASE (Lw-H-V) EQUILIBRIUM CONDITION"},
-      {"V at", 1, kTice, kTice, 0, "FOUR-PHASE (I-Lw-H-V) EQUILIBRIUM CONDITION"},
-      {"V below", 1, below, kTice, 0, "THREE-PHASE (I-H-V) EQUILIBRIUM CONDITION"},
-      {"V-Lhc above", 2, 300.0f, kTice, 0, "FOUR-PHASE (Lw-H-V-Lhc) EQUILIBRIUM CONDITION"},
-      {"V-Lhc at", 2, kTice, kTice, 0, "FIVE-PHASE (I-Lw-H-V-Lhc) EQUILIBRIUM CONDITION"},
-      {"V-Lhc below", 2, 260.0f, kTice, 0, "FOUR-PHASE (I-H-V-Lhc) EQUILIBRIUM CONDITION"},
-      // With an inhibitor the ice point is depressed: 265 K is above 260 K.
-      {"Lhc above, inhibitor", 0, 265.0f, 260.0f, 1, "THREE-PHASE (Lw-H-Lhc) EQUILIBRIUM CONDITION"},
-      {"Lhc at, inhibitor", 0, 260.0f, 260.0f, 1, "FOUR-PHASE (I-Lw-H-Lhc) EQUILIBRIUM CONDITION"},
-      {"Lhc below, inhibitor", 0, 255.0f, 260.0f, 1, "THREE-PHASE (I-H-Lhc) EQUILIBRIUM CONDITION"},
-      {"V above, inhibitor", 1, kTice, 250.0f, 1, "THREE-PHASE (Lw-H-V) EQUILIBRIUM CONDITION"},
-      {"V at, inhibitor", 1, 250.0f, 250.0f, 1, "FOUR-PHASE (I-Lw-H-V) EQUILIBRIUM CONDITION"},
-      {"V below, inhibitor", 1, 249.0f, 250.0f, 1, "THREE-PHASE (I-H-V) EQUILIBRIUM CONDITION"},
-      {"V-Lhc above, inhibitor", 2, 280.0f, 270.0f, 1, "FOUR-PHASE (Lw-H-V-Lhc) EQUILIBRIUM CONDITION"},
-      {"V-Lhc at, inhibitor", 2, 270.0f, 270.0f, 1, "FIVE-PHASE (I-Lw-H-V-Lhc) EQUILIBRIUM CONDITION"},
-      {"V-Lhc below, inhibitor", 2, 269.0f, 270.0f, 1, "FOUR-PHASE (I-H-V-Lhc) EQUILIBRIUM CONDITION"},
-  };
-  for (const TitleCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Rig rig;
-    rig.st->feed.ncomp = 2;
-    rig.st->feed.icode(1) = 1;
-    rig.st->feed.icode(2) = 3;
-    rig.st->phase.iphase = c.iphase;
-    phasecnd(*rig.st, c.t, c.tice, c.flag);
-    const std::string expected = c.flag == 0 ? "\n\n          " + std::string(c.title) + "\n"
-                                             : "\n\n     " + std::string(c.title) + " WITH INHIBITOR(S)\n";
-    EXPECT_EQ(rig.out.str(), expected);
-    EXPECT_EQ(rig.st->phase.iphase, c.iphase);
-  }
-}
-
-struct OverrideCase {
-  const char* name;
-  int ncomp;
-  int code1;
-  int iphase;         // as the flash left it
-  int iphaseAfter;    // as the title leaves it
-  const char* title;  // at 280 K without inhibitor
-};
-
-TEST(Phasecnd, PureMethaneAndPureDecaneAreShownAsVapour) {
-  const std::vector<OverrideCase> cases = {
-      {"methane, liquid found", 1, 1, 0, 1, "THREE-PHASE (Lw-H-V) EQUILIBRIUM CONDITION"},
-      {"methane, two phases found", 1, 1, 2, 1, "THREE-PHASE (Lw-H-V) EQUILIBRIUM CONDITION"},
-      {"decane, liquid found", 1, 15, 0, 1, "THREE-PHASE (Lw-H-V) EQUILIBRIUM CONDITION"},
-      {"ethane keeps its liquid", 1, 2, 0, 0, "THREE-PHASE (Lw-H-Lhc) EQUILIBRIUM CONDITION"},
-      {"methane first of two keeps the flash's state", 2, 1, 2, 2,
-       "FOUR-PHASE (Lw-H-V-Lhc) EQUILIBRIUM CONDITION"},
-  };
-  for (const OverrideCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Rig rig;
-    rig.st->feed.ncomp = c.ncomp;
-    rig.st->feed.icode(1) = c.code1;
-    rig.st->feed.icode(2) = 2;
-    rig.st->phase.iphase = c.iphase;
-    phasecnd(*rig.st, 280.0f, kTice, 0);
-    EXPECT_EQ(rig.out.str(), "\n\n          " + std::string(c.title) + "\n");
-    EXPECT_EQ(rig.st->phase.iphase, c.iphaseAfter);
-  }
-}
-
-// ---------------------------------------------------------------------------
-// cagetab and phasetab
-
 // A methane-propane feed with hand-picked results of a structure I solve:
 // feed 0.9/0.1, water 0.0012/0.0001, vapour 0.95/0.05, liquid 0.4/0.6, and
 // occupancies small 0.8/0, large 0.9/0.05 (structure II slots hold others).
@@ -133,6 +58,97 @@ void methanePropane(State& st, int iphase) {
   st.phase.theta(3, 2) = 0.0f;
   st.phase.theta(4, 2) = 0.7f;
 }
+
+TEST(Phasecnd, TitleForEveryPhaseStateAndIcePoint) {
+  // The first float above and below the ice point must already count as
+  // above and below: only exact equality names the ice point itself.
+  const float above = std::nextafter(kTice, 400.0f);
+  const float below = std::nextafter(kTice, 0.0f);
+  const std::vector<TitleCase> cases = {
+      {"Lhc above", 0, 273.16f, kTice, 0, "THREE-PHASE (Lw-H-Lhc) EQUILIBRIUM CONDITION"},
+      {"Lhc at", 0, kTice, kTice, 0, "FOUR-PHASE (I-Lw-H-Lhc) EQUILIBRIUM CONDITION"},
+      {"Lhc below", 0, 273.14f, kTice, 0, "THREE-PHASE (I-H-Lhc) EQUILIBRIUM CONDITION"},
+      {"V above", 1, above, kTice, 0, "THREE-PHASE (Lw-H-V) EQUILIBRIUM CONDITION"},
+      {"V at", 1, kTice, kTice, 0, "FOUR-PHASE (I-Lw-H-V) EQUILIBRIUM CONDITION"},
+      {"V below", 1, below, kTice, 0, "THREE-PHASE (I-H-V) EQUILIBRIUM CONDITION"},
+      {"V-Lhc above", 2, 300.0f, kTice, 0, "FOUR-PHASE (Lw-H-V-Lhc) EQUILIBRIUM CONDITION"},
+      {"V-Lhc at", 2, kTice, kTice, 0, "FIVE-PHASE (I-Lw-H-V-Lhc) EQUILIBRIUM CONDITION"},
+      {"V-Lhc below", 2, 260.0f, kTice, 0, "FOUR-PHASE (I-H-V-Lhc) EQUILIBRIUM CONDITION"},
+      // With an inhibitor the ice point is depressed: 265 K is above 260 K.
+      {"Lhc above, inhibitor", 0, 265.0f, 260.0f, 1, "THREE-PHASE (Lw-H-Lhc) EQUILIBRIUM CONDITION"},
+      {"Lhc at, inhibitor", 0, 260.0f, 260.0f, 1, "FOUR-PHASE (I-Lw-H-Lhc) EQUILIBRIUM CONDITION"},
+      {"Lhc below, inhibitor", 0, 255.0f, 260.0f, 1, "THREE-PHASE (I-H-Lhc) EQUILIBRIUM CONDITION"},
+      {"V above, inhibitor", 1, kTice, 250.0f, 1, "THREE-PHASE (Lw-H-V) EQUILIBRIUM CONDITION"},
+      {"V at, inhibitor", 1, 250.0f, 250.0f, 1, "FOUR-PHASE (I-Lw-H-V) EQUILIBRIUM CONDITION"},
+      {"V below, inhibitor", 1, 249.0f, 250.0f, 1, "THREE-PHASE (I-H-V) EQUILIBRIUM CONDITION"},
+      {"V-Lhc above, inhibitor", 2, 280.0f, 270.0f, 1, "FOUR-PHASE (Lw-H-V-Lhc) EQUILIBRIUM CONDITION"},
+      {"V-Lhc at, inhibitor", 2, 270.0f, 270.0f, 1, "FIVE-PHASE (I-Lw-H-V-Lhc) EQUILIBRIUM CONDITION"},
+      {"V-Lhc below, inhibitor", 2, 269.0f, 270.0f, 1, "FOUR-PHASE (I-H-V-Lhc) EQUILIBRIUM CONDITION"},
+  };
+  for (const TitleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    // Two distinct phases (0.95/0.05 against 0.4/0.6) of a feed whose
+    // pseudo-critical temperature (400 K) lies above every temperature
+    // here, without a volume: the title names the flash's phases.
+    State& st = *rig.st;
+    methanePropane(st, c.iphase);
+    st.pure.tc(1) = 400.0f;
+    st.pure.tc(2) = 400.0f;
+    phasecnd(*rig.st, c.t, c.tice, c.flag);
+    const std::string expected = c.flag == 0 ? "\n\n          " + std::string(c.title) + "\n"
+                                             : "\n\n     " + std::string(c.title) + " WITH INHIBITOR(S)\n";
+    EXPECT_EQ(rig.out.str(), expected);
+    EXPECT_EQ(rig.st->phase.iphase, c.iphase);
+  }
+}
+
+struct OverrideCase {
+  const char* name;
+  int ncomp;
+  int code1;
+  int iphase;         // as the flash left it
+  int iphaseAfter;    // as the title leaves it
+  const char* title;  // at 280 K without inhibitor
+};
+
+TEST(Phasecnd, PureMethaneAndPureDecaneAreShownAsVapour) {
+  const std::vector<OverrideCase> cases = {
+      {"methane, liquid found", 1, 1, 0, 1, "THREE-PHASE (Lw-H-V) EQUILIBRIUM CONDITION"},
+      {"methane, two phases found", 1, 1, 2, 1, "THREE-PHASE (Lw-H-V) EQUILIBRIUM CONDITION"},
+      {"decane, liquid found", 1, 15, 0, 1, "THREE-PHASE (Lw-H-V) EQUILIBRIUM CONDITION"},
+      {"ethane keeps its liquid", 1, 2, 0, 0, "THREE-PHASE (Lw-H-Lhc) EQUILIBRIUM CONDITION"},
+      {"methane first of two keeps the flash's state", 2, 1, 2, 2,
+       "FOUR-PHASE (Lw-H-V-Lhc) EQUILIBRIUM CONDITION"},
+  };
+  for (const OverrideCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    // Critical temperatures of the component table (methane 190.6 K,
+    // ethane 305.88 K, decane 617.6 K): 280 K lies below that of ethane
+    // alone and of the methane-ethane mixture (0.2/0.8: 282.8 K), whose
+    // two phases differ.
+    State& st = *rig.st;
+    st.feed.ncomp = c.ncomp;
+    st.feed.icode(1) = c.code1;
+    st.feed.icode(2) = 2;
+    st.pure.tc(1) = c.code1 == 1 ? 190.6f : c.code1 == 2 ? 305.88f : 617.6f;
+    st.pure.tc(2) = 305.88f;
+    st.feed.zfeed(1) = c.ncomp == 1 ? 1.0f : 0.2f;
+    st.feed.zfeed(2) = 0.8f;
+    st.phase.xph2(1) = 0.6f;
+    st.phase.xph2(2) = 0.4f;
+    st.phase.xph1(1) = 0.1f;
+    st.phase.xph1(2) = 0.9f;
+    st.phase.iphase = c.iphase;
+    phasecnd(*rig.st, 280.0f, kTice, 0);
+    EXPECT_EQ(rig.out.str(), "\n\n          " + std::string(c.title) + "\n");
+    EXPECT_EQ(rig.st->phase.iphase, c.iphaseAfter);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// cagetab and phasetab
 
 TEST(Cagetab, StructureOneWithVapourAndLiquid) {
   Rig rig("\n");

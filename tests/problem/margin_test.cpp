@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <sstream>
+#include <string>
 
 #include "problem/feed.h"
+#include "problem/notes.h"
+#include "problem_fixture.h"
 
 namespace meldon {
 namespace {
@@ -68,6 +72,61 @@ TEST(OperatingMargin, OutsideTheRangeOfTheSearch) {
   const Margin high = operatingMargin(*m, 280.0f, 5000.0f);
   EXPECT_EQ(high.formation.status, Search::aboveRange);
   EXPECT_EQ(high.verdict, Verdict::risk);
+}
+
+// An operating point outside the data range (140-330 K) is not computed at
+// its temperature; the formation temperature at its pressure is, and the
+// verdict follows from the side of the range.
+TEST(OperatingMargin, BeyondTheDataRange) {
+  struct Case {
+    const char* name;
+    const char* feed;
+    float tempk, patm;
+    Verdict verdict;
+  };
+  // The premises, checked below: the hydrate pressure of the lean gas at
+  // 330 K converges (about 2770 atm), that of propane does not (propane is
+  // past its quadruple point there); methane forms hydrates at 10 atm below
+  // a temperature of the range, at 0.001 atm only below 140 K.
+  const Case cases[] = {
+      {"wellhead at 60 C", "methane=0.9,ethane=0.07,propane=0.03", 333.15f, 100.0f, Verdict::outside},
+      {"80 C, just below the hydrate pressure at 330 K", "methane=0.9,ethane=0.07,propane=0.03", 353.15f,
+       2500.0f, Verdict::outside},
+      {"80 C above the hydrate pressure at 330 K", "methane=0.9,ethane=0.07,propane=0.03", 353.15f, 5000.0f,
+       Verdict::beyondRange},
+      {"propane at 80 C within the measured range", "propane=1", 353.15f, 700.0f, Verdict::outside},
+      {"propane at 80 C above the measured range", "propane=1", 353.15f, 800.0f, Verdict::beyondRange},
+      {"methane at 123.15 K and 10 atm", "methane=1", 123.15f, 10.0f, Verdict::risk},
+      {"methane at 123.15 K and 0.001 atm", "methane=1", 123.15f, 0.001f, Verdict::beyondRange},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto m = test::modelOf(test::feedListed(c.feed));
+    const Margin mg = operatingMargin(*m, c.tempk, c.patm);
+    EXPECT_EQ(mg.verdict, c.verdict);
+    EXPECT_FALSE(mg.here.converged);
+    EXPECT_EQ(mg.here.tempk, c.tempk);
+    const Notes range = c.tempk > 330.0f ? kNoteAboveDataRange : kNoteBelowDataRange;
+    EXPECT_EQ(marginNotes(*m, mg, c.patm) & (kNoteAboveDataRange | kNoteBelowDataRange), range);
+    // The formation temperature at the pressure, as for any point.
+    const Formation f = formationTemperature(*m, c.patm);
+    EXPECT_EQ(mg.formation.status, f.status);
+    if (f.status == Search::found) {
+      EXPECT_EQ(mg.subcooling, f.at.tempk - c.tempk);
+      EXPECT_EQ(mg.subcooling >= 0.0f, mg.verdict == Verdict::risk);
+    }
+  }
+  // The premises.
+  const Point lean =
+      hydratePoint(*test::modelOf(test::feedListed("methane=0.9,ethane=0.07,propane=0.03")), 330.0f);
+  ASSERT_TRUE(lean.converged);
+  EXPECT_GT(lean.peq, 2500.0f);
+  EXPECT_LT(lean.peq, 5000.0f);
+  EXPECT_FALSE(hydratePoint(*test::modelOf(test::feedListed("propane=1")), 330.0f).converged);
+  // 700 and 800 atm lie on either side of the measured range, 74.291 MPa =
+  // 74.291/0.101325 = 733.2 atm.
+  EXPECT_LT(700.0f, measuredPmaxAtm());
+  EXPECT_GT(800.0f, measuredPmaxAtm());
 }
 
 }  // namespace

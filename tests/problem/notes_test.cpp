@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -134,6 +135,82 @@ TEST(Notes, MeasuredRangeIsThatOfTheDataFile) {
   EXPECT_EQ(pmax, kMeasuredPmaxMpa);
   EXPECT_EQ(pressureNotes(measuredPmaxAtm()), 0u);
   EXPECT_EQ(pressureNotes(1.001f * measuredPmaxAtm()), kNoteAboveMeasuredPressure);
+}
+
+// Above the upper quadruple point of a pure former (propane: measured at
+// 278.8 K, data/hydrate_measurements.csv) every row says that the former is
+// liquid there, whether the search converged or not; on the vapour branch
+// below it (the measured Lw-H-V points up to 278.52 K) none does.
+TEST(Notes, PureFormerPastItsUpperQuadruplePoint) {
+  auto propane = modelOf(feedOf("propane=1"));
+  const auto noted = [](Model& m, float t) {
+    return (resultNotes(m, hydratePoint(m, t)) & kNoteAboveQuadruplePoint) != 0;
+  };
+  int failed = 0;
+  for (float t = 278.8f; t <= 283.2f; t += 0.25f) {
+    SCOPED_TRACE(t);
+    EXPECT_TRUE(noted(*propane, t));
+    failed += hydratePoint(*propane, t).converged ? 0 : 1;
+  }
+  EXPECT_GT(failed, 10);  // most of them have no pressure
+  for (const float t : {273.55f, 275.47f, 277.32f, 278.03f, 278.52f}) {
+    SCOPED_TRACE(t);
+    EXPECT_FALSE(noted(*propane, t));
+  }
+  // The other formers with a quadruple point in the data range (component
+  // table: ethane 289.04 K, i-butane 278.97 K, carbon dioxide 285.3 K), and
+  // what never carries the note.
+  struct Case {
+    const char* name;
+    const char* feed;
+    float t;
+    bool note;
+  };
+  const Case cases[] = {
+      {"ethane above it", "ethane=1", 292.0f, true},
+      {"ethane below it, vapour", "ethane=1", 285.0f, false},
+      // i-Butane condenses at its vapour pressure before the table's
+      // temperature: liquid at 277 K (457 atm), no pressure at 278 K.
+      {"i-butane liquid below the table's temperature", "i-butane=1", 277.0f, true},
+      {"i-butane failed below the table's temperature", "i-butane=1", 278.0f, true},
+      {"i-butane on its vapour branch", "i-butane=1", 274.0f, false},
+      {"carbon dioxide liquid at 284 K", "CO2=1", 284.0f, true},
+      {"carbon dioxide vapour at 280 K", "CO2=1", 280.0f, false},
+      {"methane has none in the range", "methane=1", 300.0f, false},
+      {"a mixture has none", "propane=0.95,methane=0.05", 283.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(noted(*modelOf(feedOf(c.feed)), c.t), c.note);
+  }
+}
+
+// Texts that quote a limit are built from the constant that holds it: the
+// data range 140-330 K in every unit (330 - 273.15 = 56.85 C, 330 * 1.8 -
+// 459.67 = 134.33 F; 140 K = -133.15 C = -207.67 F), the measured range
+// and the quadruple points of the component table.
+TEST(Notes, TextsQuoteTheirConstants) {
+  const auto text = [](Note n) {
+    for (const NoteInfo& i : kNoteInfo) {
+      if (i.bit == n) return std::string(i.text);
+    }
+    return std::string();
+  };
+  EXPECT_NE(text(kNoteAboveDataRange).find("(330 K, 56.85 C, 134.33 F)"), std::string::npos);
+  EXPECT_NE(text(kNoteAboveDataRange).find("at most 74.291 MPa"), std::string::npos);
+  EXPECT_NE(text(kNoteBelowDataRange).find("(140 K, -133.15 C, -207.67 F)"), std::string::npos);
+  const std::string q = text(kNoteAboveQuadruplePoint);
+  EXPECT_NE(q.find("ethane 289.04 K, propane 278.61 K, i-butane 278.97 K, hydrogen-sulfide 305.66 K, "
+                   "carbon dioxide 285.3 K"),
+            std::string::npos)
+      << q;
+  EXPECT_EQ(q.find("methane"), std::string::npos);
+  EXPECT_EQ(q.find("nitrogen"), std::string::npos);
+  // The notes of an operating temperature, the ends of the range included.
+  EXPECT_EQ(rangeNotes(kTdataMax), 0u);
+  EXPECT_EQ(rangeNotes(kTdataMin), 0u);
+  EXPECT_EQ(rangeNotes(std::nextafter(kTdataMax, 400.0f)), kNoteAboveDataRange);
+  EXPECT_EQ(rangeNotes(std::nextafter(kTdataMin, 0.0f)), kNoteBelowDataRange);
 }
 
 // Propane in the large cage of structure II is capped below about 165 K

@@ -416,6 +416,36 @@ TEST(MethanolDose, SaltNeverRaisesTheDose) {
   }
 }
 
+// Outside the data range no dose is searched: a point above it that lies
+// outside the hydrate region needs none (the rule of operatingMargin, one
+// evaluation at 330 K), any other has no answer.
+TEST(MethanolDose, BeyondTheDataRange) {
+  auto m = modelOf(feedOf("methane=0.9,ethane=0.07,propane=0.03"));
+  const Point edge = hydratePoint(*m, kTdataMax);
+  ASSERT_TRUE(edge.converged);
+  struct Case {
+    const char* name;
+    float tempk, patm;
+    DoseStatus status;
+    int nEval;
+  };
+  const Case cases[] = {
+      {"60 C, 100 atm", 333.15f, 100.0f, DoseStatus::noneNeeded, 1},
+      {"90 C, below the hydrate pressure at 330 K", 363.15f, 0.9f * edge.peq, DoseStatus::noneNeeded, 1},
+      {"90 C, above it", 363.15f, 1.1f * edge.peq, DoseStatus::beyondRange, 1},
+      {"below the range", 120.0f, 10.0f, DoseStatus::beyondRange, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Dose d = methanolDose(*m, c.tempk, c.patm);
+    EXPECT_EQ(d.status, c.status);
+    EXPECT_EQ(d.nEval, c.nEval);
+    EXPECT_EQ(d.tenths, 0);
+    EXPECT_FALSE(d.at.converged);
+    EXPECT_EQ(d.at.tempk, c.tempk);
+  }
+}
+
 TEST(MethanolDose, ModelMethanolIsReplacedNotAdded) {
   // A model loaded with 30 wt% methanol searches the dose from scratch.
   const FeedInput f = feedOf("methane=1");

@@ -190,13 +190,24 @@ TEST(ShownPhase, MethaneOrDecaneAloneIsVapour) {
   st.phase.iphase = 0;
   for (int code : {1, 15}) {
     st.feed.icode(1) = code;
-    EXPECT_EQ(shownPhase(st), 1);
+    EXPECT_EQ(shownPhase(st, 280.0f), 1);
   }
+  // Propane (Tc 369.8 K) at 280 K is below its critical temperature: as the
+  // flash found it.
   st.feed.icode(1) = 3;
-  EXPECT_EQ(shownPhase(st), 0);
+  st.pure.tc(1) = 369.8f;
+  st.feed.zfeed(1) = 1.0f;
+  EXPECT_EQ(shownPhase(st, 280.0f), 0);
+  // Methane with heptane, half and half: pseudo-critical temperature
+  // 0.5 (190.6 + 540.2) = 365.4 K; without a volume, as the flash found it.
   st.feed.ncomp = 2;
   st.feed.icode(1) = 1;
-  EXPECT_EQ(shownPhase(st), 0);
+  st.feed.icode(2) = 12;
+  st.pure.tc(1) = 190.6f;
+  st.pure.tc(2) = 540.2f;
+  st.feed.zfeed(1) = 0.5f;
+  st.feed.zfeed(2) = 0.5f;
+  EXPECT_EQ(shownPhase(st, 280.0f), 0);
 }
 
 }  // namespace

@@ -141,6 +141,37 @@ def test_methanol_dose_agrees_with_meldon_batch(name):
     assert f"{d.below.pressure_pa / 1000:.3f}" == pressures[1]
 
 
+def test_profile_from_a_hot_wellhead_has_verdicts(tmp_path):
+    # A flowline from 80 C: meldon-batch takes the profile (exit 0) and the
+    # module gives the same verdicts and formation temperatures; the points
+    # above the data range (330 K) are outside the hydrate region, with no
+    # pressure at their temperature and a note that says why.
+    profile = tmp_path / "hot.csv"
+    profile.write_text("km,T_K,P_kPa\n0,353.15,15000\n2,343.15,14500\n4,333.15,14000\n6,293.15,12000\n")
+    table = tmp_path / "margins.csv"
+    run = subprocess.run([BATCH, "profile", "--feed", feed_option(LEAN), "--profile", str(profile),
+                          "--temperature-unit", "K", "--pressure-unit", "kPa", "--csv", str(table)],
+                         capture_output=True, text=True, check=False)
+    assert run.returncode == 0, run.stderr
+    with open(table, newline="") as f:
+        rows = list(csv.DictReader(line for line in f if not line.startswith("#")))
+    verdicts = {"HYDRATE RISK": meldon.Verdict.hydrate_risk,
+                "OUTSIDE HYDRATE REGION": meldon.Verdict.outside_hydrate_region}
+    for row in rows:
+        g = meldon.operating_margin(meldon.Gas(LEAN), float(row["T_K"]), float(row["P_kPa"]) * 1000.0)
+        assert g.verdict == verdicts[row["verdict"]]
+        assert f"{g.formation.temperature_k:.4f}" == f"{float(row['T_hyd_K']):.4f}"
+        if float(row["T_K"]) > 330.0:
+            assert row["P_hyd_kPa"] == "" and math.isnan(g.at_temperature.pressure_pa)
+            assert g.verdict == meldon.Verdict.outside_hydrate_region and g.subcooling_k < 0.0
+            assert [n.code for n in g.at_temperature.notes] == ["above-data-range"]
+            assert row["notes"] == "above-data-range"
+            d = meldon.methanol_dose(meldon.Gas(LEAN), float(row["T_K"]), float(row["P_kPa"]) * 1000.0)
+            assert d.status == meldon.DoseStatus.none_needed and d.methanol_wt_percent == 0.0
+    assert meldon.operating_margin(meldon.Gas(LEAN), 120.0, 100.0).verdict == meldon.Verdict.beyond_data_range
+    assert meldon.methanol_dose(meldon.Gas(LEAN), 120.0, 1.0e6).status == meldon.DoseStatus.beyond_data_range
+
+
 def test_curve_arrays():
     curve = meldon.hydrate_curve(meldon.Gas(LEAN), temperatures_k=np.linspace(260.0, 290.0, 7))
     assert curve.temperature_k.dtype == np.float64 and curve.temperature_k.shape == (7,)
@@ -184,6 +215,7 @@ def test_gas_and_inhibitor_descriptions():
     (lambda: meldon.Inhibitor(methanol_wt_percent=60), "methanol_wt_percent = 60 must lie between 0 and 50"),
     (lambda: meldon.Inhibitor(salt_wt_percent=5, basis="volume"), "basis = 'volume'"),
     (lambda: meldon.hydrate_point(meldon.Gas(LEAN), 5.0), "temperature_k = 5 lies outside the data range"),
+    (lambda: meldon.operating_margin(meldon.Gas(LEAN), 0.0, 1.0e6), "temperature_k = 0 must be above absolute zero"),
     (lambda: meldon.formation_temperature(meldon.Gas(LEAN), -1.0), "pressure_pa = -1 must be greater than 0"),
     (lambda: meldon.hydrate_curve(meldon.Gas(LEAN), 260.0, 270.0, 0.0), "step must be greater than 0"),
 ])
