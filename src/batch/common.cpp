@@ -13,6 +13,8 @@ namespace meldon::batch {
 
 std::vector<Output> checkedOutputs(const Problem& pb, const OutputArgs& o,
                                    const std::vector<NamedPath>& moreInputs) {
+  // In process the documents are handed over, never written.
+  if (pb.inProcess != nullptr) return {};
   std::vector<NamedPath> outputs;
   if (o.hasCsv) outputs.push_back({"--csv", o.csv});
   if (o.hasJson) outputs.push_back({"--json", o.json});
@@ -35,11 +37,11 @@ std::unique_ptr<Model> modelWith(const Problem& pb, const InhibitorInput& inh, s
   return m;
 }
 
-PointsText readPointsFile(const std::string& option, const std::string& path, PointsLayout layout,
-                          const UserUnits& u) {
-  const std::string text = readInputFile({option, path});
+PointsText readPointsFile(const Problem& pb, const std::string& option, const std::string& path,
+                          PointsLayout layout) {
+  const std::string text = inputText(pb.inProcess, {option, path});
   PointsText pts;
-  if (Refusal r = parsePoints(text, layout, u, pts)) {
+  if (Refusal r = parsePoints(text, layout, pb.u, pts)) {
     throw usageError(option, path + " " + r.why);
   }
   return pts;
@@ -64,10 +66,10 @@ GivenPoints givenPoints(const Problem& pb, const PointArgs& a, bool profileAllow
   GivenPoints g;
   if (a.hasPoints && a.hasProfile) throw usageError("", "give one of --points and --profile");
   if (a.hasPoints) {
-    g.rows = readPointsFile("--points", a.points, PointsLayout::points, pb.u).rows;
+    g.rows = readPointsFile(pb, "--points", a.points, PointsLayout::points).rows;
     g.inputs.push_back({"--points", a.points});
   } else if (a.hasProfile && profileAllowed) {
-    const PointsText p = readPointsFile("--profile", a.profile, PointsLayout::profile, pb.u);
+    const PointsText p = readPointsFile(pb, "--profile", a.profile, PointsLayout::profile);
     g.rows = p.rows;
     g.positionName = positionName(p);
     g.inputs.push_back({"--profile", a.profile});
@@ -83,6 +85,10 @@ GivenPoints givenPoints(const Problem& pb, const PointArgs& a, bool profileAllow
     g.single = true;
   }
   return g;
+}
+
+void handOver(const Problem& pb, const Documents& docs) {
+  if (pb.inProcess != nullptr && pb.inProcess->documents) pb.inProcess->documents(docs);
 }
 
 Documents tableDocuments(const RunInfo& info, const Table& table) {

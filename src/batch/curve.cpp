@@ -79,7 +79,7 @@ int runCurve(const Problem& pb, const CurveArgs& a, std::ostream& out, std::ostr
       curves.push_back({InhibitorInput{}, curveLabel(InhibitorInput{}), kTicePure, {}, false});
   }
 
-  Progress bar(err, progress, static_cast<int>(temps.size() * curves.size()), "temperatures");
+  Progress bar(err, progress, static_cast<int>(temps.size() * curves.size()), "temperatures", pb.inProcess);
   bool allConverged = true;
   for (std::size_t k = 0; k < curves.size(); ++k) {
     Curve& cv = curves[k];
@@ -149,6 +149,7 @@ int runCurve(const Problem& pb, const CurveArgs& a, std::ostream& out, std::ostr
     }
     return chartSvg(chart);
   };
+  handOver(pb, docs);
   writeDocuments(outputs, docs, out, err);
   return allConverged ? kExitOk : kExitNoResult;
 }

@@ -150,7 +150,7 @@ int runInhibitor(const Problem& pb, const InhibitorArgs& a, std::ostream& out, s
   const std::unique_ptr<Model> m = startModel(pb, err);
 
   std::vector<DoseResult> rs;
-  Progress bar(err, progress, static_cast<int>(pts.size()), "points");
+  Progress bar(err, progress, static_cast<int>(pts.size()), "points", pb.inProcess);
   bool ok = true;
   for (const PointRow& pt : pts) {
     DoseResult r;
@@ -231,7 +231,9 @@ int runInhibitor(const Problem& pb, const InhibitorArgs& a, std::ostream& out, s
     table.rows.push_back(row);
   }
   const RunInfo info = runInfo("inhibitor", pb, *m);
-  writeDocuments(outputs, tableDocuments(info, table), out, err);
+  const Documents docs = tableDocuments(info, table);
+  handOver(pb, docs);
+  writeDocuments(outputs, docs, out, err);
   return ok ? kExitOk : kExitNoResult;
 }
 

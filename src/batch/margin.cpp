@@ -175,7 +175,7 @@ int runMargin(const Problem& pb, const MarginArgs& a, std::ostream& out, std::os
 
   const std::unique_ptr<Model> m = startModel(pb, err);
   const int total = static_cast<int>(pts.size()) + (a.o.hasSvg ? kChartCurvePoints : 0);
-  Progress bar(err, progress, total, "points");
+  Progress bar(err, progress, total, "points", pb.inProcess);
   const std::vector<MarginResult> rs = computeMargins(*m, pb.u, pts, bar);
   const Series curve = a.o.hasSvg ? backgroundCurve(*m, pb, rs, bar) : Series{};
   bar.finish();
@@ -194,6 +194,7 @@ int runMargin(const Problem& pb, const MarginArgs& a, std::ostream& out, std::os
     chart.points = chartPoints(rs);
     return chartSvg(chart);
   };
+  handOver(pb, docs);
   writeDocuments(outputs, docs, out, err);
   return marginsComplete(rs) ? kExitOk : kExitNoResult;
 }

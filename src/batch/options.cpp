@@ -23,14 +23,15 @@ std::string sumText(float s) {
 
 // The feed of a feed file: the fixed-column FEED.DAT, or a composition list
 // of name,amount lines.
-FeedInput feedFromFile(const std::string& path, AmountReading& reading) {
+FeedInput feedFromFile(const CommonArgs& c, AmountReading& reading) {
+  const std::string& path = c.feedFile;
   // FEED.DAT is read by the interactive program's rule: only its first 16
   // lines count, and columns past 48 are ignored however long a line is. A
   // file that rule accepts is FEED.DAT, as it is for the interactive
   // program; a file it refuses whose first data line holds a comma is a
   // composition list, held to the limits of every other input file.
   const NamedPath file{"--feed-file", path};
-  const std::string text = readInputFile(file, kFeedFileMaxBytes, kFeedFileMaxBytes);
+  const std::string text = inputText(c.inProcess, file, kFeedFileMaxBytes, kFeedFileMaxBytes);
   FeedInput feed;
   std::istringstream in(text);
   FeedRecord rec[kFeedRecords];
@@ -121,6 +122,7 @@ int decimalsOf(std::string_view text) {
 Problem readProblem(const CommonArgs& c) {
   Problem pb;
   pb.quiet = c.quiet;
+  pb.inProcess = c.inProcess;
   if (!tempUnitNamed(c.tunit, pb.u.t)) {
     throw usageError("--temperature-unit", "'" + c.tunit + "' is not one of K, C, F");
   }
@@ -135,7 +137,7 @@ Problem readProblem(const CommonArgs& c) {
     if (Refusal r = parseAmountList(c.feed, ',', items)) throw usageError(opt, r.why);
     if (Refusal r = feedOfAmounts(items, false, pb.feed, pb.reading)) throw usageError(opt, r.why);
   } else {
-    pb.feed = feedFromFile(c.feedFile, pb.reading);
+    pb.feed = feedFromFile(c, pb.reading);
     pb.inputs.push_back({"--feed-file", c.feedFile});
   }
   if (pb.reading.inferred) {
@@ -179,6 +181,14 @@ Problem readProblem(const CommonArgs& c) {
     if (c.hasSalts) saltMixture(c, pb);
   }
   return pb;
+}
+
+std::string inputText(const InProcess* in, const NamedPath& f, std::size_t maxBytes, std::size_t maxLine) {
+  if (in == nullptr) return readInputFile(f, maxBytes, maxLine);
+  const auto given = in->inputs.find(f.option);
+  if (given == in->inputs.end()) throw usageError(f.option, "cannot open " + f.path + ": no such file");
+  checkInputLimits(f, given->second, maxBytes, maxLine);
+  return given->second;
 }
 
 float realOption(const std::string& option, const std::string& text) {

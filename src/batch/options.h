@@ -4,6 +4,8 @@
 // throws ToolError (status 2, naming the option) on what it refuses.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,12 +16,26 @@
 
 namespace meldon::batch {
 
+struct Documents;
+
+// What a program that runs the subcommands inside itself (meldon-web) gives
+// in place of the file system and the terminal: the contents of the input
+// files, which are then never looked for on disk; a taker of the documents,
+// which are then neither checked as outputs nor written; and a check made
+// after each point, which ends a long run by throwing.
+struct InProcess {
+  std::map<std::string, std::string> inputs;  // by option ("--feed-file"): the file's contents
+  std::function<void(const Documents&)> documents;
+  std::function<void()> checkpoint;
+};
+
 // The shared options as typed; the flags tell which were given.
 struct CommonArgs {
   std::string feed, feedFile, tunit = "C", punit = "bar", methanol, salt, salts, basis = "mole";
   bool hasFeed = false, hasFeedFile = false, hasMethanol = false, hasSalt = false, hasSalts = false;
   bool quiet = false;
-  bool familyAllowed = false;  // --methanol or --salt may be a list (curve)
+  bool familyAllowed = false;            // --methanol or --salt may be a list (curve)
+  const InProcess* inProcess = nullptr;  // run inside another program, or from a command line
 };
 
 // Curves of one family, at most: one colour each on the plot.
@@ -38,7 +54,13 @@ struct Problem {
   bool quiet = false;                // no notes, no progress
   std::vector<std::string> notes;    // shown on standard error before the results
   std::vector<NamedPath> inputs;     // files read (never to be written)
+  const InProcess* inProcess = nullptr;
 };
+
+// The text of an input file: the contents given in process, or the file
+// read (readInputFile); held to the same limits either way.
+std::string inputText(const InProcess* in, const NamedPath& f, std::size_t maxBytes = kMaxInputBytes,
+                      std::size_t maxLine = kMaxInputLine);
 
 Problem readProblem(const CommonArgs& c);
 

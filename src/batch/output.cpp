@@ -257,11 +257,12 @@ void writeDocuments(const std::vector<Output>& outputs, const Documents& docs, s
   writeOutputs(outputs, contents, out, err);
 }
 
-Progress::Progress(std::ostream& err, bool on, int total, std::string what)
-    : err_(err), on_(on && total >= 2), total_(total), what_(std::move(what)) {}
+Progress::Progress(std::ostream& err, bool on, int total, std::string what, const InProcess* in)
+    : err_(err), on_(on && total >= 2), total_(total), what_(std::move(what)), in_(in) {}
 
 void Progress::tick() {
   ++done_;
+  if (in_ != nullptr && in_->checkpoint) in_->checkpoint();
   if (!on_) return;
   const std::string line =
       "meldon-batch: " + std::to_string(done_) + "/" + std::to_string(total_) + " " + what_;

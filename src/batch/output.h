@@ -75,10 +75,10 @@ std::string runInhibitorText(const Problem& pb);
 
 // "meldon-batch: 3/12 temperatures" on one line of a terminal, rewritten at
 // each step and blanked at the end; nothing unless on and total is 2 or
-// more.
+// more. Each step makes the checkpoint of a run in process.
 class Progress {
  public:
-  Progress(std::ostream& err, bool on, int total, std::string what);
+  Progress(std::ostream& err, bool on, int total, std::string what, const InProcess* in = nullptr);
   void tick();
   void finish();
 
@@ -89,6 +89,7 @@ class Progress {
   int done_ = 0;
   std::string what_;
   std::size_t width_ = 0;
+  const InProcess* in_;
 };
 
 }  // namespace meldon::batch

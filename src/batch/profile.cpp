@@ -50,14 +50,14 @@ std::string pointWords(const UserUnits& u, const MarginResult& r) {
 }  // namespace
 
 int runProfile(const Problem& pb, const ProfileArgs& a, std::ostream& out, std::ostream& err, bool progress) {
-  const PointsText pts = readPointsFile("--profile", a.profile, PointsLayout::profile, pb.u);
+  const PointsText pts = readPointsFile(pb, "--profile", a.profile, PointsLayout::profile);
   const std::string name = positionName(pts);
   checkPositionName({"--profile", a.profile, pts.headerLine}, name, marginColumns(pb.u, ""), kEntryMembers);
   const std::vector<Output> outputs = checkedOutputs(pb, a.o, {{"--profile", a.profile}});
 
   const std::unique_ptr<Model> m = startModel(pb, err);
   const int total = static_cast<int>(pts.rows.size()) + (a.o.hasSvg ? kChartCurvePoints : 0);
-  Progress bar(err, progress, total, "points");
+  Progress bar(err, progress, total, "points", pb.inProcess);
   const std::vector<MarginResult> rs = computeMargins(*m, pb.u, pts.rows, bar);
   const Series curve = a.o.hasSvg ? backgroundCurve(*m, pb, rs, bar) : Series{};
   bar.finish();
@@ -140,6 +140,7 @@ int runProfile(const Problem& pb, const ProfileArgs& a, std::ostream& out, std::
     }
     return chartSvg(chart);
   };
+  handOver(pb, docs);
   writeDocuments(outputs, docs, out, err);
   return marginsComplete(rs) ? kExitOk : kExitNoResult;
 }

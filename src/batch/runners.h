@@ -89,6 +89,8 @@ GivenPoints givenPoints(const Problem& pb, const PointArgs& a, bool profileAllow
 
 // The CSV and JSON documents of a run's table (info and table outlive them).
 Documents tableDocuments(const RunInfo& info, const Table& table);
+// Hands the documents of a run to the program that runs it in process.
+void handOver(const Problem& pb, const Documents& docs);
 
 // Shared by the runners: the outputs given, checked against the input files
 // (the problem's and more) and each other before anything is computed.
@@ -112,9 +114,10 @@ std::string iceText(const UserUnits& u, float tice);
 void iceJson(JsonWriter& w, const UserUnits& u, float tice);
 // The formation temperature at patm in words; false when there is none.
 bool formationText(const Formation& f, const UserUnits& u, float patm, float tice, std::string& text);
-// The points of a --points, --profile or --pressures file.
-PointsText readPointsFile(const std::string& option, const std::string& path, PointsLayout layout,
-                          const UserUnits& u);
+// The points of a --points, --profile or --pressures file, in the
+// problem's units.
+PointsText readPointsFile(const Problem& pb, const std::string& option, const std::string& path,
+                          PointsLayout layout);
 // Refuses, before anything is computed, a profile whose position column is
 // named like another column of the results (columns) or like another member
 // of an object that the documents key by that name (members): a JSON

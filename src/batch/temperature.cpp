@@ -51,7 +51,7 @@ std::vector<float> pressuresOf(const Problem& pb, const TemperatureArgs& a, std:
   if (a.hasPressures) {
     inputs.push_back({"--pressures", a.pressures});
     std::vector<float> ps;
-    for (const PointRow& r : readPointsFile("--pressures", a.pressures, PointsLayout::pressures, pb.u).rows) {
+    for (const PointRow& r : readPointsFile(pb, "--pressures", a.pressures, PointsLayout::pressures).rows) {
       ps.push_back(r.p);
     }
     return ps;
@@ -73,7 +73,7 @@ int runTemperature(const Problem& pb, const TemperatureArgs& a, std::ostream& ou
   const std::unique_ptr<Model> m = startModel(pb, err);
 
   std::vector<Result> results;
-  Progress bar(err, progress, static_cast<int>(pressures.size()), "pressures");
+  Progress bar(err, progress, static_cast<int>(pressures.size()), "pressures", pb.inProcess);
   bool allFound = true;
   for (const float p : pressures) {
     Result r;
@@ -168,6 +168,7 @@ int runTemperature(const Problem& pb, const TemperatureArgs& a, std::ostream& ou
     chart.curves.push_back(sr);
     return chartSvg(chart);
   };
+  handOver(pb, docs);
   writeDocuments(outputs, docs, out, err);
   return allFound ? kExitOk : kExitNoResult;
 }
