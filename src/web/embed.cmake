@@ -1,0 +1,17 @@
+# Writes OUT, a C++ source that holds each file of FILES (names separated by
+# commas, in the folder DIR)
+# as a raw string constant page_<name> (dots and hyphens as underscores).
+set(text "// Written by src/web/embed.cmake from src/web/page; do not edit.\n#include <string_view>\n\nnamespace meldon::web::page {\n")
+string(REPLACE "," ";" names "${FILES}")
+foreach(name ${names})
+  file(READ "${DIR}/${name}" body)
+  string(FIND "${body}" ")meldon_page\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${name} holds the closing delimiter of a raw string")
+  endif()
+  string(MAKE_C_IDENTIFIER "${name}" id)
+  string(APPEND text "extern const std::string_view ${id};\nconst std::string_view ${id} = R\"meldon_page(${body})meldon_page\";\n")
+endforeach()
+string(APPEND text "}  // namespace meldon::web::page\n")
+file(WRITE "${OUT}.tmp" "${text}")
+file(RENAME "${OUT}.tmp" "${OUT}")
