@@ -271,6 +271,7 @@ class Reader {
           break;
         }
         default:
+          --i_;  // at the escaped character
           return error("an unknown escape in a string");
       }
     }

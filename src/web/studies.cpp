@@ -165,7 +165,7 @@ StudyOutcome runStudy(const StudyRequest& req, const std::function<void()>& chec
     bool known = false;
     for (const Member& m : members) known = known || m.name == name;
     if (!known) {
-      StudyOutcome o = refusal("'" + name + "' is no member of a " + std::string(studyName(s)) + " request");
+      StudyOutcome o = refusal("the " + std::string(studyName(s)) + " study has no member '" + name + "'");
       o.refusal.member = name;
       return o;
     }
