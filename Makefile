@@ -4,17 +4,22 @@
 #                UndefinedBehaviorSanitizer, the library's threads under ThreadSanitizer, and
 #                short fuzz runs
 # make bench     build and run the benchmarks: instruction counts (callgrind), then timings
-# make fuzz      fuzz the whole program, then the tools' command lines and files
+# make fuzz      fuzz the whole program, then the tools' command lines and files, then meldon-web's requests
 #                (FUZZ_TIME seconds each, default 180)
 # make validate  predicted against measured hydrate conditions
+# make web       build, then start meldon-web, the page and the JSON API, on http://127.0.0.1:8080
+#                (WEB_OPTIONS: more options, e.g. --port 8081)
+# make web-screenshot  the page in headless Chromium with a curve drawn, saved as docs/web.png
 BUILD ?= build
 SAN ?= build-san
 TSAN ?= build-tsan
 FUZZ_TIME ?= 180
 FUZZ_RUNS ?= 20000
 TOOLS_FUZZ_RUNS ?= 10000
+WEB_FUZZ_RUNS ?= 4000
+WEB_OPTIONS ?=
 
-.PHONY: all deps configure build run test test-unit san test-san test-tsan test-fuzz bench fuzz validate clean
+.PHONY: all deps configure build run web web-screenshot test test-unit san test-san test-tsan test-fuzz bench fuzz validate clean
 
 all: build
 
@@ -30,6 +35,14 @@ build: configure
 run: configure
 	@cmake --build $(BUILD) -j 2 --target meldon >/dev/null
 	@$(BUILD)/src/app/meldon
+
+# The page and the API on this machine (scripts/deps.sh installs cpp-httplib).
+web: configure
+	@cmake --build $(BUILD) -j 2 --target meldon-web >/dev/null
+	@$(BUILD)/src/web/meldon-web $(WEB_OPTIONS)
+
+web-screenshot: build
+	@/usr/bin/python3 tests/web/browser_test.py $(BUILD)/src/web/meldon-web $(BUILD)/src/batch/meldon-batch docs/web.png
 
 test: test-unit test-san test-tsan test-fuzz
 
@@ -66,8 +79,15 @@ test-fuzz: san
 	  -artifact_prefix=$(CURDIR)/$(SAN)/tools- -print_final_stats=1 \
 	  $(CURDIR)/$(SAN)/tools-fuzz-new $(CURDIR)/$(SAN)/tools-fuzz-seeds >$(SAN)/tools-fuzz.log 2>&1 \
 	  || { tail -n 60 $(SAN)/tools-fuzz.log; echo "tools fuzz: a run failed; see $(SAN)/tools-fuzz.log"; exit 1; }
+	@scripts/web_fuzz_seeds.sh $(SAN)/web-fuzz-seeds
+	@rm -rf $(SAN)/web-fuzz-new && mkdir -p $(SAN)/web-fuzz-new
+	@$(SAN)/fuzz/meldon_web_fuzz -runs=$(WEB_FUZZ_RUNS) -seed=1 -timeout=60 -rss_limit_mb=2048 \
+	  -artifact_prefix=$(CURDIR)/$(SAN)/web- -print_final_stats=1 \
+	  $(CURDIR)/$(SAN)/web-fuzz-new $(CURDIR)/$(SAN)/web-fuzz-seeds >$(SAN)/web-fuzz.log 2>&1 \
+	  || { tail -n 60 $(SAN)/web-fuzz.log; echo "web fuzz: a run failed; see $(SAN)/web-fuzz.log"; exit 1; }
 	@echo "fuzz: $$(( $$(sed -n 's/^stat::number_of_executed_units: *//p' $(SAN)/fuzz.log) + \
-	  $$(sed -n 's/^stat::number_of_executed_units: *//p' $(SAN)/tools-fuzz.log) )) passed, 0 failed"
+	  $$(sed -n 's/^stat::number_of_executed_units: *//p' $(SAN)/tools-fuzz.log) + \
+	  $$(sed -n 's/^stat::number_of_executed_units: *//p' $(SAN)/web-fuzz.log) )) passed, 0 failed"
 
 fuzz: san
 	@scripts/fuzz_seeds.sh tests/transcripts $(SAN)/fuzz-seeds
@@ -79,6 +99,11 @@ fuzz: san
 	@$(SAN)/fuzz/meldon_tools_fuzz -max_total_time=$(FUZZ_TIME) -timeout=60 -rss_limit_mb=2048 \
 	  -artifact_prefix=$(CURDIR)/$(SAN)/tools- -print_final_stats=1 \
 	  $(CURDIR)/fuzz/tools-corpus $(CURDIR)/$(SAN)/tools-fuzz-seeds
+	@scripts/web_fuzz_seeds.sh $(SAN)/web-fuzz-seeds
+	@mkdir -p fuzz/web-corpus
+	@$(SAN)/fuzz/meldon_web_fuzz -max_total_time=$(FUZZ_TIME) -timeout=60 -rss_limit_mb=2048 \
+	  -artifact_prefix=$(CURDIR)/$(SAN)/web- -print_final_stats=1 \
+	  $(CURDIR)/fuzz/web-corpus $(CURDIR)/$(SAN)/web-fuzz-seeds
 
 # Instruction counts under callgrind first (exact on a busy machine), then
 # the Google Benchmark timings.
