@@ -4,6 +4,7 @@
 #include <pthread.h>
 
 #include <csignal>
+#include <memory>
 #include <thread>
 
 #include "toolkit/error.h"
@@ -19,59 +20,21 @@ thread_local bool tlTurnedAway = false;
 // without a bound).
 class Connections : public httplib::TaskQueue {
  public:
-  Connections(int threads, int queue) : capacity_(threads + queue) {
-    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
-  }
+  Connections(int threads, int queue) : pool_(std::make_unique<Workers>(threads, queue)) {}
 
   void enqueue(std::function<void()> fn) override {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (busy_ + static_cast<int>(jobs_.size()) < capacity_) {
-        jobs_.push_back(std::move(fn));
-        ready_.notify_one();
-        return;
-      }
-    }
+    if (pool_->submit(std::move(fn))) return;
     // No room: the listener reads the request and answers 503 itself.
     tlTurnedAway = true;
     fn();
     tlTurnedAway = false;
   }
 
-  void shutdown() override {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
-    }
-    ready_.notify_all();
-    for (std::thread& t : threads_) t.join();
-  }
+  // Lets the connections in hand finish, then ends the threads.
+  void shutdown() override { pool_.reset(); }
 
  private:
-  void work() {
-    for (;;) {
-      std::function<void()> job;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        ready_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-        if (jobs_.empty()) return;
-        job = std::move(jobs_.front());
-        jobs_.pop_front();
-        ++busy_;
-      }
-      job();
-      std::lock_guard<std::mutex> lock(mutex_);
-      --busy_;
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable ready_;
-  std::deque<std::function<void()>> jobs_;
-  std::vector<std::thread> threads_;
-  int capacity_;
-  int busy_ = 0;
-  bool stop_ = false;
+  std::unique_ptr<Workers> pool_;
 };
 
 HttpRequest requestOf(const httplib::Request& r) {

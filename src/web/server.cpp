@@ -13,6 +13,7 @@
 #include "problem/units.h"
 #include "problem/version.h"
 #include "toolkit/json.h"
+#include "toolkit/svg.h"
 #include "web/assets.h"
 #include "web/jsonread.h"
 #include "web/studies.h"
@@ -76,7 +77,7 @@ HttpReply pageError(int status, const std::string& message) {
       status, "text/html; charset=utf-8",
       "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>meldon-web</title></head>"
       "<body><p>" +
-          htmlEscape(message) + "</p><p><a href=\"/\">The page</a></p></body></html>\n");
+          svgEscape(message) + "</p><p><a href=\"/\">The page</a></p></body></html>\n");
 }
 
 // A member of the request as its study takes it: a number as written, a
@@ -369,7 +370,7 @@ Workers::~Workers() {
   for (std::thread& t : threads_) t.join();
 }
 
-bool Workers::submit(std::function<void()> job) {
+bool Workers::submit(std::function<void()>&& job) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (busy_ + static_cast<int>(jobs_.size()) >= capacity_) return false;
@@ -408,32 +409,6 @@ HttpReply answer(const HttpRequest& req, const Config& cfg, const std::vector<st
   r.headers.emplace_back("Referrer-Policy", "no-referrer");
   r.headers.emplace_back("Cache-Control", "no-store");
   return r;
-}
-
-std::string htmlEscape(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
 }
 
 }  // namespace meldon::web

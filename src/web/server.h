@@ -58,9 +58,9 @@ class Workers {
   ~Workers();
   Workers(const Workers&) = delete;
   Workers& operator=(const Workers&) = delete;
-  // Runs job on a worker; false, and job dropped, when every worker is busy
-  // and the queue is full.
-  bool submit(std::function<void()> job);
+  // Runs job on a worker; false, job left as it was, when every worker is
+  // busy and the queue is full.
+  bool submit(std::function<void()>&& job);
 
  private:
   void work();
@@ -91,8 +91,5 @@ struct HttpReply {
 // The reply to one request; hosts: allowedHosts of the server.
 HttpReply answer(const HttpRequest& req, const Config& cfg, const std::vector<std::string>& hosts,
                  Workers& workers);
-
-// text with & < > " ' as HTML entities.
-std::string htmlEscape(const std::string& text);
 
 }  // namespace meldon::web
