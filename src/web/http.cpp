@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 #include <pthread.h>
+#include <sys/socket.h>
 
 #include <csignal>
 #include <memory>
@@ -78,6 +79,13 @@ int serve(const Config& given, std::ostream& out, std::ostream& err) {
   svr.set_write_timeout(kSocketTimeoutSeconds, 0);
   svr.set_keep_alive_timeout(kKeepAliveSeconds);
   svr.set_keep_alive_max_count(100);
+  // The address may be taken again at once after a restart (SO_REUSEADDR),
+  // but never shared with another server on the same port (httplib's
+  // default adds SO_REUSEPORT, which would split the requests between them).
+  svr.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
 
   std::vector<std::string> hosts;
   // Every method and path reaches answer(), after httplib has read the

@@ -3,13 +3,15 @@ back to back on its own connection for a few seconds, against a server of
 2 workers and a queue of 4. Every answer must be meldon-batch's document for
 the same question, or a 503 with Retry-After (the workers busy); nothing
 else. The server's memory after a warm-up must not grow over the run, and
-the server must stop cleanly on SIGTERM.
+the server must stop cleanly on SIGTERM. Connections beyond the connection
+threads and their queue are answered 503 at once.
 
     load_test.py MELDON_WEB MELDON_BATCH [SECONDS]"""
 
 import http.client
 import json
 import random
+import socket
 import sys
 import tempfile
 import threading
@@ -116,6 +118,43 @@ def crowd(server, answers, seconds, tally):
         t.join()
 
 
+def connections_beyond_the_threads(server):
+    """Connections that hold every connection thread and fill the queue,
+    each with a request begun and never ended; the next one is answered 503
+    at once, and once they are gone the server answers again. Returns what
+    went wrong, or None."""
+    host, port = server.host.rsplit(":", 1)
+    idle = []
+    try:
+        # One at a time: the listener's short backlog would make the
+        # system retry some of them a second later.
+        for _ in range(32):
+            s = socket.create_connection((host, int(port)))
+            s.sendall(b"GET / HTTP/1.1\r\n")
+            idle.append(s)
+            time.sleep(0.01)
+        time.sleep(0.2)
+        conn = http.client.HTTPConnection(server.host, timeout=10)
+        conn.request("GET", "/")
+        r = conn.getresponse()
+        r.read()
+        if r.status != 503 or not r.getheader("Retry-After"):
+            return "a connection beyond the threads and the queue got HTTP %d" % r.status
+    finally:
+        for s in idle:
+            s.close()
+    end = time.monotonic() + 10
+    while time.monotonic() < end:
+        conn = http.client.HTTPConnection(server.host, timeout=10)
+        conn.request("GET", "/")
+        r = conn.getresponse()
+        r.read()
+        if r.status == 200:
+            return None
+        time.sleep(0.1)
+    return "the server did not answer again once the connections were gone"
+
+
 def main():
     with tempfile.TemporaryDirectory(prefix="meldon-web-load-") as tmp:
         answers = expected_answers(tmp)
@@ -128,6 +167,7 @@ def main():
         crowd(server, answers, SECONDS, tally)
         elapsed = time.monotonic() - start
         after = server.rss_kib()
+        beyond = connections_beyond_the_threads(server)
     finally:
         status = server.stop()
     total = tally.ok + tally.busy
@@ -136,7 +176,7 @@ def main():
           (CLIENTS, elapsed, tally.ok, tally.ok / elapsed, tally.busy, len(tally.failures), before, after))
     for f in tally.failures[:10]:
         print("  failed: " + f)
-    bad = []
+    bad = [beyond] if beyond else []
     if tally.failures:
         bad.append("%d requests failed" % len(tally.failures))
     if tally.ok == 0:
