@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     JsonValue doc;
     std::string why;
     check(readJson(r.body, doc, why), "an API error that is no JSON", r);
-    check(doc.kind == JsonValue::Kind::object && !doc.members.empty() && doc.members[0].first == "error",
+    check(doc.kind == JsonValue::Kind::object && !doc.items.empty() && doc.items[0].name == "error",
           "an API error without its message", r);
   }
   // Markup of the request's, escaped everywhere but in a document the

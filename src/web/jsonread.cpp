@@ -74,15 +74,14 @@ class Reader {
     for (;;) {
       blanks();
       if (i_ >= t_.size() || t_[i_] != '"') return error("a member's name should stand here, in quotes");
-      std::string name;
-      if (!string(name)) return false;
+      JsonValue member;
+      if (!string(member.name)) return false;
       blanks();
       if (i_ >= t_.size() || t_[i_] != ':') return error("':' should follow a member's name");
       ++i_;
       blanks();
-      JsonValue member;
       if (!value(member, depth)) return false;
-      v.members.emplace_back(std::move(name), std::move(member));
+      v.items.push_back(std::move(member));
       blanks();
       if (i_ < t_.size() && t_[i_] == ',') {
         ++i_;

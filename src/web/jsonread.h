@@ -7,7 +7,6 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace meldon::web {
@@ -16,9 +15,9 @@ struct JsonValue {
   enum class Kind { null, boolean, number, string, array, object };
   Kind kind = Kind::null;
   bool flag = false;
-  std::string text;  // a number as written, or a string decoded
-  std::vector<JsonValue> items;
-  std::vector<std::pair<std::string, JsonValue>> members;  // in the order written
+  std::string text;              // a number as written, or a string decoded
+  std::string name;              // a member of an object: its name
+  std::vector<JsonValue> items;  // of an array, or the members of an object, in the order written
 };
 
 // Containers nested within one another, at most.

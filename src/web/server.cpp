@@ -93,7 +93,8 @@ bool givenOf(const JsonValue& v, MemberKind kind, const std::string& name, Given
     }
     if (v.kind == K::object) {
       bool hasText = false;
-      for (const auto& [key, m] : v.members) {
+      for (const JsonValue& m : v.items) {
+        const std::string& key = m.name;
         if ((key != "name" && key != "text") || m.kind != K::string) {
           why = "'" + name + "' must be a file's text, or {\"name\": ..., \"text\": ...} with two strings";
           return false;
@@ -140,7 +141,8 @@ bool studyRequest(Study s, const std::string& body, StudyRequest& req, HttpReply
   }
   req.study = s;
   const std::vector<Member> members = studyMembers(s);
-  for (const auto& [name, v] : doc.members) {
+  for (const JsonValue& v : doc.items) {
+    const std::string& name = v.name;
     if (req.members.count(name) > 0) {
       error = apiError(400, "'" + name + "' is given twice", name);
       return false;

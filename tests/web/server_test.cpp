@@ -56,8 +56,8 @@ std::string member(const std::string& body, const std::string& name) {
   JsonValue doc;
   std::string why;
   EXPECT_TRUE(readJson(body, doc, why)) << why << "\n" << body;
-  for (const auto& [k, v] : doc.members) {
-    if (k == name) return v.text;
+  for (const JsonValue& v : doc.items) {
+    if (v.name == name) return v.text;
   }
   return "<none>";
 }
@@ -231,8 +231,8 @@ TEST_F(Server, TheNotesOfTheProblemComeWithTheDocuments) {
   ASSERT_TRUE(readJson(r.body, doc, why));
   const auto cli = run({"temperature", "--feed", "C1=90,C2=8", "--pressure", "70"});
   std::vector<std::string> notes;
-  for (const auto& [k, v] : doc.members) {
-    if (k == "notes") {
+  for (const JsonValue& v : doc.items) {
+    if (v.name == "notes") {
       for (const JsonValue& n : v.items) notes.push_back("meldon-batch: note: " + n.text);
     }
   }
@@ -609,14 +609,15 @@ TEST(JsonReader, ValuesAndTheTextOfNumbers) {
   ASSERT_TRUE(readJson(
       " {\"a\": [0.50, -1e-3, 10], \"b\": \"x\\u00e9\\ud83d\\ude00\\n\", \"c\": true, \"d\": null} ", v, why))
       << why;
-  ASSERT_EQ(v.members.size(), 4u);
-  const JsonValue& a = v.members[0].second;
+  ASSERT_EQ(v.items.size(), 4u);
+  EXPECT_EQ(v.items[1].name, "b");
+  const JsonValue& a = v.items[0];
   ASSERT_EQ(a.items.size(), 3u);
   EXPECT_EQ(a.items[0].text, "0.50");
   EXPECT_EQ(a.items[1].text, "-1e-3");
-  EXPECT_EQ(v.members[1].second.text, "x\xc3\xa9\xf0\x9f\x98\x80\n");
-  EXPECT_TRUE(v.members[2].second.flag);
-  EXPECT_EQ(v.members[3].second.kind, JsonValue::Kind::null);
+  EXPECT_EQ(v.items[1].text, "x\xc3\xa9\xf0\x9f\x98\x80\n");
+  EXPECT_TRUE(v.items[2].flag);
+  EXPECT_EQ(v.items[3].kind, JsonValue::Kind::null);
 }
 
 TEST(JsonReader, RefusesWhatIsNoJson) {
