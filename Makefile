@@ -16,7 +16,7 @@ TSAN ?= build-tsan
 FUZZ_TIME ?= 180
 FUZZ_RUNS ?= 20000
 TOOLS_FUZZ_RUNS ?= 10000
-WEB_FUZZ_RUNS ?= 4000
+WEB_FUZZ_RUNS ?= 20000
 WEB_OPTIONS ?=
 
 .PHONY: all deps configure build run web web-screenshot test test-unit san test-san test-tsan test-fuzz bench fuzz validate clean

@@ -14,6 +14,7 @@
 // of application/json. The rest: the target (path and query) up to the
 // first line end, then header lines "name: value" up to an empty line, then
 // the body.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -117,10 +118,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(doc.kind == JsonValue::Kind::object && !doc.items.empty() && doc.items[0].name == "error",
           "an API error without its message", r);
   }
-  // Markup of the request's, escaped everywhere but in a document the
-  // studies write (the CSV and the JSON of meldon-batch, served as data).
-  if (r.status != 200 && r.contentType.rfind("text/html", 0) == 0) {
-    check(r.body.find(req.path) == std::string::npos || req.path.find_first_of("<>&\"'") == std::string::npos,
+  // The page of a missing path echoes it as text (a path of printable
+  // ASCII: other bytes are replaced as well).
+  const bool printable =
+      std::all_of(req.path.begin(), req.path.end(), [](char c) { return c >= 0x20 && c <= 0x7e; });
+  if (r.status == 404 && printable && r.contentType.rfind("text/html", 0) == 0) {
+    std::string escaped;
+    for (const char c : req.path) {
+      escaped += c == '&'   ? "&amp;"
+                 : c == '<' ? "&lt;"
+                 : c == '>' ? "&gt;"
+                 : c == '"' ? "&quot;"
+                            : std::string(1, c);
+    }
+    check(r.body.find("Nothing is served at " + escaped + ".</p>") != std::string::npos,
           "a path echoed unescaped", r);
   }
   if (r.status != 200 && r.contentType.rfind("application/json", 0) == 0) {
