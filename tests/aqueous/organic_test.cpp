@@ -326,7 +326,8 @@ TEST(OrganicIcePoint, MatchesEveryMeasuredFreezingPoint) {
 
 TEST(OrganicIcePoint, SolvesTheEquilibriumWithIceInDoublePrecision) {
   for (Organic g : kAgents) {
-    for (double w : {0.001, 0.05, 0.2, 0.4, 0.55}) {
+    // Up to the highest weight fraction offered: an ice point at every dose.
+    for (double w : {0.001, 0.05, 0.2, 0.4, 0.55, ref(g).wmax}) {
       SCOPED_TRACE(std::string(agentName(g)) + " w=" + std::to_string(w));
       const OrganicIcePoint ip = tforg(g, static_cast<float>(w));
       ASSERT_TRUE(ip.ok);
