@@ -9,8 +9,8 @@ namespace meldon {
 inline constexpr float kTicePure = 273.15f;
 
 // Water between ice and liquid, as the hydrate model and the ice point of
-// inhibited water both see it (Holder's constants of the van der Waals-
-// Platteeuw model).
+// inhibited water both see it (the reference properties of the van der
+// Waals-Platteeuw model).
 // Gas constant of the hydrate model, cal/(mol K).
 inline constexpr float kRgasSolver = 1.987f;
 // Heat of fusion of ice at kTicePure, cal/mol.
