@@ -314,7 +314,7 @@ def main():
         c = [round_sig(v) for v in c]
         d = [round_sig(v) for v in d]
         lnaw = lambda t, w: ln_aw(agent, t, w, c, d)
-        out.append(f"## {agent}")
+        out.append(f"### {agent}")
         out.append("")
         out.append(f"c = {c}")
         out.append(f"d = {d} K")
@@ -374,7 +374,7 @@ def main():
         out.append("")
         print(f"{agent}: c = {c}, d = {d}", file=sys.stderr)
 
-    out.append("## methanol: the seed's models against the methanol data")
+    out.append("### methanol: the seed's models against the methanol data")
     out.append("")
     out.append("| source | w, wt% | T_f measured, °C | UNIQUAC of the methanol module, °C | Δ, K | freezing polynomial, °C | Δ, K |")
     out.append("|---|---:|---:|---:|---:|---:|---:|")
@@ -385,7 +385,7 @@ def main():
         du = "" if math.isnan(tu) else f"{tu - tf:+.2f}"
         out.append(f"| {src} | {w * 100:g} | {tf - 273.15:.2f} | {su} | {du} | {tp - 273.15:.2f} | {tp - tf:+.2f} |")
     out.append("")
-    out.append("## ice line")
+    out.append("### ice line")
     out.append("")
     out.append("| T, K | ln a_ice (hydrate-model constants) | ln a_ice (Murphy and Koop 2005) |")
     out.append("|---:|---:|---:|")
