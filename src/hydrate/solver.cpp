@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "aqueous/ice.h"
 #include "aqueous/water.h"
+#include "data/constants.h"
 #include "fluid/flash.h"
 #include "hydrate/langmuir.h"
 
@@ -11,16 +13,8 @@ namespace meldon {
 
 namespace {
 
-// Gas constant of the hydrate model, cal/(mol K).
-constexpr float kRgasSolver = 1.987f;
 // Reference temperature of delta mu0, K.
 constexpr float kTref = 273.15f;
-// Heat of fusion of ice, cal/mol.
-constexpr float kHfus = 1436.3f;
-// Heat-capacity difference empty lattice - liquid water, dCp = a + b (T - T0):
-// a in cal/(mol K), b in cal/(mol K^2).
-constexpr float kCpA = -9.11f;
-constexpr float kCpB = 0.0336f;
 // Volume change of water on freezing, cm3/mol.
 constexpr float kDvFreeze = 1.598f;
 // cal per cm3 atm.
@@ -48,8 +42,6 @@ int hydng(const State& st, int s) {
 float dhterm(const State& st, float t, int s) {
   const float t0 = st.phase.tice0;
   const float tf = st.phase.tfrz;
-  const float a = kCpA;
-  const float b = kCpB;
 
   // Ice is the reference phase up to the freezing point; above it the heat
   // of fusion turns delta h0 into the difference to liquid water.
@@ -61,10 +53,7 @@ float dhterm(const State& st, float t, int s) {
   if (t < tf) return t1;
 
   // Heat-capacity terms of the integral of dh(T')/T'^2 from T0 to T.
-  const float t2 = (a - b * t0) * std::log(t / t0);
-  const float t3 = (2.0f * a * t0 - b * (t0 * t0)) * 0.5f * dinv;
-  const float t4 = (t - t0) * b / 2.0f;
-  return t1 + t2 + t3 + t4;
+  return addcp(t1, t, t0);
 }
 
 float dvterm(const State& st, float t, float p, int s) {
