@@ -89,7 +89,7 @@ HydResidual hydres(State& st, float t, float p, int n, const CompVec& z, int s) 
   const int ng = hydng(st, s);
   HydResidual res;
 
-  flash(st, t, p, z, n, 0, st.hyd.fug);
+  flash(st, t, p, z, n, st.hyd.fug);
 
   // Langmuir occupancies of each cage and lambda = ln(1 - total occupancy).
   float lambda[3] = {0.0f, 0.0f, 0.0f};

@@ -644,7 +644,6 @@ void expectSameState(const State& a, const State& b, int n) {
   EXPECT_TRUE(same(a.phase.tfrz, b.phase.tfrz)) << "tfrz";
   EXPECT_TRUE(same(a.phase.tice0, b.phase.tice0)) << "tice0";
   EXPECT_TRUE(same(a.phase.theta.v, b.phase.theta.v)) << "theta";
-  EXPECT_EQ(a.inh.inhcase, b.inh.inhcase);
   EXPECT_TRUE(same(a.hyd.clang.v, b.hyd.clang.v)) << "clang";
   EXPECT_TRUE(same(a.hyd.fug.v, b.hyd.fug.v)) << "fug";
   EXPECT_TRUE(same(a.hyd.alpha, b.hyd.alpha) && same(a.hyd.k1, b.hyd.k1) && same(a.hyd.k2, b.hyd.k2))
