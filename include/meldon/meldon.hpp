@@ -248,14 +248,19 @@ enum class Verdict {
   beyond_data_range        // the operating temperature lies outside 140-330 K and the data decide nothing
 };
 
+// Highest pressure of the measured hydrate conditions behind the model, Pa
+// (methane at 302.1 K): above it no measurement checks a result, and the
+// result's notes say so (pressure-above-data).
+inline constexpr double kMeasuredPressureMaxPa = 74.291e6;
+
 // An operating temperature outside the data range is not computed:
 // at_temperature has no pressure (not converged, its notes say why), the
 // formation temperature at the pressure is searched as always, and the
 // verdict follows from the range's side. Above 330 K: outside the hydrate
 // region when the hydrate pressure at 330 K lies above the operating
 // pressure (the hydrate pressure rises with temperature), or, where that
-// search does not converge, at pressures up to 74.291 MPa (the measured
-// range: no natural-gas hydrate is stable above 330 K there); else
+// search does not converge, at pressures up to kMeasuredPressureMaxPa (the
+// measured range: no natural-gas hydrate is stable above 330 K there); else
 // beyond_data_range. Below 140 K: hydrate_risk when the formation
 // temperature lies in the range or above it, else beyond_data_range.
 struct OperatingMargin {

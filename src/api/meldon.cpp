@@ -62,6 +62,7 @@ double iceOf(float tice) {
 constexpr double kPaPerKpa = 1000.0;
 
 static_assert(kMaxCurveTemperatures == static_cast<std::size_t>(kMaxCurvePoints));
+static_assert(static_cast<float>(kMeasuredPressureMaxPa / 1.0e6) == kMeasuredPmaxMpa);
 
 // "12.5" for a message: the shortest decimal that reads back as the value.
 std::string number(double v) {

@@ -14,7 +14,7 @@ const OrganicModel& orgmodel(Organic g) {
 
 float x2org(Organic g, float w) {
   const float ng = w / orgmodel(g).mw;
-  const float nw = (1.0f - w) / kMwWaterOrg;
+  const float nw = (1.0f - w) / kMwWater;
   return ng / (ng + nw);
 }
 

@@ -25,9 +25,6 @@ struct OrganicModel {
   float wmax;          // highest weight fraction (salt-free) fitted
 };
 
-// Molar mass of water, g/mol.
-inline constexpr float kMwWaterOrg = 18.015f;
-
 // One row per Organic; unused terms are zero. c, d and tmin: fitted by
 // scripts/fit_inhibitors.py to the freezing points and water activities of
 // data/inhibitors/ (sources, fit and residuals in docs/inhibitors.md).

@@ -32,8 +32,13 @@ float solventShare(CompVec& x, int n) {
 
 }  // namespace
 
+// The correlation's intercept, 273.14 K, lies 0.01 K below kTicePure: it
+// is the correlation's fit to the freezing points of methanol solutions, and
+// with it an amount of 0 wt% methanol still gives 273.14 K. Kept as fitted.
+constexpr float kTfmeohAtZero = 273.14f;
+
 float tfmeoh(float w) {
-  return 273.14f - w * (54.25f + w * (119.96f + w * (150.67f * w - 96.18f)));
+  return kTfmeohAtZero - w * (54.25f + w * (119.96f + w * (150.67f * w - 96.18f)));
 }
 
 float tfmix(float tm, float ts) {

@@ -122,8 +122,8 @@ Notes tableNotes(const Table& t) {
 std::string unitsText(const UserUnits& u) {
   std::string s = "temperature " + std::string(tempLabel(u.t)) + ", pressure " + std::string(presLabel(u.p));
   if (isGauge(u.p)) {
-    return s + " (gauge, against an atmosphere of 1.01325 bar = " + shortest(presFactor(u.p)) + " " +
-           std::string(presLabel(absoluteUnit(u.p))) + ")";
+    return s + " (gauge, against an atmosphere of " + shortest(kBarPerAtm) +
+           " bar = " + shortest(presFactor(u.p)) + " " + std::string(presLabel(absoluteUnit(u.p))) + ")";
   }
   return s + " (absolute)";
 }

@@ -13,8 +13,6 @@ namespace meldon {
 
 namespace {
 
-// Reference temperature of delta mu0, K.
-constexpr float kTref = 273.15f;
 // Volume change of water on freezing, cm3/mol.
 constexpr float kDvFreeze = 1.598f;
 // cal per cm3 atm.
@@ -26,8 +24,6 @@ constexpr float kSumCap = 0.8f;
 constexpr float kNoFormLambda = -0.001f;
 // Residual at which the search has converged.
 constexpr float kResTol = 0.0001f;
-// Evaluations after which the search gives up (k > kMaxIter).
-constexpr int kMaxIter = 1000;
 // A secant estimate above this (atm) restarts the search at a low pressure.
 constexpr float kPmax = 10000.0f;
 // Pressure increment of each restart, atm.
@@ -123,7 +119,7 @@ HydResidual hydres(State& st, float t, float p, int n, const CompVec& z, int s) 
   const float lnaw = awater(st, n, t, p, st.hyd.fug);
   const float ih = dhterm(st, t, s);
   const float iv = dvterm(st, t, p, s);
-  res.dmul = (hs.dmu0 / kTref - ih + iv - kRgasSolver * lnaw) / kRgasSolver;
+  res.dmul = (hs.dmu0 / kTicePure - ih + iv - kRgasSolver * lnaw) / kRgasSolver;
   return res;
 }
 
@@ -144,7 +140,7 @@ SearchStep secstp(SecantSearch& sr, float pk, float fk, float pstep, float& pnex
     pnext = pk;
     return SearchStep::converged;
   }
-  if (sr.k > kMaxIter) {
+  if (sr.k > kSecantMaxIter) {
     pnext = pnew;
     return SearchStep::limit;
   }

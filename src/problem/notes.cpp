@@ -1,10 +1,13 @@
 #include "problem/notes.h"
 
 #include <cctype>
+#include <cmath>
 #include <memory>
 
 #include "data/constants.h"
 #include "data/tables.h"
+#include "hydrate/langmuir.h"
+#include "hydrate/solver.h"
 #include "problem/limits.h"
 #include "problem/text.h"
 #include "problem/units.h"
@@ -52,6 +55,32 @@ const std::string kAboveDataRangeText =
     shortest(kTdataMax) + " K or, where that search does not converge, at most " +
     shortest(kMeasuredPmaxMpa) + " MPa (the measured range); otherwise it has no verdict";
 
+// "1e9" for a power of ten.
+std::string powerOfTen(float v) {
+  return "1e" + std::to_string(std::lround(std::log10(v)));
+}
+
+const std::string kSolubilityLabel = "salt above its solubility at " + shortest(kSaltSolubilityC) + " C";
+const std::string kSolubilityText = "more salt than water dissolves at " + shortest(kSaltSolubilityC) +
+                                    " C: the brine model is used beyond saturation";
+
+const std::string kLangmuirCappedText = "a Langmuir constant was capped (integral of " +
+                                        powerOfTen(kSimpOverflow) + " or more replaced by " +
+                                        shortest(kSimpHuge) +
+                                        "): the hydrate pressure jumps with it, and rich gases zigzag "
+                                        "between structures at low temperature";
+
+const std::string kAboveMeasuredPressureText = "pressure above the measured range (" +
+                                               shortest(kMeasuredPmaxMpa) +
+                                               " MPa, the highest point of data/hydrate_measurements.csv)";
+
+const std::string kSearchLimitText =
+    "a search stopped at its limit: the hydrate pressure search of a structure at " +
+    std::to_string(kSecantMaxIter + 1) +
+    " evaluations, the formation temperature at the end of the data range or at its evaluation cap, or the "
+    "methanol dose at " +
+    shortest(kMethanolMaxPct) + " wt%";
+
 const std::string kBelowDataRangeText =
     "operating temperature below the data range (" + inEveryUnit(kTdataMin) +
     "): no hydrate pressure is computed there; the point is at risk when the formation temperature at its "
@@ -64,17 +93,11 @@ const NoteInfo kNoteInfo[kNoteCount] = {
      "methanol with salt: here the salt lowers the hydrate pressure, so that adding it raises the "
      "methanol needed: it keeps the water liquid where without it the water would be ice, and just above "
      "the depressed ice point the liquid-water branch lies below the ice branch"},
-    {kNoteSaltAboveSolubility, 3, "salt-above-solubility", "salt above its solubility at 25 C",
-     "more salt than water dissolves at 25 C: the brine model is used beyond saturation"},
-    {kNoteLangmuirCapped, 4, "langmuir-capped", "Langmuir constant capped",
-     "a Langmuir constant was capped (integral above 1e9 replaced by 50): the hydrate pressure jumps "
-     "with it, and rich gases zigzag between structures at low temperature"},
+    {kNoteSaltAboveSolubility, 3, "salt-above-solubility", kSolubilityLabel, kSolubilityText},
+    {kNoteLangmuirCapped, 4, "langmuir-capped", "Langmuir constant capped", kLangmuirCappedText},
     {kNoteAboveMeasuredPressure, 5, "pressure-above-data", "pressure above the measured range",
-     "pressure above the measured range (74.291 MPa, the highest point of data/hydrate_measurements.csv)"},
-    {kNoteSearchLimit, 6, "search-limit", "search stopped at its limit",
-     "a search stopped at its limit: the hydrate pressure search of a structure at 1001 evaluations, the "
-     "formation "
-     "temperature at the end of the data range or at its evaluation cap, or the methanol dose at 50 wt%"},
+     kAboveMeasuredPressureText},
+    {kNoteSearchLimit, 6, "search-limit", "search stopped at its limit", kSearchLimitText},
     {kNoteAboveQuadruplePoint, 7, "above-quadruple-point", "pure former liquid above its quadruple point",
      kQuadruplePointText},
     {kNoteAboveDataRange, 8, "above-data-range", "temperature above the data range", kAboveDataRangeText},

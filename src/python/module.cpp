@@ -759,19 +759,21 @@ PYBIND11_MODULE(meldon, m) {
       "The hydrate formation temperature (K) at pressure_pa (Pa): the highest temperature in\n"
       "140-330 K at which the hydrate pressure equals it; hydrates form below it.");
 
-  m.def(
-      "operating_margin",
-      [](const GasArg& gas, const RealArg& t, const RealArg& p, const InhibitorArg& inh) {
-        return atOperatingPoint(gas, t, p, inh, api::operatingMargin);
-      },
-      "gas"_a, "temperature_k"_a, "pressure_pa"_a, "inhibitor"_a = py::none(),
+  const std::string marginDoc =
       "operating_margin(gas, temperature_k, pressure_pa, inhibitor=None) -> OperatingMargin\n\n"
       "How far the operating point (temperature_k in K, pressure_pa in Pa) lies from the hydrate\n"
       "region: the hydrate point at its temperature, the formation temperature at its pressure, the\n"
       "verdict and the subcooling (K). A temperature outside 140-330 K is taken (above 0 K): no\n"
       "hydrate pressure is computed there, and above 330 K the point is outside the region where\n"
-      "the hydrate pressure at 330 K lies above pressure_pa (or, where that search fails, up to\n"
-      "74.291 MPa), else the verdict is beyond_data_range; a note says why.");
+      "the hydrate pressure at 330 K lies above pressure_pa (or, where that search fails, up to\n" +
+      pyRepr(api::kMeasuredPressureMaxPa / 1.0e6) +
+      " MPa), else the verdict is beyond_data_range; a note says why.";
+  m.def(
+      "operating_margin",
+      [](const GasArg& gas, const RealArg& t, const RealArg& p, const InhibitorArg& inh) {
+        return atOperatingPoint(gas, t, p, inh, api::operatingMargin);
+      },
+      "gas"_a, "temperature_k"_a, "pressure_pa"_a, "inhibitor"_a = py::none(), marginDoc.c_str());
 
   m.def(
       "methanol_dose",
