@@ -183,16 +183,20 @@ class Inhibitor {
 
 // A remark on a result: where it rests on a weak spot of the model or of a
 // search. code: a short fixed identifier, the same as meldon-batch writes in
-// its notes column ("salt-raises-methanol", "salt-above-solubility",
-// "langmuir-capped", "pressure-above-data", "search-limit",
-// "above-quadruple-point", "above-data-range", "below-data-range",
-// "split-missed"), or "no-convergence" (no pressure), or
-// "calculation-message" (a line the calculation wrote); text: a sentence
+// its notes column ("salt_raises_methanol", "salt_above_solubility",
+// "langmuir_capped", "pressure_above_data", "search_limit",
+// "above_quadruple_point", "above_data_range", "below_data_range",
+// "split_missed"), or "no_convergence" (no pressure), or
+// "calculation_message" (a line the calculation wrote); text: a sentence
 // for a reader.
 struct Note {
   std::string code;
   std::string text;
 };
+
+// The hydrate structure: structure I or II (the values are the structures'
+// numbers).
+enum class Structure { I = 1, II = 2 };
 
 // The hydrate equilibrium at one temperature.
 struct HydratePoint {
@@ -200,9 +204,9 @@ struct HydratePoint {
   // Hydrate equilibrium pressure of the structure reported; NaN when the
   // pressure search did not converge.
   double pressure_pa = std::numeric_limits<double>::quiet_NaN();
-  // 1 (structure I) or 2 (structure II): of the structures the gas can
-  // form, the one with the lower pressure; 0 when not converged.
-  int structure = 0;
+  // Of the structures the gas can form, the one with the lower pressure;
+  // none when not converged.
+  std::optional<Structure> structure;
   // Phase condition at equilibrium: the phases beside the hydrate (H), ice
   // (I) and/or liquid water (Lw), vapour (V), hydrocarbon liquid (Lhc), e.g.
   // "Lw-H-V", "I-H-V", "Lw-H-V-Lhc"; empty when not converged. One fluid
@@ -250,7 +254,7 @@ enum class Verdict {
 
 // Highest pressure of the measured hydrate conditions behind the model, Pa
 // (methane at 302.1 K): above it no measurement checks a result, and the
-// result's notes say so (pressure-above-data).
+// result's notes say so (pressure_above_data).
 inline constexpr double kMeasuredPressureMaxPa = 74.291e6;
 
 // An operating temperature outside the data range is not computed:
@@ -364,6 +368,14 @@ double icePoint(const Gas& gas, const Inhibitor& inhibitor = Inhibitor());
 // the salts (ids 1-8).
 std::vector<std::string> componentNames();
 std::vector<std::string> saltNames();
+
+// The code of a value: the word meldon-batch writes for it in its JSON
+// documents and CSV files, and the name of the value in the Python module
+// ("below_range", "hydrate_risk", "II").
+std::string to_string(FormationStatus status);
+std::string to_string(Verdict verdict);
+std::string to_string(DoseStatus status);
+std::string to_string(Structure structure);
 
 // The version of the library, "major.minor.patch".
 std::string version();

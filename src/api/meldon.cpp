@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "data/tables.h"
+#include "problem/codes.h"
 #include "problem/curve.h"
 #include "problem/feed.h"
 #include "problem/inhibitor.h"
@@ -62,6 +63,30 @@ double iceOf(float tice) {
 constexpr double kPaPerKpa = 1000.0;
 
 static_assert(kMaxCurveTemperatures == static_cast<std::size_t>(kMaxCurvePoints));
+
+// The library's enums list the values of the problem layer's (problem/codes.h)
+// in the same order, so that a value converts by its number; the asserts
+// keep the two in step.
+template <typename To, typename From>
+constexpr To as(From v) {
+  return static_cast<To>(static_cast<int>(v));
+}
+static_assert(as<FormationStatus>(meldon::FormationStatus::found) == FormationStatus::found);
+static_assert(as<FormationStatus>(meldon::FormationStatus::belowRange) == FormationStatus::below_range);
+static_assert(as<FormationStatus>(meldon::FormationStatus::aboveRange) == FormationStatus::above_range);
+static_assert(as<FormationStatus>(meldon::FormationStatus::noConvergence) == FormationStatus::no_convergence);
+static_assert(as<FormationStatus>(meldon::FormationStatus::searchLimit) == FormationStatus::search_limit);
+static_assert(as<DoseStatus>(meldon::DoseStatus::noneNeeded) == DoseStatus::none_needed);
+static_assert(as<DoseStatus>(meldon::DoseStatus::found) == DoseStatus::found);
+static_assert(as<DoseStatus>(meldon::DoseStatus::notEnough) == DoseStatus::not_enough);
+static_assert(as<DoseStatus>(meldon::DoseStatus::noConvergence) == DoseStatus::no_convergence);
+static_assert(as<DoseStatus>(meldon::DoseStatus::beyondDataRange) == DoseStatus::beyond_data_range);
+static_assert(as<Verdict>(meldon::Verdict::hydrateRisk) == Verdict::hydrate_risk);
+static_assert(as<Verdict>(meldon::Verdict::outsideHydrateRegion) == Verdict::outside_hydrate_region);
+static_assert(as<Verdict>(meldon::Verdict::noConvergence) == Verdict::no_convergence);
+static_assert(as<Verdict>(meldon::Verdict::beyondDataRange) == Verdict::beyond_data_range);
+static_assert(as<Structure>(meldon::Structure::I) == Structure::I);
+static_assert(as<Structure>(meldon::Structure::II) == Structure::II);
 static_assert(static_cast<float>(kMeasuredPressureMaxPa / 1.0e6) == kMeasuredPmaxMpa);
 
 // "12.5" for a message: the shortest decimal that reads back as the value.
@@ -154,7 +179,7 @@ std::vector<Note> notesOf(const Point& p, Notes found, std::string_view messages
   std::vector<Note> notes;
   // A point outside the data range is not computed (its notes say why).
   if (!p.converged && inDataRange(p.tempk)) {
-    notes.push_back({"no-convergence",
+    notes.push_back({"no_convergence",
                      "the hydrate pressure search stopped without converging (at its iteration limit, or "
                      "because the structure does not form here): there is no pressure"});
   }
@@ -162,7 +187,7 @@ std::vector<Note> notesOf(const Point& p, Notes found, std::string_view messages
     if ((found & n.bit) != 0) notes.push_back({std::string(n.code), std::string(n.text)});
   }
   for (const std::string_view l : split(messages, '\n')) {
-    if (!trim(l).empty()) notes.push_back({"calculation-message", std::string(trim(l))});
+    if (!trim(l).empty()) notes.push_back({"calculation_message", std::string(trim(l))});
   }
   return notes;
 }
@@ -172,7 +197,7 @@ HydratePoint pointOf(const Point& p, float tice, Notes found, std::string_view m
   h.temperature_k = static_cast<double>(p.tempk);
   h.converged = p.converged;
   h.pressure_pa = p.converged ? pascalOf(p.peq) : kNaN;
-  h.structure = p.converged ? p.istruc : 0;
+  if (p.converged) h.structure = as<Structure>(structureOf(p.istruc));
   if (p.converged) h.phase = std::string(phaseLabel(p.iphase, p.tempk, tice));
   h.notes = notesOf(p, found, messages);
   return h;
@@ -192,43 +217,11 @@ HydratePoint pointAt(Run& run, float tk) {
 
 FormationTemperature formationOf(const Formation& f, float tice, Notes found) {
   FormationTemperature r;
-  switch (f.status) {
-    case Search::found:
-      r.status = FormationStatus::found;
-      break;
-    case Search::belowRange:
-      r.status = FormationStatus::below_range;
-      break;
-    case Search::aboveRange:
-      r.status = FormationStatus::above_range;
-      break;
-    case Search::noConvergence:
-      r.status = FormationStatus::no_convergence;
-      break;
-    case Search::limit:
-      r.status = FormationStatus::search_limit;
-      break;
-  }
-  r.temperature_k = f.status == Search::found ? static_cast<double>(f.at.tempk) : kNaN;
+  r.status = as<FormationStatus>(f.status);
+  r.temperature_k = f.status == meldon::FormationStatus::found ? static_cast<double>(f.at.tempk) : kNaN;
   r.point = pointOf(f.at, tice, found);
   r.evaluations = f.nEval;
   return r;
-}
-
-DoseStatus doseStatusOf(meldon::DoseStatus s) {
-  switch (s) {
-    case meldon::DoseStatus::noneNeeded:
-      return DoseStatus::none_needed;
-    case meldon::DoseStatus::found:
-      return DoseStatus::found;
-    case meldon::DoseStatus::notEnough:
-      return DoseStatus::not_enough;
-    case meldon::DoseStatus::beyondRange:
-      return DoseStatus::beyond_data_range;
-    case meldon::DoseStatus::noConvergence:
-      break;
-  }
-  return DoseStatus::no_convergence;
 }
 
 }  // namespace
@@ -412,11 +405,9 @@ OperatingMargin operatingMargin(const Gas& gas, double temperature_k, double pre
   r.at_temperature = pointOf(mg.here, run->model.tice, found);
   r.at_temperature.temperature_k = given(tk);
   r.formation = formationOf(mg.formation, run->model.tice, found);
-  r.verdict = mg.verdict == meldon::Verdict::risk          ? Verdict::hydrate_risk
-              : mg.verdict == meldon::Verdict::outside     ? Verdict::outside_hydrate_region
-              : mg.verdict == meldon::Verdict::beyondRange ? Verdict::beyond_data_range
-                                                           : Verdict::no_convergence;
-  r.subcooling_k = mg.formation.status == Search::found ? static_cast<double>(mg.subcooling) : kNaN;
+  r.verdict = as<Verdict>(mg.verdict);
+  r.subcooling_k =
+      mg.formation.status == meldon::FormationStatus::found ? static_cast<double>(mg.subcooling) : kNaN;
   return r;
 }
 
@@ -436,7 +427,7 @@ MethanolDose methanolDose(const Gas& gas, double temperature_k, double pressure_
     return h;
   };
   MethanolDose r;
-  r.status = doseStatusOf(d.status);
+  r.status = as<DoseStatus>(d.status);
   r.methanol_wt_percent = d.tenths / 10.0;
   r.point = named(d.at, d.tenths);
   if (d.status == meldon::DoseStatus::found) r.below = named(d.below, d.tenths - 1);
@@ -458,6 +449,22 @@ std::vector<std::string> saltNames() {
   std::vector<std::string> names;
   for (int id = 1; id <= kNumSalts; ++id) names.emplace_back(saltName(id));
   return names;
+}
+
+std::string to_string(FormationStatus s) {
+  return std::string(code(as<meldon::FormationStatus>(s)));
+}
+
+std::string to_string(Verdict v) {
+  return std::string(code(as<meldon::Verdict>(v)));
+}
+
+std::string to_string(DoseStatus s) {
+  return std::string(code(as<meldon::DoseStatus>(s)));
+}
+
+std::string to_string(Structure s) {
+  return std::string(code(as<meldon::Structure>(s)));
 }
 
 std::string version() {

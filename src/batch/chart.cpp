@@ -71,7 +71,9 @@ std::string diamondAt(double x, double y, std::string_view colour) {
 }
 
 std::string_view verdictColour(Verdict v) {
-  return v == Verdict::risk ? kRiskColour : v == Verdict::outside ? kOutsideColour : kUnknownColour;
+  return v == Verdict::hydrateRisk            ? kRiskColour
+         : v == Verdict::outsideHydrateRegion ? kOutsideColour
+                                              : kUnknownColour;
 }
 
 // Contiguous runs of converged points, in pixels.
@@ -196,7 +198,9 @@ std::string chartSvg(const Chart& c) {
   }
   if (anyChange) {
     legend.push_back({Legend::Swatch::diamond, std::string(kLabelColour),
-                      "structure change (I to II or II to I) between two computed points"});
+                      "structure change (" + std::string(text(Structure::I)) + " to " +
+                          std::string(text(Structure::II)) + " or " + std::string(text(Structure::II)) +
+                          " to " + std::string(text(Structure::I)) + ") between two computed points"});
   }
   if (anyFailed) {
     legend.push_back({Legend::Swatch::cross, std::string(kLabelColour),
@@ -210,16 +214,14 @@ std::string chartSvg(const Chart& c) {
     if (c.entry >= 0)
       legend.push_back({Legend::Swatch::entry, std::string(kRiskColour), c.entryLabel + " (ringed)"});
   }
-  for (const Verdict v : {Verdict::risk, Verdict::outside, Verdict::unknown, Verdict::beyondRange}) {
+  for (const Verdict v : {Verdict::hydrateRisk, Verdict::outsideHydrateRegion, Verdict::noConvergence,
+                          Verdict::beyondDataRange}) {
     bool any = false;
     for (const ChartPoint& p : c.points) any = any || p.verdict == v;
     if (!any) continue;
-    const char* what = v == Verdict::risk          ? "HYDRATE RISK"
-                       : v == Verdict::outside     ? "OUTSIDE HYDRATE REGION"
-                       : v == Verdict::beyondRange ? "no verdict (beyond the data range)"
-                                                   : "no verdict (the search did not converge)";
-    legend.push_back({Legend::Swatch::dot, std::string(verdictColour(v)),
-                      std::string(c.profile ? "profile point: " : "operating point: ") + what});
+    legend.push_back(
+        {Legend::Swatch::dot, std::string(verdictColour(v)),
+         std::string(c.profile ? "profile point: " : "operating point: ") + std::string(text(v))});
   }
   for (const NoteInfo& i : kNoteInfo) {
     if ((notes & i.bit) == 0) continue;
@@ -425,7 +427,8 @@ std::string chartSvg(const Chart& c) {
       const double xm = (x + f.x(static_cast<double>(q.tuser))) / 2.0;
       const double ym = (y + f.y(std::log10(static_cast<double>(drawnPressure(pf, q.p.peq))))) / 2.0;
       s += diamondAt(xm, ym, kLabelColour);
-      const std::string change = q.p.istruc == 1 ? "I to II" : "II to I";
+      const std::string change =
+          std::string(text(structureOf(q.p.istruc))) + " to " + std::string(text(structureOf(r.p.istruc)));
       s += svgText(xm + 8.0, ym - 8.0, change, "font-size=\"10\" fill=\"" + std::string(kLabelColour) + "\"");
     }
   }
@@ -453,14 +456,14 @@ std::string chartSvg(const Chart& c) {
       };
       if (a.verdict == b.verdict) {
         piece(pa, pb,
-              a.verdict == Verdict::risk      ? inside
-              : a.verdict == Verdict::outside ? outside
-                                              : unknown);
+              a.verdict == Verdict::hydrateRisk            ? inside
+              : a.verdict == Verdict::outsideHydrateRegion ? outside
+                                                           : unknown);
       } else if (share >= 0.0f) {
         const double w = static_cast<double>(share);
         const Pt m{pa.x + w * (pb.x - pa.x), pa.y + w * (pb.y - pa.y)};
-        piece(pa, m, a.verdict == Verdict::risk ? inside : outside);
-        piece(m, pb, b.verdict == Verdict::risk ? inside : outside);
+        piece(pa, m, a.verdict == Verdict::hydrateRisk ? inside : outside);
+        piece(m, pb, b.verdict == Verdict::hydrateRisk ? inside : outside);
       } else {
         piece(pa, pb, unknown);
       }

@@ -49,7 +49,7 @@ std::vector<Cell> curveCells(const UserUnits& u, const Curve& cv, const CurveRow
   row.push_back(numberCell(r.tuser));
   if (r.p.converged) {
     row.push_back(numberCell(fromAtm(u.p, r.p.peq)));
-    row.push_back(textCell(structureName(r.p.istruc)));
+    row.push_back(textCell(std::string(code(structureOf(r.p.istruc)))));
     row.push_back(textCell(std::string(phaseLabel(r.p.iphase, r.p.tempk, cv.tice))));
   } else {
     row.insert(row.end(), {emptyCell(), emptyCell(), emptyCell()});

@@ -26,22 +26,6 @@ std::string pct(int tenths) {
   return std::string(trim(fixed(static_cast<float>(tenths) / 10.0f, 8, 1)));
 }
 
-std::string resultCode(DoseStatus s) {
-  switch (s) {
-    case DoseStatus::noneNeeded:
-      return "none-needed";
-    case DoseStatus::found:
-      return "found";
-    case DoseStatus::notEnough:
-      return "not-enough";
-    case DoseStatus::noConvergence:
-      return "no-convergence";
-    case DoseStatus::beyondRange:
-      return "beyond-data-range";
-  }
-  return "";
-}
-
 // The dose as the table shows it: "26.1", "0", ">50", "-".
 std::string doseShown(const Dose& d) {
   switch (d.status) {
@@ -52,7 +36,7 @@ std::string doseShown(const Dose& d) {
     case DoseStatus::notEnough:
       return ">50";
     case DoseStatus::noConvergence:
-    case DoseStatus::beyondRange:
+    case DoseStatus::beyondDataRange:
       return "-";
   }
   return "-";
@@ -60,7 +44,7 @@ std::string doseShown(const Dose& d) {
 
 bool doseOk(const Dose& d) {
   return d.status != DoseStatus::notEnough && d.status != DoseStatus::noConvergence &&
-         d.status != DoseStatus::beyondRange;
+         d.status != DoseStatus::beyondDataRange;
 }
 
 // The answer for one point in sentences, as it always was.
@@ -98,7 +82,7 @@ void printOne(std::ostream& out, const UserUnits& u, const DoseResult& r) {
           << pct(d.tenths) << " wt% methanol\n"
           << noteText;
       return;
-    case DoseStatus::beyondRange:
+    case DoseStatus::beyondDataRange:
       out << "Methanol needed at " << at << ": unknown; the point lies "
           << (r.tk > kTdataMax ? "above" : "below") << " the data range (" << tempText(u, kTdataMin) << " to "
           << tempText(u, kTdataMax) << ")\n"
@@ -117,7 +101,7 @@ int doseRank(const Dose& d) {
     case DoseStatus::notEnough:
       return 10000;
     case DoseStatus::noConvergence:
-    case DoseStatus::beyondRange:
+    case DoseStatus::beyondDataRange:
       return -1;
   }
   return -1;
@@ -178,7 +162,7 @@ int runInhibitor(const Problem& pb, const InhibitorArgs& a, std::ostream& out, s
       out << "\n";
       if (!posName.empty()) out << rjust(posName, wpos);
       out << rjust("T_" + tl, 10) << rjust("P_" + pl, 14) << rjust("Methanol_wt%", 14)
-          << rjust("P_hyd_" + pl, 16) << "  " << ljust("Result", 14) << "  Notes\n";
+          << rjust("P_hyd_" + pl, 16) << "  " << ljust("Result", 17) << "  Notes\n";
       Notes all = 0;
       const DoseResult* most = nullptr;
       for (const DoseResult& r : rs) {
@@ -188,8 +172,8 @@ int runInhibitor(const Problem& pb, const InhibitorArgs& a, std::ostream& out, s
         const std::string line = fixed(r.pt.t, 10, 2) + presCell(pb.u, r.pt.p, 14) +
                                  rjust(doseShown(r.d), 14) +
                                  (r.d.at.converged ? presField(pb.u, r.d.at.peq, 16) : rjust("-", 16)) + "  ";
-        const std::string result = resultCode(r.d.status);
-        out << (r.notes != 0 ? line + ljust(result, 14) + "  " + noteMarks(r.notes) : line + result) << "\n";
+        const std::string result(text(r.d.status));
+        out << (r.notes != 0 ? line + ljust(result, 17) + "  " + noteMarks(r.notes) : line + result) << "\n";
       }
       if (most != nullptr && doseRank(most->d) >= 0) {
         const std::string where = posName.empty()
@@ -225,7 +209,7 @@ int runInhibitor(const Problem& pb, const InhibitorArgs& a, std::ostream& out, s
     row.push_back(s == DoseStatus::found        ? numberCell(static_cast<float>(r.d.tenths) / 10.0f)
                   : s == DoseStatus::noneNeeded ? numberCell(0.0f)
                                                 : emptyCell());
-    row.push_back(textCell(resultCode(s)));
+    row.push_back(textCell(std::string(code(s))));
     row.push_back(r.d.at.converged ? numberCell(fromAtm(pb.u.p, r.d.at.peq)) : emptyCell());
     row.push_back(notesCell(r.notes));
     table.rows.push_back(row);

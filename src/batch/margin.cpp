@@ -38,22 +38,16 @@ bool marginsComplete(const std::vector<MarginResult>& rs) {
   for (const MarginResult& r : rs) {
     // Beyond the data range the verdict is the result.
     if (!inDataRange(r.tk)) {
-      if (r.mg.verdict != Verdict::risk && r.mg.verdict != Verdict::outside) return false;
+      if (r.mg.verdict != Verdict::hydrateRisk && r.mg.verdict != Verdict::outsideHydrateRegion) return false;
       continue;
     }
-    const Search s = r.mg.formation.status;
-    if (!r.mg.here.converged || !(s == Search::found || s == Search::belowRange || s == Search::aboveRange)) {
+    const FormationStatus s = r.mg.formation.status;
+    if (!r.mg.here.converged || !(s == FormationStatus::found || s == FormationStatus::belowRange ||
+                                  s == FormationStatus::aboveRange)) {
       return false;
     }
   }
   return true;
-}
-
-std::string verdictText(Verdict v) {
-  return v == Verdict::risk          ? "HYDRATE RISK"
-         : v == Verdict::outside     ? "OUTSIDE HYDRATE REGION"
-         : v == Verdict::beyondRange ? "BEYOND DATA RANGE"
-                                     : "NO CONVERGENCE";
 }
 
 namespace {
@@ -81,12 +75,12 @@ void printMargins(std::ostream& out, const UserUnits& u, const std::vector<Margi
     const Point& here = r.mg.here;
     const Formation& f = r.mg.formation;
     std::string thyd, dt;
-    if (f.status == Search::found) {
+    if (f.status == FormationStatus::found) {
       thyd = fixed(fromKelvin(u.t, f.at.tempk), 12, 2);
       // A difference of temperatures: the degrees of the user's scale.
       dt = fixed(r.mg.subcooling * degreesPerKelvin(u.t), 15, 2);
-    } else if (f.status == Search::belowRange || f.status == Search::aboveRange) {
-      const bool below = f.status == Search::belowRange;
+    } else if (f.status == FormationStatus::belowRange || f.status == FormationStatus::aboveRange) {
+      const bool below = f.status == FormationStatus::belowRange;
       const float bound = fromKelvin(u.t, below ? kTdataMin : kTdataMax);
       const std::string sign = below ? "<" : ">";
       thyd = rjust(sign + std::string(trim(fixed(bound, 12, 2))), 12);
@@ -97,7 +91,7 @@ void printMargins(std::ostream& out, const UserUnits& u, const std::vector<Margi
     }
     all |= r.notes;
     const std::string phyd = here.converged ? presField(u, here.peq, 16) : rjust("-", 16);
-    const std::string verdict = verdictText(r.mg.verdict);
+    const std::string verdict(text(r.mg.verdict));
     if (!posName.empty()) out << rjust(r.pt.positionText, wpos);
     out << fixed(r.pt.t, 10, 2) << presCell(u, r.pt.p, 14) << phyd << thyd << dt << "  "
         << (r.notes != 0 ? ljust(verdict, 22) + "  " + noteMarks(r.notes) : verdict) << "\n";
@@ -122,7 +116,7 @@ Table marginTable(const UserUnits& u, const std::vector<MarginResult>& rs, const
   t.columns = marginColumns(u, posName);
   for (const MarginResult& r : rs) {
     const Formation& f = r.mg.formation;
-    const bool found = f.status == Search::found;
+    const bool found = f.status == FormationStatus::found;
     std::vector<Cell> row;
     if (!posName.empty()) row.push_back(numberCell(r.pt.position));
     row.push_back(numberCell(r.pt.t));
@@ -130,7 +124,7 @@ Table marginTable(const UserUnits& u, const std::vector<MarginResult>& rs, const
     row.push_back(r.mg.here.converged ? numberCell(fromAtm(u.p, r.mg.here.peq)) : emptyCell());
     row.push_back(found ? numberCell(fromKelvin(u.t, f.at.tempk)) : emptyCell());
     row.push_back(found ? numberCell(r.mg.subcooling * degreesPerKelvin(u.t)) : emptyCell());
-    row.push_back(textCell(verdictText(r.mg.verdict)));
+    row.push_back(textCell(std::string(code(r.mg.verdict))));
     row.push_back(notesCell(r.notes));
     t.rows.push_back(row);
   }
@@ -142,7 +136,7 @@ Series backgroundCurve(Model& m, const Problem& pb, const std::vector<MarginResu
   for (const MarginResult& r : rs) {
     lo = std::min(lo, r.tk);
     hi = std::max(hi, r.tk);
-    if (r.mg.formation.status == Search::found) {
+    if (r.mg.formation.status == FormationStatus::found) {
       lo = std::min(lo, r.mg.formation.at.tempk);
       hi = std::max(hi, r.mg.formation.at.tempk);
     }

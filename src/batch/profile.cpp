@@ -40,7 +40,7 @@ enum EntryMember { kRow, kStartsInside, kAfter, kInterpolated };
 // "4.00 C, 70.0000 bar, subcooling 1.20 C" for a point at risk.
 std::string pointWords(const UserUnits& u, const MarginResult& r) {
   std::string s = tempText(u, r.tk) + ", " + presText(u, r.patm);
-  if (r.mg.formation.status == Search::found) {
+  if (r.mg.formation.status == FormationStatus::found) {
     s += ", subcooling " + std::string(trim(fixed(r.mg.subcooling * degreesPerKelvin(u.t), 12, 2))) + " " +
          std::string(tempLabel(u.t));
   }

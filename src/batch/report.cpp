@@ -10,10 +10,6 @@
 
 namespace meldon::batch {
 
-std::string structureName(int istruc) {
-  return istruc == 1 ? "I" : (istruc == 2 ? "II" : "H");
-}
-
 std::string ljust(const std::string& s, int w) {
   return static_cast<int>(s.size()) >= w ? s : s + blanks(w - static_cast<int>(s.size()));
 }
@@ -99,7 +95,7 @@ std::string curveTable(const UserUnits& u, const std::vector<CurveRow>& rows, fl
   for (const CurveRow& r : rows) {
     s += fixed(r.tuser, 10, 2);
     if (r.p.converged) {
-      s += presField(u, r.p.peq, wp) + "  " + ljust(structureName(r.p.istruc), 9) + "  " +
+      s += presField(u, r.p.peq, wp) + "  " + ljust(std::string(text(structureOf(r.p.istruc))), 9) + "  " +
            ljust(std::string(phaseLabel(r.p.iphase, r.p.tempk, tice)), 12) + "  ";
     } else {
       s += rjust("-", wp) + "  " + ljust("-", 9) + "  " + ljust("-", 12) + "  ";

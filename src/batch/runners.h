@@ -111,7 +111,7 @@ std::string iceText(const UserUnits& u, float tice);
 // The ice point for a JSON document: null beyond the data range.
 void iceJson(JsonWriter& w, const UserUnits& u, float tice);
 // The formation temperature at patm in words; false when there is none.
-bool formationText(const Formation& f, const UserUnits& u, float patm, float tice, std::string& text);
+bool formationText(const Formation& f, const UserUnits& u, float patm, float tice, std::string& sentence);
 // The points of a --points, --profile or --pressures file.
 PointsText readPointsFile(const std::string& option, const std::string& path, PointsLayout layout,
                           const UserUnits& u);

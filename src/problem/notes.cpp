@@ -89,20 +89,20 @@ const std::string kBelowDataRangeText =
 }  // namespace
 
 const NoteInfo kNoteInfo[kNoteCount] = {
-    {kNoteSaltRaisesMethanol, 2, "salt-raises-methanol", "salt raises the methanol needed",
+    {kNoteSaltRaisesMethanol, 2, "salt_raises_methanol", "salt raises the methanol needed",
      "methanol with salt: here the salt lowers the hydrate pressure, so that adding it raises the "
      "methanol needed: it keeps the water liquid where without it the water would be ice, and just above "
      "the depressed ice point the liquid-water branch lies below the ice branch"},
-    {kNoteSaltAboveSolubility, 3, "salt-above-solubility", kSolubilityLabel, kSolubilityText},
-    {kNoteLangmuirCapped, 4, "langmuir-capped", "Langmuir constant capped", kLangmuirCappedText},
-    {kNoteAboveMeasuredPressure, 5, "pressure-above-data", "pressure above the measured range",
+    {kNoteSaltAboveSolubility, 3, "salt_above_solubility", kSolubilityLabel, kSolubilityText},
+    {kNoteLangmuirCapped, 4, "langmuir_capped", "Langmuir constant capped", kLangmuirCappedText},
+    {kNoteAboveMeasuredPressure, 5, "pressure_above_data", "pressure above the measured range",
      kAboveMeasuredPressureText},
-    {kNoteSearchLimit, 6, "search-limit", "search stopped at its limit", kSearchLimitText},
-    {kNoteAboveQuadruplePoint, 7, "above-quadruple-point", "pure former liquid above its quadruple point",
+    {kNoteSearchLimit, 6, "search_limit", "search stopped at its limit", kSearchLimitText},
+    {kNoteAboveQuadruplePoint, 7, "above_quadruple_point", "pure former liquid above its quadruple point",
      kQuadruplePointText},
-    {kNoteAboveDataRange, 8, "above-data-range", "temperature above the data range", kAboveDataRangeText},
-    {kNoteBelowDataRange, 9, "below-data-range", "temperature below the data range", kBelowDataRangeText},
-    {kNoteSplitMissed, 10, "split-missed", "fluid split missed by the flash",
+    {kNoteAboveDataRange, 8, "above_data_range", "temperature above the data range", kAboveDataRangeText},
+    {kNoteBelowDataRange, 9, "below_data_range", "temperature below the data range", kBelowDataRangeText},
+    {kNoteSplitMissed, 10, "split_missed", "fluid split missed by the flash",
      "the fluid splits into vapour and hydrocarbon liquid here (by the tangent-plane stability test), but "
      "the "
      "flash of the pressure search stopped at two equal phases, its trivial solution: the hydrate pressure "
@@ -193,7 +193,8 @@ Notes pressureNotes(float patm) {
 
 Notes formationNotes(const Formation& f) {
   Notes n = pointNotes(f.at);
-  if (f.status == Search::belowRange || f.status == Search::aboveRange || f.status == Search::limit) {
+  if (f.status == FormationStatus::belowRange || f.status == FormationStatus::aboveRange ||
+      f.status == FormationStatus::searchLimit) {
     n |= kNoteSearchLimit;
   }
   return n;
@@ -231,7 +232,7 @@ int doseRank(const Dose& d) {
     case DoseStatus::notEnough:
       return kDoseMaxTenths + 1;
     case DoseStatus::noConvergence:
-    case DoseStatus::beyondRange:
+    case DoseStatus::beyondDataRange:
       return -1;
   }
   return -1;
@@ -254,7 +255,7 @@ Notes doseNotes(Model& m, const Dose& d, float tempk, float patm) {
 
 Notes formationResultNotes(Model& m, const Formation& f, float patm) {
   Notes n = inhibitorNotes(m.inh) | formationNotes(f) | pressureNotes(patm) | quadrupleNotes(m, f.at);
-  if (f.status == Search::found) n |= saltMethanolNotes(m, f.at);
+  if (f.status == FormationStatus::found) n |= saltMethanolNotes(m, f.at);
   return n;
 }
 

@@ -226,7 +226,7 @@ Formation refine(Model& m, float lnp, Point lo, Point hi, Formation res) {
     const float tol1 = 2.0f * kEps * std::fabs(b) + 0.5f * kTol;
     const float xm = 0.5f * (c - b);
     if (std::fabs(xm) <= tol1 || fb == 0.0f) {
-      res.status = Search::found;
+      res.status = FormationStatus::found;
       res.at = pb;
       res.tlo = fb == 0.0f ? b : std::min(b, c);
       res.thi = fb == 0.0f ? b : std::max(b, c);
@@ -268,14 +268,14 @@ Formation refine(Model& m, float lnp, Point lo, Point hi, Formation res) {
     const float next = std::fabs(d) > tol1 ? b + d : b + std::copysign(tol1, xm);
     pb = pointNear(m, next, std::min(b, c), std::max(b, c), res.nEval);
     if (!pb.converged) {
-      res.status = Search::noConvergence;
+      res.status = FormationStatus::noConvergence;
       res.at = pb;
       return res;
     }
     b = pb.tempk;
     fb = residual(pb);
   }
-  res.status = Search::noConvergence;
+  res.status = FormationStatus::noConvergence;
   res.at = pb;
   return res;
 }
@@ -302,7 +302,7 @@ Part examine(Model& m, float patm, const Point& lo, const Point& hi, Formation& 
     // at or below P makes a crossing.
     if (!forms(lo, patm)) return Part::none;
     res = refine(m, std::log(patm), lo, hi, res);
-    return res.status == Search::found ? Part::crossing : Part::stop;
+    return res.status == FormationStatus::found ? Part::crossing : Part::stop;
   }
   if (hi.tempk - lo.tempk <= kTtolK) {
     // A change of branch narrower than the tolerance.
@@ -311,16 +311,16 @@ Part examine(Model& m, float patm, const Point& lo, const Point& hi, Formation& 
     res.tlo = lo.tempk;
     res.thi = hi.tempk;
     if (hi.converged) {
-      res.status = Search::found;
+      res.status = FormationStatus::found;
       res.jump = true;
       return Part::crossing;
     }
     // Hydrate forms at lo, and the solver fails just above it.
-    res.status = Search::noConvergence;
+    res.status = FormationStatus::noConvergence;
     return Part::stop;
   }
   if (res.nEval >= kMaxFormationEvals) {
-    res.status = Search::limit;
+    res.status = FormationStatus::searchLimit;
     res.at = lo;
     return Part::stop;
   }
@@ -349,7 +349,7 @@ Formation formationTemperature(Model& m, float patm) {
     const Point p = hydratePoint(m, t);
     ++res.nEval;
     if (!havePrev && forms(p, patm)) {
-      res.status = Search::aboveRange;  // P is reached even at 330 K
+      res.status = FormationStatus::aboveRange;  // P is reached even at 330 K
       res.at = p;
       return res;
     }
@@ -357,7 +357,7 @@ Formation formationTemperature(Model& m, float patm) {
       const Part part = examine(m, patm, p, prev, res);
       if (part != Part::none) return res;
       if (res.nEval >= kMaxFormationEvals) {
-        res.status = Search::limit;
+        res.status = FormationStatus::searchLimit;
         res.at = p;
         return res;
       }
@@ -385,20 +385,20 @@ Formation formationTemperature(Model& m, float patm) {
 
   // Down to 140 K without reaching P.
   if (upper.converged) {
-    res.status = Search::belowRange;  // hydrates form only colder
+    res.status = FormationStatus::belowRange;  // hydrates form only colder
     res.at = upper;
     return res;
   }
-  res.status = Search::noConvergence;
+  res.status = FormationStatus::noConvergence;
   res.at = prev;
   return res;
 }
 
 void includeHydratePoint(Formation& f, const Point& p, float patm) {
   if (!forms(p, patm)) return;
-  if (f.status == Search::found && p.tempk <= f.at.tempk) return;
-  if (f.status != Search::found && f.status != Search::belowRange) return;
-  f.status = Search::found;
+  if (f.status == FormationStatus::found && p.tempk <= f.at.tempk) return;
+  if (f.status != FormationStatus::found && f.status != FormationStatus::belowRange) return;
+  f.status = FormationStatus::found;
   f.at = p;
   f.tlo = p.tempk;
   f.thi = std::max(f.thi, p.tempk);
@@ -416,7 +416,7 @@ Dose methanolDose(Model& m, float tempk, float patm) {
     // Not computed: a hot point where no hydrate is stable, else no answer.
     res.at.tempk = tempk;
     const bool outside = tempk > kTdataMax && outsideAboveDataRange(m, patm);
-    res.status = outside ? DoseStatus::noneNeeded : DoseStatus::beyondRange;
+    res.status = outside ? DoseStatus::noneNeeded : DoseStatus::beyondDataRange;
     res.nEval = tempk > kTdataMax ? 1 : 0;
     return res;
   }

@@ -9,6 +9,7 @@
 
 #include "data/constants.h"
 #include "data/state.h"
+#include "problem/codes.h"
 #include "problem/feed.h"
 #include "problem/inhibitor.h"
 
@@ -80,15 +81,13 @@ Point hydratePoint(Model& m, float tempk);
 // ---------------------------------------------------------------------------
 // Formation temperature at a pressure.
 
-enum class Search { found, belowRange, aboveRange, noConvergence, limit };
-
 // Cap on the hydrate-pressure evaluations of one formation-temperature
 // search (a descent through 190 K with every branch change resolved stays
 // far below it).
 constexpr int kMaxFormationEvals = 600;
 
 struct Formation {
-  Search status = Search::noConvergence;
+  FormationStatus status = FormationStatus::noConvergence;
   Point at;           // found: the point reported; belowRange: the lowest
                       // converged point (hydrate pressure still above P);
                       // aboveRange: the point at 330 K; noConvergence: the
@@ -157,8 +156,6 @@ bool outsideAboveDataRange(Model& m, float patm);
 // Doses in tenths of a wt%, up to the 50 wt% limit of the methanol model.
 constexpr int kDoseMaxTenths = 500;
 
-enum class DoseStatus { noneNeeded, found, notEnough, noConvergence, beyondRange };
-
 struct Dose {
   DoseStatus status = DoseStatus::noConvergence;
   int tenths = 0;  // found: least dose in tenths of a wt%; other: dose concerned
@@ -173,7 +170,7 @@ struct Dose {
 // Bisection on the grid: the hydrate pressure grows with the dose. An
 // operating temperature outside the data range is not computed: above it,
 // none is needed where outsideAboveDataRange holds; else (and below the
-// range) beyondRange. at.tempk is tempk then, at not converged.
+// range) beyondDataRange. at.tempk is tempk then, at not converged.
 Dose methanolDose(Model& m, float tempk, float patm);
 // Hydrate pressure at tempk (K) with methanol weight fraction wmeoh in
 // place of the model's.

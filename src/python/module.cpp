@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -361,8 +362,8 @@ std::string pyRepr(double v) {
 struct Curve {
   py::array_t<double> temperature_k;
   py::array_t<double> pressure_pa;
-  py::array_t<int> structure;
-  py::object phase;  // NumPy array of str
+  py::object structure;  // NumPy array of str
+  py::object phase;      // NumPy array of str
   py::array_t<bool> converged;
   py::list notes;  // a list of Note per temperature
   double ice_point_k = 0.0;
@@ -374,26 +375,33 @@ Curve curveOf(api::HydrateCurve&& c) {
   Curve out;
   out.temperature_k = py::array_t<double>(n);
   out.pressure_pa = py::array_t<double>(n);
-  out.structure = py::array_t<int>(n);
   out.converged = py::array_t<bool>(n);
   auto t = out.temperature_k.mutable_unchecked<1>();
   auto p = out.pressure_pa.mutable_unchecked<1>();
-  auto s = out.structure.mutable_unchecked<1>();
   auto ok = out.converged.mutable_unchecked<1>();
-  py::list phases;
+  py::list structures, phases;
   for (py::ssize_t i = 0; i < n; ++i) {
     const api::HydratePoint& h = c.points[static_cast<std::size_t>(i)];
     t(i) = h.temperature_k;
     p(i) = h.pressure_pa;
-    s(i) = h.structure;
+    structures.append(h.structure ? api::to_string(*h.structure) : "");
     ok(i) = h.converged;
     phases.append(h.phase);
     out.notes.append(py::cast(h.notes));
   }
-  out.phase = py::module_::import("numpy").attr("array")(phases, "dtype"_a = "str");
+  const py::object array = py::module_::import("numpy").attr("array");
+  out.structure = array(structures, "dtype"_a = "str");
+  out.phase = array(phases, "dtype"_a = "str");
   out.ice_point_k = c.ice_point_k;
   out.points = std::move(c.points);
   return out;
+}
+
+// The values of a Python enum, named by their codes (api::to_string): the
+// words meldon-batch writes for them.
+template <typename E>
+void addValues(py::enum_<E>& e, std::initializer_list<std::pair<E, const char*>> values) {
+  for (const auto& [v, doc] : values) e.value(api::to_string(v).c_str(), v, doc);
 }
 
 // A study of an operating point (temperature_k, pressure_pa): the arguments
@@ -575,17 +583,21 @@ PYBIND11_MODULE(meldon, m) {
       });
 
   py::class_<api::Note>(m, "Note", "A remark on a result: a short code and a sentence.")
-      .def_readonly("code", &api::Note::code, "Fixed identifier, e.g. 'no-convergence'.")
+      .def_readonly("code", &api::Note::code, "Fixed identifier, e.g. 'no_convergence'.")
       .def_readonly("text", &api::Note::text, "The remark for a reader.")
       .def("__repr__", [](const api::Note& n) { return "meldon.Note('" + n.code + "', '" + n.text + "')"; });
+
+  py::enum_<api::Structure> structure(m, "Structure",
+                                      "A hydrate structure; int() of it is the structure's number (1 or 2).");
+  addValues(structure, {{api::Structure::I, "Structure I."}, {api::Structure::II, "Structure II."}});
 
   py::class_<api::HydratePoint>(m, "HydratePoint", "The hydrate equilibrium at one temperature.")
       .def_readonly("temperature_k", &api::HydratePoint::temperature_k, "Temperature, K.")
       .def_readonly("pressure_pa", &api::HydratePoint::pressure_pa,
                     "Hydrate equilibrium pressure, Pa; nan when the search did not converge.")
       .def_readonly("structure", &api::HydratePoint::structure,
-                    "Hydrate structure reported, 1 (I) or 2 (II): the one with the lower pressure; 0 when\n"
-                    "not converged.")
+                    "Hydrate structure reported, a Structure (I or II): the one with the lower pressure;\n"
+                    "None when not converged.")
       .def_readonly("phase", &api::HydratePoint::phase,
                     "Phase condition, e.g. 'Lw-H-V', 'I-H-V', 'Lw-H-V-Lhc' (I ice, Lw liquid water, H\n"
                     "hydrate, V vapour, Lhc hydrocarbon liquid); '' when not converged.")
@@ -593,7 +605,8 @@ PYBIND11_MODULE(meldon, m) {
       .def_readonly("notes", &api::HydratePoint::notes, "Remarks on the point: a list of Note.")
       .def("__repr__", [](const api::HydratePoint& p) {
         return "meldon.HydratePoint(temperature_k=" + pyRepr(p.temperature_k) +
-               ", pressure_pa=" + pyRepr(p.pressure_pa) + ", structure=" + std::to_string(p.structure) +
+               ", pressure_pa=" + pyRepr(p.pressure_pa) +
+               ", structure=" + (p.structure ? "Structure." + api::to_string(*p.structure) : "None") +
                ", phase='" + p.phase + "', converged=" + (p.converged ? "True" : "False") + ")";
       });
 
@@ -601,7 +614,8 @@ PYBIND11_MODULE(meldon, m) {
       .def_readonly("temperature_k", &Curve::temperature_k, "Temperatures, K (float64).")
       .def_readonly("pressure_pa", &Curve::pressure_pa,
                     "Hydrate equilibrium pressures, Pa (float64); nan where the search did not converge.")
-      .def_readonly("structure", &Curve::structure, "Structures, 1 (I) or 2 (II); 0 where not converged.")
+      .def_readonly("structure", &Curve::structure,
+                    "Structures, their codes 'I' or 'II' (str); '' where not converged.")
       .def_readonly("phase", &Curve::phase, "Phase conditions (str), '' where not converged.")
       .def_readonly("converged", &Curve::converged, "Whether each pressure search converged (bool).")
       .def_readonly("notes", &Curve::notes, "Remarks: one list of Note per temperature.")
@@ -610,16 +624,15 @@ PYBIND11_MODULE(meldon, m) {
       .def_readonly("points", &Curve::points, "The points as HydratePoint objects.")
       .def("__len__", [](const Curve& c) { return c.points.size(); });
 
-  py::enum_<api::FormationStatus>(m, "FormationStatus", "Outcome of a formation-temperature search.")
-      .value("found", api::FormationStatus::found, "The formation temperature lies within 140-330 K.")
-      .value("below_range", api::FormationStatus::below_range,
-             "Hydrates form at this pressure only below 140 K.")
-      .value("above_range", api::FormationStatus::above_range,
-             "Even at 330 K the hydrate pressure lies below this pressure.")
-      .value("no_convergence", api::FormationStatus::no_convergence,
-             "The pressure search failed where the answer lies.")
-      .value("search_limit", api::FormationStatus::search_limit,
-             "The search stopped at its limit of evaluations.");
+  py::enum_<api::FormationStatus> formationStatus(m, "FormationStatus",
+                                                  "Outcome of a formation-temperature search.");
+  addValues(
+      formationStatus,
+      {{api::FormationStatus::found, "The formation temperature lies within 140-330 K."},
+       {api::FormationStatus::below_range, "Hydrates form at this pressure only below 140 K."},
+       {api::FormationStatus::above_range, "Even at 330 K the hydrate pressure lies below this pressure."},
+       {api::FormationStatus::no_convergence, "The pressure search failed where the answer lies."},
+       {api::FormationStatus::search_limit, "The search stopped at its limit of evaluations."}});
 
   py::class_<api::FormationTemperature>(m, "FormationTemperature",
                                         "The hydrate formation temperature at a pressure.")
@@ -637,15 +650,16 @@ PYBIND11_MODULE(meldon, m) {
                ", temperature_k=" + pyRepr(f.temperature_k) + ")";
       });
 
-  py::enum_<api::Verdict>(m, "Verdict", "Where an operating point lies.")
-      .value("hydrate_risk", api::Verdict::hydrate_risk,
-             "At or below the formation temperature at the operating pressure: hydrates can form.")
-      .value("outside_hydrate_region", api::Verdict::outside_hydrate_region,
-             "Above the formation temperature at the operating pressure.")
-      .value("no_convergence", api::Verdict::no_convergence,
-             "Neither the formation temperature nor the hydrate pressure at the temperature is known.")
-      .value("beyond_data_range", api::Verdict::beyond_data_range,
-             "The operating temperature lies outside 140-330 K and the data decide nothing.");
+  py::enum_<api::Verdict> verdict(m, "Verdict", "Where an operating point lies.");
+  addValues(
+      verdict,
+      {{api::Verdict::hydrate_risk,
+        "At or below the formation temperature at the operating pressure: hydrates can form."},
+       {api::Verdict::outside_hydrate_region, "Above the formation temperature at the operating pressure."},
+       {api::Verdict::no_convergence,
+        "Neither the formation temperature nor the hydrate pressure at the temperature is known."},
+       {api::Verdict::beyond_data_range,
+        "The operating temperature lies outside 140-330 K and the data decide nothing."}});
 
   py::class_<api::OperatingMargin>(m, "OperatingMargin",
                                    "How far an operating point lies from the hydrate region.")
@@ -662,14 +676,14 @@ PYBIND11_MODULE(meldon, m) {
                ", subcooling_k=" + pyRepr(g.subcooling_k) + ")";
       });
 
-  py::enum_<api::DoseStatus>(m, "DoseStatus", "Outcome of a methanol-dose search.")
-      .value("none_needed", api::DoseStatus::none_needed,
-             "Without methanol the point lies outside the region.")
-      .value("found", api::DoseStatus::found, "The least dose on a 0.1 wt% grid.")
-      .value("not_enough", api::DoseStatus::not_enough, "Even 50 wt% leaves the point inside the region.")
-      .value("no_convergence", api::DoseStatus::no_convergence, "The pressure search failed at a dose.")
-      .value("beyond_data_range", api::DoseStatus::beyond_data_range,
-             "The operating temperature lies outside 140-330 K and no answer follows.");
+  py::enum_<api::DoseStatus> doseStatus(m, "DoseStatus", "Outcome of a methanol-dose search.");
+  addValues(doseStatus,
+            {{api::DoseStatus::none_needed, "Without methanol the point lies outside the region."},
+             {api::DoseStatus::found, "The least dose on a 0.1 wt% grid."},
+             {api::DoseStatus::not_enough, "Even 50 wt% leaves the point inside the region."},
+             {api::DoseStatus::no_convergence, "The pressure search failed at a dose."},
+             {api::DoseStatus::beyond_data_range,
+              "The operating temperature lies outside 140-330 K and no answer follows."}});
 
   py::class_<api::MethanolDose>(m, "MethanolDose",
                                 "The least methanol dose that keeps a point out of the region.")

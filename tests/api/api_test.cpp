@@ -251,7 +251,8 @@ TEST(HydratePoint, SiValuesOfTheDirectPrediction) {
     ASSERT_TRUE(p.converged);
     EXPECT_EQ(p.temperature_k, static_cast<double>(c.tempk));
     EXPECT_NEAR(p.pressure_pa / (static_cast<double>(d.peq) * kPaPerAtm), 1.0, kUnitTol);
-    EXPECT_EQ(p.structure, d.istruc);
+    ASSERT_TRUE(p.structure.has_value());
+    EXPECT_EQ(static_cast<int>(*p.structure), d.istruc);
     EXPECT_EQ(p.phase, c.phase);
     EXPECT_TRUE(p.notes.empty());
   }
@@ -263,7 +264,7 @@ TEST(HydratePoint, NearMeasuredMethaneHydrate) {
   const HydratePoint p = hydratePoint(Gas{{"methane", 1.0}}, 278.1);
   ASSERT_TRUE(p.converged);
   EXPECT_NEAR(p.pressure_pa / 4.249e6, 1.0, 0.05);
-  EXPECT_EQ(p.structure, 1);
+  EXPECT_EQ(p.structure, Structure::I);
 }
 
 TEST(HydratePoint, NotConvergedCarriesNoPressureAndANote) {
@@ -272,10 +273,10 @@ TEST(HydratePoint, NotConvergedCarriesNoPressureAndANote) {
   const HydratePoint p = hydratePoint(leanGas(), 140.0);
   ASSERT_FALSE(p.converged);
   EXPECT_TRUE(std::isnan(p.pressure_pa));
-  EXPECT_EQ(p.structure, 0);
+  EXPECT_FALSE(p.structure.has_value());
   EXPECT_EQ(p.phase, "");
   ASSERT_FALSE(p.notes.empty());
-  EXPECT_EQ(p.notes[0].code, "no-convergence");
+  EXPECT_EQ(p.notes[0].code, "no_convergence");
 }
 
 // The notes of the problem layer, with the codes meldon-batch writes.
@@ -293,10 +294,10 @@ TEST(HydratePoint, NotesOfTheWeakSpotsOfTheModel) {
   EXPECT_TRUE(codes(hydratePoint(leanGas(), 280.0, Inhibitor::methanol(0.05))).empty());
   EXPECT_TRUE(codes(hydratePoint(leanGas(), 280.0, Inhibitor::methanol(10.0))).empty());
   // 30 wt% NaCl: more than water dissolves at 25 C (26.45 wt%).
-  EXPECT_TRUE(has(hydratePoint(leanGas(), 260.0, Inhibitor::salt(30.0)), "salt-above-solubility"));
+  EXPECT_TRUE(has(hydratePoint(leanGas(), 260.0, Inhibitor::salt(30.0)), "salt_above_solubility"));
   // Methane at 302.1 K: above 59 MPa, near the top of the measured range;
   // at 310 K far above it.
-  EXPECT_TRUE(has(hydratePoint(Gas({{"methane", 1.0}}), 310.0), "pressure-above-data"));
+  EXPECT_TRUE(has(hydratePoint(Gas({{"methane", 1.0}}), 310.0), "pressure_above_data"));
   EXPECT_TRUE(codes(hydratePoint(leanGas(), 280.0)).empty());
 }
 
@@ -485,7 +486,7 @@ TEST(OperatingMargin, HotAndColdPointsBeyondTheDataRange) {
     EXPECT_EQ(m.at_temperature.temperature_k, t);
     EXPECT_FALSE(m.at_temperature.converged);
     EXPECT_TRUE(std::isnan(m.at_temperature.pressure_pa));
-    EXPECT_EQ(codes(m.at_temperature), "above-data-range ");
+    EXPECT_EQ(codes(m.at_temperature), "above_data_range ");
     // The formation temperature at the pressure, as formationTemperature
     // gives it, and the subcooling below 0.
     EXPECT_EQ(m.formation.temperature_k, formationTemperature(leanGas(), 1.5e7).temperature_k);
@@ -493,7 +494,7 @@ TEST(OperatingMargin, HotAndColdPointsBeyondTheDataRange) {
     const MethanolDose d = methanolDose(leanGas(), t, 1.5e7);
     EXPECT_EQ(d.status, DoseStatus::none_needed);
     EXPECT_EQ(d.methanol_wt_percent, 0.0);
-    EXPECT_EQ(codes(d.point), "above-data-range ");
+    EXPECT_EQ(codes(d.point), "above_data_range ");
   }
   // Above the hydrate pressure at 330 K nothing follows from the data.
   EXPECT_EQ(operatingMargin(leanGas(), 353.15, 1.2 * edge.pressure_pa).verdict, Verdict::beyond_data_range);
@@ -503,7 +504,7 @@ TEST(OperatingMargin, HotAndColdPointsBeyondTheDataRange) {
   const OperatingMargin cold = operatingMargin(leanGas(), 120.0, 1.0e6);
   EXPECT_EQ(cold.verdict, Verdict::hydrate_risk);
   EXPECT_GT(cold.subcooling_k, 0.0);
-  EXPECT_EQ(codes(cold.at_temperature), "below-data-range ");
+  EXPECT_EQ(codes(cold.at_temperature), "below_data_range ");
   EXPECT_EQ(methanolDose(leanGas(), 120.0, 1.0e6).status, DoseStatus::beyond_data_range);
   // At or below absolute zero: refused.
   EXPECT_EQ(refusal([] { operatingMargin(leanGas(), 0.0, 1.0e6); }),

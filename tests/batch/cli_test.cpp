@@ -397,7 +397,7 @@ TEST(Curve, NonConvergedRowSaysSo) {
   EXPECT_EQ(r.status, kExitNoResult);
   const std::vector<std::string> rows = records(slurp(csv));
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[3], "285,,,,no,above-quadruple-point");
+  EXPECT_EQ(rows[3], "285,,,,no,above_quadruple_point");
   const std::vector<std::string> out = lines(r.out);
   EXPECT_EQ(out[7], "    285.00             -  -          -             no         7");
 }
@@ -416,7 +416,7 @@ TEST(Curve, PropaneRowsPastTheQuadruplePointCarryTheNote) {
   for (std::size_t i = 2; i < rows.size(); ++i) {
     SCOPED_TRACE(rows[i]);
     EXPECT_NE(rows[i].find(",no,"), std::string::npos);
-    EXPECT_NE(rows[i].find("above-quadruple-point"), std::string::npos);
+    EXPECT_NE(rows[i].find("above_quadruple_point"), std::string::npos);
   }
 }
 
@@ -594,7 +594,7 @@ TEST(Temperature, ReportsTheTemperatureAndStructure) {
   std::ostringstream sink;
   loadModel(*m, f, InhibitorInput{}, sink);
   const Formation ft = formationTemperature(*m, 70.0f / 1.01325f);
-  ASSERT_EQ(ft.status, Search::found);
+  ASSERT_EQ(ft.status, FormationStatus::found);
   const std::string expected = "Hydrate formation temperature at 70.0000 bar: " +
                                std::string(trim(fixed(ft.at.tempk - 273.15f, 12, 2))) + " C (structure " +
                                (ft.at.istruc == 1 ? "I" : "II") + ", Lw-H-V)";
@@ -633,7 +633,7 @@ TEST(Margin, SignAndVerdictOnBothSides) {
   std::ostringstream sink;
   loadModel(*m, f, InhibitorInput{}, sink);
   const Formation ft = formationTemperature(*m, 80.0f / 1.01325f);
-  ASSERT_EQ(ft.status, Search::found);
+  ASSERT_EQ(ft.status, FormationStatus::found);
   const float th = ft.at.tempk - 273.15f;
   char cold[32], warm[32];
   std::snprintf(cold, sizeof cold, "%.2f", static_cast<double>(th - 3.0f));
@@ -653,7 +653,7 @@ TEST(Margin, SignAndVerdictOnBothSides) {
   };
   // Subcooling T_hyd - T: +3 on the cold side, -3 on the warm side, within
   // the 0.01 K of the search and the 0.005 of the two-decimal points.
-  const Expect expect[] = {{"HYDRATE RISK", 3.0f}, {"OUTSIDE HYDRATE REGION", -3.0f}};
+  const Expect expect[] = {{"hydrate_risk", 3.0f}, {"outside_hydrate_region", -3.0f}};
   constexpr float kSubcoolingTol = 0.016f;
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
@@ -720,10 +720,10 @@ TEST(Margin, VerdictAndSubcoolingFollowTheHighestCrossing) {
     EXPECT_NEAR(th, t1, 0.01f + kTtolK);
     EXPECT_NEAR(dt, th - temps[i], 1e-4f);
     // The verdict agrees with the sign of the subcooling, never forced.
-    EXPECT_EQ(cols[5], dt >= 0.0f ? "HYDRATE RISK" : "OUTSIDE HYDRATE REGION");
+    EXPECT_EQ(cols[5], dt >= 0.0f ? "hydrate_risk" : "outside_hydrate_region");
     // A point whose own hydrate pressure lies at or below P is at risk.
     if (phyd <= 4.4f) {
-      EXPECT_EQ(cols[5], "HYDRATE RISK");
+      EXPECT_EQ(cols[5], "hydrate_risk");
     }
   }
   // 258.5 K: inside the liquid branch's hydrate region, about 0.46 K of
@@ -748,8 +748,8 @@ TEST(Notes, MarksInTheTableCodesInTheCsv) {
   EXPECT_EQ(rows[0], "T_K,P_bar,structure,phase,converged,notes");
   // 150 K: the capped constant of propane; 30 wt% NaCl, above its
   // solubility, on every row.
-  EXPECT_EQ(rows[1].substr(rows[1].rfind(',') + 1), "salt-above-solubility langmuir-capped");
-  EXPECT_EQ(rows[2].substr(rows[2].rfind(',') + 1), "salt-above-solubility");
+  EXPECT_EQ(rows[1].substr(rows[1].rfind(',') + 1), "salt_above_solubility langmuir_capped");
+  EXPECT_EQ(rows[2].substr(rows[2].rfind(',') + 1), "salt_above_solubility");
   const std::vector<std::string> out = lines(r.out);
   ASSERT_GE(out.size(), 7u);
   EXPECT_EQ(out[5].substr(out[5].size() - 3), "3,4");

@@ -166,17 +166,18 @@ TEST(Temperatures, ARangeOrAFileOfPressures) {
   EXPECT_NE(r.err.find("\rmeldon-batch: 3/3 pressures"), std::string::npos);
   const std::vector<std::string> rows = records(slurp(csv));
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[0], "P_bar,T_hyd_C,structure,phase,status,notes");
+  EXPECT_EQ(rows[0], "P_bar,T_hyd_C,structure,phase,status,at_step,notes");
   const float bars[] = {20.0f, 50.0f, 80.0f};
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(bars[i]);
     const Formation f = formationTemperature(*m, bars[i] / 1.01325f);
-    ASSERT_EQ(f.status, Search::found);
+    ASSERT_EQ(f.status, FormationStatus::found);
     const std::vector<std::string> c = fields(rows[static_cast<std::size_t>(i) + 1]);
     EXPECT_EQ(number(c[0]), bars[i]);
     EXPECT_EQ(number(c[1]), f.at.tempk - 273.15f);
     EXPECT_EQ(c[2], f.at.istruc == 1 ? "I" : "II");
     EXPECT_EQ(c[4], "found");
+    EXPECT_EQ(c[5], f.jump ? "yes" : "no");
     // The table shows the same temperature to 0.01.
     EXPECT_NE(r.out.find(fixed(bars[i], 14, 4) + fixed(f.at.tempk - 273.15f, 12, 2)), std::string::npos)
         << r.out;
@@ -191,7 +192,7 @@ TEST(Temperatures, ARangeOrAFileOfPressures) {
   const Outcome low =
       run({"temperature", "--feed", "methane=1", "--from", "0.001", "--to", "10.001", "--step", "10"});
   EXPECT_EQ(low.status, 1);
-  EXPECT_NE(low.out.find("<-133.15  -          -             below-range"), std::string::npos) << low.out;
+  EXPECT_NE(low.out.find("<-133.15  -          -             below range"), std::string::npos) << low.out;
 }
 
 TEST(Temperatures, Refusals) {
@@ -332,8 +333,8 @@ TEST(Profile, MarginsEntryAndPlot) {
   const float p[] = {100.0f, 90.0f, 80.0f, 60.0f};
   std::vector<Margin> mg;
   for (int i = 0; i < 4; ++i) mg.push_back(operatingMargin(*m, t[i] + 273.15f, p[i] / 1.01325f));
-  ASSERT_EQ(mg[1].verdict, Verdict::outside);
-  ASSERT_EQ(mg[2].verdict, Verdict::risk);
+  ASSERT_EQ(mg[1].verdict, Verdict::outsideHydrateRegion);
+  ASSERT_EQ(mg[2].verdict, Verdict::hydrateRisk);
   // Where the subcooling passes through zero between 10 and 20 km.
   const double s1 = static_cast<double>(mg[1].subcooling), s2 = static_cast<double>(mg[2].subcooling);
   const double entry = 10.0 + 10.0 * (0.0 - s1) / (s2 - s1);
@@ -362,8 +363,7 @@ TEST(Profile, MarginsEntryAndPlot) {
     const std::vector<std::string> f = fields(rows[static_cast<std::size_t>(i) + 1]);
     EXPECT_EQ(number(f[0]), 10.0f * static_cast<float>(i));
     EXPECT_EQ(number(f[5]), mg[static_cast<std::size_t>(i)].subcooling);
-    EXPECT_EQ(f[6], mg[static_cast<std::size_t>(i)].verdict == Verdict::risk ? "HYDRATE RISK"
-                                                                             : "OUTSIDE HYDRATE REGION");
+    EXPECT_EQ(f[6], code(mg[static_cast<std::size_t>(i)].verdict));
   }
   // The plot: the hydrate curve behind, four points, the entry ringed and named.
   const std::string doc = slurp(svg);
@@ -480,7 +480,7 @@ TEST(Doses, ForEachPointOfAFileOrAProfile) {
     const Dose d = methanolDose(*m, t[i] + 273.15f, p[i] / 1.01325f);
     const std::vector<std::string> f = fields(rows[static_cast<std::size_t>(i) + 1]);
     if (d.status == DoseStatus::noneNeeded) {
-      EXPECT_EQ(f[4], "none-needed");
+      EXPECT_EQ(f[4], "none_needed");
       EXPECT_EQ(number(f[3]), 0.0f);
     } else {
       ASSERT_EQ(d.status, DoseStatus::found);
@@ -502,7 +502,7 @@ TEST(Doses, ForEachPointOfAFileOrAProfile) {
   ASSERT_EQ(two.size(), 3u);
   const Dose d = methanolDose(*m, 4.0f + 273.15f, 70.0f / 1.01325f);
   EXPECT_EQ(number(fields(two[1])[2]), static_cast<float>(d.tenths) / 10.0f);
-  EXPECT_EQ(fields(two[2])[3], "none-needed");
+  EXPECT_EQ(fields(two[2])[3], "none_needed");
 }
 
 // A flowline from a 80 C wellhead: the points above the data range (330 K,
@@ -534,16 +534,16 @@ TEST(Profile, HotPointsBeyondTheDataRangeAreOutside) {
     EXPECT_EQ(f[3], "");  // no hydrate pressure at the temperature
     // The formation temperature at the pressure, and the subcooling below 0.
     const Formation fm = formationTemperature(*m, p[i] / 1.01325f);
-    ASSERT_EQ(fm.status, Search::found);
+    ASSERT_EQ(fm.status, FormationStatus::found);
     EXPECT_EQ(number(f[4]), fm.at.tempk - 273.15f);
     EXPECT_LT(number(f[5]), 0.0f);
-    EXPECT_EQ(f[6], "OUTSIDE HYDRATE REGION");
-    EXPECT_EQ(f[7], "above-data-range");
+    EXPECT_EQ(f[6], "outside_hydrate_region");
+    EXPECT_EQ(f[7], "above_data_range");
   }
   // The points in the data range are as before: 45 C outside, 20 and 8 C at risk.
-  EXPECT_EQ(fields(rows[4])[6], "OUTSIDE HYDRATE REGION");
-  EXPECT_EQ(fields(rows[5])[6], "HYDRATE RISK");
-  EXPECT_EQ(fields(rows[6])[6], "HYDRATE RISK");
+  EXPECT_EQ(fields(rows[4])[6], "outside_hydrate_region");
+  EXPECT_EQ(fields(rows[5])[6], "hydrate_risk");
+  EXPECT_EQ(fields(rows[6])[6], "hydrate_risk");
   EXPECT_NE(r.out.find("Note 8: operating temperature above the data range (330 K, 56.85 C, 134.33 F)"),
             std::string::npos)
       << r.out;
@@ -563,9 +563,9 @@ TEST(Doses, HotPointsNeedNoneColdPointsHaveNoAnswer) {
   for (std::size_t i = 1; i <= 3; ++i) {
     const std::vector<std::string> f = fields(rows[i]);
     EXPECT_EQ(f[3], "0");
-    EXPECT_EQ(f[4], "none-needed");
+    EXPECT_EQ(f[4], "none_needed");
     EXPECT_EQ(f[5], "");
-    EXPECT_EQ(f[6], "above-data-range");
+    EXPECT_EQ(f[6], "above_data_range");
   }
   // One point: a sentence that says why.
   const Outcome one = run({"inhibitor", "--feed", kGas, "--temperature", "90", "--pressure", "200"});
@@ -582,8 +582,8 @@ TEST(Doses, HotPointsNeedNoneColdPointsHaveNoAnswer) {
   EXPECT_EQ(cold.status, kExitNoResult) << cold.err;
   const std::vector<std::string> two = records(cold.out);
   ASSERT_EQ(two.size(), 3u);
-  EXPECT_EQ(fields(two[1])[3], "beyond-data-range");
-  EXPECT_EQ(fields(two[1])[5], "below-data-range");
+  EXPECT_EQ(fields(two[1])[3], "beyond_data_range");
+  EXPECT_EQ(fields(two[1])[5], "below_data_range");
   EXPECT_EQ(fields(two[2])[3], "found");
 }
 
@@ -593,9 +593,9 @@ TEST(Margins, ColdPointsBelowTheDataRange) {
   // a point at -150 C (123.15 K) is at risk, with the subcooling from it;
   // at 0.001 bar hydrates form only below 140 K, and there is no verdict.
   const Formation f10 = formationTemperature(*m, 10.0f / 1.01325f);
-  ASSERT_EQ(f10.status, Search::found);
+  ASSERT_EQ(f10.status, FormationStatus::found);
   const Formation flow = formationTemperature(*m, 0.001f / 1.01325f);
-  ASSERT_EQ(flow.status, Search::belowRange);
+  ASSERT_EQ(flow.status, FormationStatus::belowRange);
   const Outcome r = run({"margin", "--feed", "methane=1", "--points",
                          written("cold2.csv", "T_C,P_bar\n-150,10\n-150,0.001\n"), "--csv", "-"});
   EXPECT_EQ(r.status, kExitNoResult) << r.err;
@@ -607,11 +607,11 @@ TEST(Margins, ColdPointsBelowTheDataRange) {
   // The operating temperature in K as the tools convert it.
   const float tk = -150.0f + 273.15f;
   EXPECT_EQ(number(a[4]), f10.at.tempk - tk);
-  EXPECT_EQ(a[5], "HYDRATE RISK");
-  EXPECT_EQ(a[6], "below-data-range");
+  EXPECT_EQ(a[5], "hydrate_risk");
+  EXPECT_EQ(a[6], "below_data_range");
   const std::vector<std::string> b = fields(rows[2]);
-  EXPECT_EQ(b[5], "BEYOND DATA RANGE");
-  EXPECT_NE(b[6].find("below-data-range"), std::string::npos);
+  EXPECT_EQ(b[5], "beyond_data_range");
+  EXPECT_NE(b[6].find("below_data_range"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------
@@ -629,7 +629,7 @@ TEST(Metadata, CommentLinesBeforeTheHeader) {
   EXPECT_EQ(l[1], "# feed (mole fractions): Methane 0.8182, Ethane 0.1818");
   EXPECT_EQ(l[2], "# inhibitor: 30 wt% salt (NaCl)");
   EXPECT_EQ(l[3], "# units: temperature K, pressure psia (absolute)");
-  EXPECT_EQ(l[4].rfind("# note salt-above-solubility: more salt than water dissolves at 25 C", 0), 0u);
+  EXPECT_EQ(l[4].rfind("# note salt_above_solubility: more salt than water dissolves at 25 C", 0), 0u);
   EXPECT_EQ(l[5], "T_K,P_psia,structure,phase,converged,notes");
 }
 

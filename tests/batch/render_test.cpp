@@ -317,7 +317,8 @@ TEST(Render, ProfileRedInsideTheHydrateRegion) {
   chart.profile = true;
   const double t[] = {9.5, 8.0, 5.0, 2.0};
   const double p[] = {25.0, 30.0, 35.0, 40.0};
-  const Verdict v[] = {Verdict::outside, Verdict::outside, Verdict::risk, Verdict::risk};
+  const Verdict v[] = {Verdict::outsideHydrateRegion, Verdict::outsideHydrateRegion, Verdict::hydrateRisk,
+                       Verdict::hydrateRisk};
   for (int i = 0; i < 4; ++i) {
     chart.points.push_back({static_cast<float>(t[i]), static_cast<float>(p[i] / 1.01325), v[i]});
   }

@@ -48,12 +48,12 @@ TEST(OperatingMargin, VerdictAndSubcoolingAgreeWithTheCurve) {
     const Point here = hydratePoint(*m, c.tempk);
     ASSERT_TRUE(here.converged);
     EXPECT_EQ(mg.here.peq, here.peq);
-    EXPECT_EQ(mg.verdict == Verdict::risk, c.risk);
-    EXPECT_EQ(mg.verdict == Verdict::risk, c.patm > here.peq);
+    EXPECT_EQ(mg.verdict == Verdict::hydrateRisk, c.risk);
+    EXPECT_EQ(mg.verdict == Verdict::hydrateRisk, c.patm > here.peq);
     // The formation temperature at P, as on its own, lies above T exactly
     // when the point is inside the region.
     const Formation f = formationTemperature(*m, c.patm);
-    ASSERT_EQ(mg.formation.status, Search::found);
+    ASSERT_EQ(mg.formation.status, FormationStatus::found);
     EXPECT_EQ(mg.formation.at.tempk, f.at.tempk);
     EXPECT_EQ(mg.formation.at.tempk > c.tempk, c.risk);
     EXPECT_EQ(mg.subcooling, f.at.tempk - c.tempk);
@@ -66,12 +66,12 @@ TEST(OperatingMargin, OutsideTheRangeOfTheSearch) {
   auto m = leanGas();
   // 0.001 atm: every temperature of the data range lies above the curve.
   const Margin low = operatingMargin(*m, 280.0f, 0.001f);
-  EXPECT_EQ(low.formation.status, Search::belowRange);
-  EXPECT_EQ(low.verdict, Verdict::outside);
+  EXPECT_EQ(low.formation.status, FormationStatus::belowRange);
+  EXPECT_EQ(low.verdict, Verdict::outsideHydrateRegion);
   // 5000 atm: hydrates form up to the end of the range.
   const Margin high = operatingMargin(*m, 280.0f, 5000.0f);
-  EXPECT_EQ(high.formation.status, Search::aboveRange);
-  EXPECT_EQ(high.verdict, Verdict::risk);
+  EXPECT_EQ(high.formation.status, FormationStatus::aboveRange);
+  EXPECT_EQ(high.verdict, Verdict::hydrateRisk);
 }
 
 // An operating point outside the data range (140-330 K) is not computed at
@@ -89,15 +89,17 @@ TEST(OperatingMargin, BeyondTheDataRange) {
   // past its quadruple point there); methane forms hydrates at 10 atm below
   // a temperature of the range, at 0.001 atm only below 140 K.
   const Case cases[] = {
-      {"wellhead at 60 C", "methane=0.9,ethane=0.07,propane=0.03", 333.15f, 100.0f, Verdict::outside},
+      {"wellhead at 60 C", "methane=0.9,ethane=0.07,propane=0.03", 333.15f, 100.0f,
+       Verdict::outsideHydrateRegion},
       {"80 C, just below the hydrate pressure at 330 K", "methane=0.9,ethane=0.07,propane=0.03", 353.15f,
-       2500.0f, Verdict::outside},
+       2500.0f, Verdict::outsideHydrateRegion},
       {"80 C above the hydrate pressure at 330 K", "methane=0.9,ethane=0.07,propane=0.03", 353.15f, 5000.0f,
-       Verdict::beyondRange},
-      {"propane at 80 C within the measured range", "propane=1", 353.15f, 700.0f, Verdict::outside},
-      {"propane at 80 C above the measured range", "propane=1", 353.15f, 800.0f, Verdict::beyondRange},
-      {"methane at 123.15 K and 10 atm", "methane=1", 123.15f, 10.0f, Verdict::risk},
-      {"methane at 123.15 K and 0.001 atm", "methane=1", 123.15f, 0.001f, Verdict::beyondRange},
+       Verdict::beyondDataRange},
+      {"propane at 80 C within the measured range", "propane=1", 353.15f, 700.0f,
+       Verdict::outsideHydrateRegion},
+      {"propane at 80 C above the measured range", "propane=1", 353.15f, 800.0f, Verdict::beyondDataRange},
+      {"methane at 123.15 K and 10 atm", "methane=1", 123.15f, 10.0f, Verdict::hydrateRisk},
+      {"methane at 123.15 K and 0.001 atm", "methane=1", 123.15f, 0.001f, Verdict::beyondDataRange},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,9 +113,9 @@ TEST(OperatingMargin, BeyondTheDataRange) {
     // The formation temperature at the pressure, as for any point.
     const Formation f = formationTemperature(*m, c.patm);
     EXPECT_EQ(mg.formation.status, f.status);
-    if (f.status == Search::found) {
+    if (f.status == FormationStatus::found) {
       EXPECT_EQ(mg.subcooling, f.at.tempk - c.tempk);
-      EXPECT_EQ(mg.subcooling >= 0.0f, mg.verdict == Verdict::risk);
+      EXPECT_EQ(mg.subcooling >= 0.0f, mg.verdict == Verdict::hydrateRisk);
     }
   }
   // The premises.

@@ -40,7 +40,7 @@ const char* const kGas = "methane=0.9,ethane=0.07,propane=0.03";
 TEST(Notes, CodesAndMarks) {
   EXPECT_EQ(noteCodes(0), "");
   EXPECT_EQ(noteMarks(0), "");
-  EXPECT_EQ(noteCodes(kNoteLangmuirCapped | kNoteSaltRaisesMethanol), "salt-raises-methanol langmuir-capped");
+  EXPECT_EQ(noteCodes(kNoteLangmuirCapped | kNoteSaltRaisesMethanol), "salt_raises_methanol langmuir_capped");
   EXPECT_EQ(noteMarks(kNoteSearchLimit | kNoteSaltAboveSolubility), "3,6");
   // A note's mark is its bit's position plus one; marks rise in the table.
   for (int i = 0; i < kNoteCount; ++i) {

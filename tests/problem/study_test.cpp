@@ -158,7 +158,7 @@ TEST(FormationTemperature, InvertsThePressureSolver) {
     const FeedInput f = feedOf(c.feed);
     auto m = modelOf(f);
     const Formation r = formationTemperature(*m, c.patm);
-    ASSERT_EQ(r.status, Search::found);
+    ASSERT_EQ(r.status, FormationStatus::found);
     // The root lies in a bracket narrower than the tolerance around the
     // reported temperature ...
     EXPECT_LE(r.thi - r.tlo, kTtolK);
@@ -184,10 +184,10 @@ TEST(FormationTemperature, PressureOutsideTheRange) {
   auto m = modelOf(f);
   // Methane needs about 0.02 atm at 140 K and thousands of atm at 330 K.
   const Formation low = formationTemperature(*m, 0.001f);
-  EXPECT_EQ(low.status, Search::belowRange);
+  EXPECT_EQ(low.status, FormationStatus::belowRange);
   EXPECT_GE(low.at.peq, 0.001f);
   const Formation high = formationTemperature(*m, 50000.0f);
-  EXPECT_EQ(high.status, Search::aboveRange);
+  EXPECT_EQ(high.status, FormationStatus::aboveRange);
   EXPECT_EQ(high.at.tempk, kTdataMax);
   EXPECT_LT(high.at.peq, 50000.0f);
 }
@@ -196,8 +196,8 @@ TEST(FormationTemperature, WithMethanolIsColder) {
   const FeedInput f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
   const Formation free = formationTemperature(*modelOf(f), 70.0f);
   const Formation inhibited = formationTemperature(*modelOf(f, methanolOf(20.0f)), 70.0f);
-  ASSERT_EQ(free.status, Search::found);
-  ASSERT_EQ(inhibited.status, Search::found);
+  ASSERT_EQ(free.status, FormationStatus::found);
+  ASSERT_EQ(inhibited.status, FormationStatus::found);
   EXPECT_LT(inhibited.at.tempk, free.at.tempk - 5.0f);
 }
 
@@ -250,7 +250,7 @@ TEST(FormationTemperature, HighestCrossingAcrossTheIcePointStep) {
     EXPECT_EQ(scan > tice, c.liquid);
 
     const Formation r = formationTemperature(*m, p);
-    ASSERT_EQ(r.status, Search::found);
+    ASSERT_EQ(r.status, FormationStatus::found);
     EXPECT_EQ(r.at.tempk > tice, c.liquid) << r.at.tempk;
     EXPECT_EQ(r.at.ice, !c.liquid);
     // Within the scan step and the search tolerance of the scan's answer.
@@ -297,16 +297,16 @@ TEST(FormationTemperature, AKnownHydratePointLiftsTheAnswer) {
   p.peq = 50.0f;
   p.converged = true;
   Formation f;
-  f.status = Search::found;
+  f.status = FormationStatus::found;
   f.at.tempk = 279.995f;
   f.tlo = 279.99f;
   f.thi = 279.998f;
   includeHydratePoint(f, p, 60.0f);
   EXPECT_EQ(f.at.tempk, 280.0f);
   Formation below;
-  below.status = Search::belowRange;
+  below.status = FormationStatus::belowRange;
   includeHydratePoint(below, p, 60.0f);
-  EXPECT_EQ(below.status, Search::found);
+  EXPECT_EQ(below.status, FormationStatus::found);
   // Not in the hydrate region at P = 40: nothing changes.
   Formation g = f;
   g.at.tempk = 279.0f;
@@ -432,8 +432,8 @@ TEST(MethanolDose, BeyondTheDataRange) {
   const Case cases[] = {
       {"60 C, 100 atm", 333.15f, 100.0f, DoseStatus::noneNeeded, 1},
       {"90 C, below the hydrate pressure at 330 K", 363.15f, 0.9f * edge.peq, DoseStatus::noneNeeded, 1},
-      {"90 C, above it", 363.15f, 1.1f * edge.peq, DoseStatus::beyondRange, 1},
-      {"below the range", 120.0f, 10.0f, DoseStatus::beyondRange, 0},
+      {"90 C, above it", 363.15f, 1.1f * edge.peq, DoseStatus::beyondDataRange, 1},
+      {"below the range", 120.0f, 10.0f, DoseStatus::beyondDataRange, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

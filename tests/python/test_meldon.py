@@ -69,13 +69,14 @@ def test_curve_agrees_with_meldon_batch(name, tmp_path):
             # The very float: meldon-batch writes the shortest decimal of the
             # pressure in kPa.
             assert np.float32(curve.pressure_pa[i] / 1000.0) == np.float32(row["P_kPa"])
-            assert curve.structure[i] == {"I": 1, "II": 2}[row["structure"]]
+            assert curve.structure[i] == row["structure"]
+            assert curve.points[i].structure == meldon.Structure.__members__[row["structure"]]
             assert curve.phase[i] == row["phase"]
         else:
             assert math.isnan(curve.pressure_pa[i])
-            assert curve.notes[i][0].code == "no-convergence"
+            assert curve.notes[i][0].code == "no_convergence"
         # The notes on the weak spots of the model, with meldon-batch's codes.
-        codes = [n.code for n in curve.notes[i] if n.code not in ("no-convergence", "calculation-message")]
+        codes = [n.code for n in curve.notes[i] if n.code not in ("no_convergence", "calculation_message")]
         assert " ".join(codes) == row["notes"]
 
 
@@ -89,7 +90,7 @@ def test_formation_temperature_agrees_with_meldon_batch(name, kpa):
     f = meldon.formation_temperature(meldon.Gas(gas), float(kpa) * 1000.0, inhibitor=inhibitor)
     assert f.status == meldon.FormationStatus.found
     assert f"{f.temperature_k:.2f}" == m.group(1)
-    assert f.point.structure == len(m.group(2))
+    assert f.point.structure == meldon.Structure.__members__[m.group(2)]
     assert f.point.phase == m.group(3)
 
 
@@ -155,17 +156,15 @@ def test_profile_from_a_hot_wellhead_has_verdicts(tmp_path):
     assert run.returncode == 0, run.stderr
     with open(table, newline="") as f:
         rows = list(csv.DictReader(line for line in f if not line.startswith("#")))
-    verdicts = {"HYDRATE RISK": meldon.Verdict.hydrate_risk,
-                "OUTSIDE HYDRATE REGION": meldon.Verdict.outside_hydrate_region}
     for row in rows:
         g = meldon.operating_margin(meldon.Gas(LEAN), float(row["T_K"]), float(row["P_kPa"]) * 1000.0)
-        assert g.verdict == verdicts[row["verdict"]]
+        assert g.verdict == meldon.Verdict.__members__[row["verdict"]]
         assert f"{g.formation.temperature_k:.4f}" == f"{float(row['T_hyd_K']):.4f}"
         if float(row["T_K"]) > 330.0:
             assert row["P_hyd_kPa"] == "" and math.isnan(g.at_temperature.pressure_pa)
             assert g.verdict == meldon.Verdict.outside_hydrate_region and g.subcooling_k < 0.0
-            assert [n.code for n in g.at_temperature.notes] == ["above-data-range"]
-            assert row["notes"] == "above-data-range"
+            assert [n.code for n in g.at_temperature.notes] == ["above_data_range"]
+            assert row["notes"] == "above_data_range"
             d = meldon.methanol_dose(meldon.Gas(LEAN), float(row["T_K"]), float(row["P_kPa"]) * 1000.0)
             assert d.status == meldon.DoseStatus.none_needed and d.methanol_wt_percent == 0.0
     assert meldon.operating_margin(meldon.Gas(LEAN), 120.0, 100.0).verdict == meldon.Verdict.beyond_data_range
@@ -177,7 +176,7 @@ def test_curve_arrays():
     assert curve.temperature_k.dtype == np.float64 and curve.temperature_k.shape == (7,)
     assert curve.pressure_pa.dtype == np.float64
     assert curve.converged.dtype == np.bool_ and curve.converged.all()
-    assert curve.structure.dtype.kind == "i"
+    assert curve.structure.dtype.kind == "U" and set(curve.structure) <= {"I", "II"}
     assert list(curve.phase[:2]) == ["I-H-V", "I-H-V"] and curve.phase[-1] == "Lw-H-V"
     assert np.all(np.diff(curve.pressure_pa) > 0)
     assert curve.ice_point_k == pytest.approx(273.15)
