@@ -239,6 +239,11 @@ struct FormationTemperature {
   // above_range: the point at 330 K. no_convergence: the warmest converged
   // point below the failure, or the failed point when none converged.
   HydratePoint point;
+  // found: the hydrate pressure steps across pressure_pa at temperature_k
+  // (where the curve changes branch: the water turns from ice to inhibited
+  // liquid, or a Langmuir constant is capped) rather than passing through
+  // it; point is then the end of the lower branch.
+  bool at_step = false;
   int evaluations = 0;  // hydrate-pressure evaluations made
 };
 

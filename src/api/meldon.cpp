@@ -178,7 +178,7 @@ std::unique_ptr<Run> load(const Gas& gas, const Inhibitor& inhibitor) {
 std::vector<Note> notesOf(const Point& p, Notes found, std::string_view messages) {
   std::vector<Note> notes;
   // A point outside the data range is not computed (its notes say why).
-  if (!p.converged && inDataRange(p.tempk)) {
+  if (!p.converged && inDataRange(p.temperatureK)) {
     notes.push_back({"no_convergence",
                      "the hydrate pressure search stopped without converging (at its iteration limit, or "
                      "because the structure does not form here): there is no pressure"});
@@ -194,11 +194,11 @@ std::vector<Note> notesOf(const Point& p, Notes found, std::string_view messages
 
 HydratePoint pointOf(const Point& p, float tice, Notes found, std::string_view messages = {}) {
   HydratePoint h;
-  h.temperature_k = static_cast<double>(p.tempk);
+  h.temperature_k = static_cast<double>(p.temperatureK);
   h.converged = p.converged;
-  h.pressure_pa = p.converged ? pascalOf(p.peq) : kNaN;
-  if (p.converged) h.structure = as<Structure>(structureOf(p.istruc));
-  if (p.converged) h.phase = std::string(phaseLabel(p.iphase, p.tempk, tice));
+  h.pressure_pa = p.converged ? pascalOf(p.pressureAtm) : kNaN;
+  if (p.converged) h.structure = as<Structure>(p.structure);
+  if (p.converged) h.phase = std::string(code(phaseCondition(p.fluids, p.temperatureK, tice)));
   h.notes = notesOf(p, found, messages);
   return h;
 }
@@ -210,7 +210,7 @@ HydratePoint pointAt(Run& run, float tk) {
   const Point p = meldon::hydratePoint(run.model, tk);
   const std::string all = run.messages.str();
   const Notes found = resultNotes(run.model, p);
-  HydratePoint h = pointOf(p, run.model.tice, found, std::string_view(all).substr(before));
+  HydratePoint h = pointOf(p, run.model.icePointK, found, std::string_view(all).substr(before));
   h.temperature_k = given(tk);
   return h;
 }
@@ -218,9 +218,11 @@ HydratePoint pointAt(Run& run, float tk) {
 FormationTemperature formationOf(const Formation& f, float tice, Notes found) {
   FormationTemperature r;
   r.status = as<FormationStatus>(f.status);
-  r.temperature_k = f.status == meldon::FormationStatus::found ? static_cast<double>(f.at.tempk) : kNaN;
-  r.point = pointOf(f.at, tice, found);
-  r.evaluations = f.nEval;
+  r.temperature_k =
+      f.status == meldon::FormationStatus::found ? static_cast<double>(f.point.temperatureK) : kNaN;
+  r.point = pointOf(f.point, tice, found);
+  r.at_step = f.status == meldon::FormationStatus::found && f.atStep;
+  r.evaluations = f.evaluations;
   return r;
 }
 
@@ -354,7 +356,7 @@ HydrateCurve curveAt(const Gas& gas, const std::vector<float>& temps, const Inhi
                      const CurveProgress& progress) {
   const std::unique_ptr<Run> run = load(gas, inhibitor);
   HydrateCurve c;
-  c.ice_point_k = iceOf(run->model.tice);
+  c.ice_point_k = iceOf(run->model.icePointK);
   c.points.reserve(temps.size());
   for (const float t : temps) {
     if (progress) progress(c.points.size(), temps.size());
@@ -391,7 +393,7 @@ FormationTemperature formationTemperature(const Gas& gas, double pressure_pa, co
   const float patm = atmArg("pressure_pa", pressure_pa);
   const std::unique_ptr<Run> run = load(gas, inhibitor);
   const Formation f = meldon::formationTemperature(run->model, patm);
-  return formationOf(f, run->model.tice, formationResultNotes(run->model, f, patm));
+  return formationOf(f, run->model.icePointK, formationResultNotes(run->model, f, patm));
 }
 
 OperatingMargin operatingMargin(const Gas& gas, double temperature_k, double pressure_pa,
@@ -402,12 +404,12 @@ OperatingMargin operatingMargin(const Gas& gas, double temperature_k, double pre
   const Margin mg = meldon::operatingMargin(run->model, tk, patm);
   const Notes found = marginNotes(run->model, mg, patm);
   OperatingMargin r;
-  r.at_temperature = pointOf(mg.here, run->model.tice, found);
+  r.at_temperature = pointOf(mg.atTemperature, run->model.icePointK, found);
   r.at_temperature.temperature_k = given(tk);
-  r.formation = formationOf(mg.formation, run->model.tice, found);
+  r.formation = formationOf(mg.formation, run->model.icePointK, found);
   r.verdict = as<Verdict>(mg.verdict);
   r.subcooling_k =
-      mg.formation.status == meldon::FormationStatus::found ? static_cast<double>(mg.subcooling) : kNaN;
+      mg.formation.status == meldon::FormationStatus::found ? static_cast<double>(mg.subcoolingK) : kNaN;
   return r;
 }
 
@@ -429,14 +431,14 @@ MethanolDose methanolDose(const Gas& gas, double temperature_k, double pressure_
   MethanolDose r;
   r.status = as<DoseStatus>(d.status);
   r.methanol_wt_percent = d.tenths / 10.0;
-  r.point = named(d.at, d.tenths);
+  r.point = named(d.point, d.tenths);
   if (d.status == meldon::DoseStatus::found) r.below = named(d.below, d.tenths - 1);
-  r.evaluations = d.nEval;
+  r.evaluations = d.evaluations;
   return r;
 }
 
 double icePoint(const Gas& gas, const Inhibitor& inhibitor) {
-  return iceOf(load(gas, inhibitor)->model.tice);
+  return iceOf(load(gas, inhibitor)->model.icePointK);
 }
 
 std::vector<std::string> componentNames() {

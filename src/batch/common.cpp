@@ -125,39 +125,42 @@ std::string presText(const UserUnits& u, float patm) {
 bool formationText(const Formation& f, const UserUnits& u, float patm, float tice, std::string& sentence) {
   switch (f.status) {
     case FormationStatus::found:
-      sentence = "Hydrate formation temperature at " + presText(u, patm) + ": " + tempText(u, f.at.tempk) +
-                 " (" + "structure " + std::string(text(structureOf(f.at.istruc))) + ", " +
-                 std::string(phaseLabel(f.at.iphase, f.at.tempk, tice)) + ")";
-      if (f.jump) {
+      sentence = "Hydrate formation temperature at " + presText(u, patm) + ": " +
+                 tempText(u, f.point.temperatureK) + " (" + "structure " +
+                 std::string(text(f.point.structure)) + ", " +
+                 std::string(code(phaseCondition(f.point.fluids, f.point.temperatureK, tice))) + ")";
+      if (f.atStep) {
         sentence += "; the hydrate curve steps across " + presText(u, patm) + " there, from " +
-                    presText(u, f.at.peq) + " just below to above it just above";
+                    presText(u, f.point.pressureAtm) + " just below to above it just above";
       }
       return true;
     case FormationStatus::belowRange:
       sentence = "No hydrate formation temperature in the data range at " + presText(u, patm) + ": even at " +
-                 tempText(u, f.at.tempk) + " the hydrate pressure is " + presText(u, f.at.peq) +
+                 tempText(u, f.point.temperatureK) + " the hydrate pressure is " +
+                 presText(u, f.point.pressureAtm) +
                  ", so hydrates form only below that temperature (the data range ends at " +
                  tempText(u, kTdataMin) + ")";
       return false;
     case FormationStatus::aboveRange:
       sentence = "No hydrate formation temperature in the data range at " + presText(u, patm) + ": at " +
-                 tempText(u, kTdataMax) + " the hydrate pressure is only " + presText(u, f.at.peq) +
-                 ", so hydrates form at every temperature up to " + tempText(u, kTdataMax) +
-                 " (the end of the data range)";
+                 tempText(u, kTdataMax) + " the hydrate pressure is only " +
+                 presText(u, f.point.pressureAtm) + ", so hydrates form at every temperature up to " +
+                 tempText(u, kTdataMax) + " (the end of the data range)";
       return false;
     case FormationStatus::noConvergence:
-      if (f.at.converged) {
+      if (f.point.converged) {
         sentence = "No hydrate formation temperature at " + presText(u, patm) +
                    ": the hydrate pressure search does not converge above " + tempText(u, f.tlo) +
-                   ", where the hydrate pressure is only " + presText(u, f.at.peq);
+                   ", where the hydrate pressure is only " + presText(u, f.point.pressureAtm);
       } else {
         sentence = "No hydrate formation temperature at " + presText(u, patm) +
-                   ": the hydrate pressure search did not converge at " + tempText(u, f.at.tempk);
+                   ": the hydrate pressure search did not converge at " + tempText(u, f.point.temperatureK);
       }
       return false;
     case FormationStatus::searchLimit:
       sentence = "No hydrate formation temperature at " + presText(u, patm) + ": the search stopped after " +
-                 std::to_string(f.nEval) + " hydrate-pressure evaluations near " + tempText(u, f.at.tempk) +
+                 std::to_string(f.evaluations) + " hydrate-pressure evaluations near " +
+                 tempText(u, f.point.temperatureK) +
                  ", where the hydrate curve changes branch too often to follow";
       return false;
   }

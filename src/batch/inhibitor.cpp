@@ -54,7 +54,7 @@ void printOne(std::ostream& out, const UserUnits& u, const DoseResult& r) {
   const std::string at = tempText(u, r.tk) + " and " + presText(u, r.patm);
   switch (d.status) {
     case DoseStatus::noneNeeded:
-      if (!d.at.converged) {
+      if (!d.point.converged) {
         // Above the data range: no hydrate pressure computed at T.
         out << "Methanol needed at " << at << ": none; the point lies above the data range (above "
             << tempText(u, kTdataMax) << "), outside the hydrate region\n"
@@ -62,19 +62,21 @@ void printOne(std::ostream& out, const UserUnits& u, const DoseResult& r) {
         return;
       }
       out << "Methanol needed at " << at << ": none; without methanol the hydrate pressure is already "
-          << presText(u, d.at.peq) << ", so the point lies outside the hydrate region\n"
+          << presText(u, d.point.pressureAtm) << ", so the point lies outside the hydrate region\n"
           << noteText;
       return;
     case DoseStatus::found:
       out << "Methanol needed at " << at << ": " << pct(d.tenths) << " wt% in the free water\n";
-      out << "  hydrate pressure with " << pct(d.tenths) << " wt%: " << presText(u, d.at.peq) << "\n";
-      out << "  hydrate pressure with " << pct(d.tenths - 1) << " wt%: " << presText(u, d.below.peq) << "\n"
+      out << "  hydrate pressure with " << pct(d.tenths) << " wt%: " << presText(u, d.point.pressureAtm)
+          << "\n";
+      out << "  hydrate pressure with " << pct(d.tenths - 1) << " wt%: " << presText(u, d.below.pressureAtm)
+          << "\n"
           << noteText;
       return;
     case DoseStatus::notEnough:
       out << "Methanol needed at " << at
           << ": more than 50 wt%; even 50 wt% in the free water brings the hydrate "
-          << "pressure only to " << presText(u, d.at.peq) << ", which is not enough\n"
+          << "pressure only to " << presText(u, d.point.pressureAtm) << ", which is not enough\n"
           << noteText;
       return;
     case DoseStatus::noConvergence:
@@ -169,9 +171,9 @@ int runInhibitor(const Problem& pb, const InhibitorArgs& a, std::ostream& out, s
         all |= r.notes;
         if (most == nullptr || doseRank(r.d) > doseRank(most->d)) most = &r;
         if (!posName.empty()) out << rjust(r.pt.positionText, wpos);
-        const std::string line = fixed(r.pt.t, 10, 2) + presCell(pb.u, r.pt.p, 14) +
-                                 rjust(doseShown(r.d), 14) +
-                                 (r.d.at.converged ? presField(pb.u, r.d.at.peq, 16) : rjust("-", 16)) + "  ";
+        const std::string line =
+            fixed(r.pt.t, 10, 2) + presCell(pb.u, r.pt.p, 14) + rjust(doseShown(r.d), 14) +
+            (r.d.point.converged ? presField(pb.u, r.d.point.pressureAtm, 16) : rjust("-", 16)) + "  ";
         const std::string result(text(r.d.status));
         out << (r.notes != 0 ? line + ljust(result, 17) + "  " + noteMarks(r.notes) : line + result) << "\n";
       }
@@ -210,7 +212,7 @@ int runInhibitor(const Problem& pb, const InhibitorArgs& a, std::ostream& out, s
                   : s == DoseStatus::noneNeeded ? numberCell(0.0f)
                                                 : emptyCell());
     row.push_back(textCell(std::string(code(s))));
-    row.push_back(r.d.at.converged ? numberCell(fromAtm(pb.u.p, r.d.at.peq)) : emptyCell());
+    row.push_back(r.d.point.converged ? numberCell(fromAtm(pb.u.p, r.d.point.pressureAtm)) : emptyCell());
     row.push_back(notesCell(r.notes));
     table.rows.push_back(row);
   }

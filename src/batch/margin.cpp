@@ -42,8 +42,8 @@ bool marginsComplete(const std::vector<MarginResult>& rs) {
       continue;
     }
     const FormationStatus s = r.mg.formation.status;
-    if (!r.mg.here.converged || !(s == FormationStatus::found || s == FormationStatus::belowRange ||
-                                  s == FormationStatus::aboveRange)) {
+    if (!r.mg.atTemperature.converged || !(s == FormationStatus::found || s == FormationStatus::belowRange ||
+                                           s == FormationStatus::aboveRange)) {
       return false;
     }
   }
@@ -72,13 +72,13 @@ void printMargins(std::ostream& out, const UserUnits& u, const std::vector<Margi
       << rjust("Subcooling_" + tl, 15) << "  " << ljust("Verdict", 22) << "  Notes\n";
   Notes all = 0;
   for (const MarginResult& r : rs) {
-    const Point& here = r.mg.here;
+    const Point& here = r.mg.atTemperature;
     const Formation& f = r.mg.formation;
     std::string thyd, dt;
     if (f.status == FormationStatus::found) {
-      thyd = fixed(fromKelvin(u.t, f.at.tempk), 12, 2);
+      thyd = fixed(fromKelvin(u.t, f.point.temperatureK), 12, 2);
       // A difference of temperatures: the degrees of the user's scale.
-      dt = fixed(r.mg.subcooling * degreesPerKelvin(u.t), 15, 2);
+      dt = fixed(r.mg.subcoolingK * degreesPerKelvin(u.t), 15, 2);
     } else if (f.status == FormationStatus::belowRange || f.status == FormationStatus::aboveRange) {
       const bool below = f.status == FormationStatus::belowRange;
       const float bound = fromKelvin(u.t, below ? kTdataMin : kTdataMax);
@@ -90,7 +90,7 @@ void printMargins(std::ostream& out, const UserUnits& u, const std::vector<Margi
       dt = rjust("-", 15);
     }
     all |= r.notes;
-    const std::string phyd = here.converged ? presField(u, here.peq, 16) : rjust("-", 16);
+    const std::string phyd = here.converged ? presField(u, here.pressureAtm, 16) : rjust("-", 16);
     const std::string verdict(text(r.mg.verdict));
     if (!posName.empty()) out << rjust(r.pt.positionText, wpos);
     out << fixed(r.pt.t, 10, 2) << presCell(u, r.pt.p, 14) << phyd << thyd << dt << "  "
@@ -121,9 +121,10 @@ Table marginTable(const UserUnits& u, const std::vector<MarginResult>& rs, const
     if (!posName.empty()) row.push_back(numberCell(r.pt.position));
     row.push_back(numberCell(r.pt.t));
     row.push_back(numberCell(r.pt.p));
-    row.push_back(r.mg.here.converged ? numberCell(fromAtm(u.p, r.mg.here.peq)) : emptyCell());
-    row.push_back(found ? numberCell(fromKelvin(u.t, f.at.tempk)) : emptyCell());
-    row.push_back(found ? numberCell(r.mg.subcooling * degreesPerKelvin(u.t)) : emptyCell());
+    row.push_back(r.mg.atTemperature.converged ? numberCell(fromAtm(u.p, r.mg.atTemperature.pressureAtm))
+                                               : emptyCell());
+    row.push_back(found ? numberCell(fromKelvin(u.t, f.point.temperatureK)) : emptyCell());
+    row.push_back(found ? numberCell(r.mg.subcoolingK * degreesPerKelvin(u.t)) : emptyCell());
     row.push_back(textCell(std::string(code(r.mg.verdict))));
     row.push_back(notesCell(r.notes));
     t.rows.push_back(row);
@@ -137,8 +138,8 @@ Series backgroundCurve(Model& m, const Problem& pb, const std::vector<MarginResu
     lo = std::min(lo, r.tk);
     hi = std::max(hi, r.tk);
     if (r.mg.formation.status == FormationStatus::found) {
-      lo = std::min(lo, r.mg.formation.at.tempk);
-      hi = std::max(hi, r.mg.formation.at.tempk);
+      lo = std::min(lo, r.mg.formation.point.temperatureK);
+      hi = std::max(hi, r.mg.formation.point.temperatureK);
     }
   }
   const float pad = std::max(2.0f, 0.1f * (hi - lo));
@@ -146,7 +147,7 @@ Series backgroundCurve(Model& m, const Problem& pb, const std::vector<MarginResu
   hi = std::min(kTdataMax, hi + pad);
   Series sr;
   sr.label = "hydrate curve, " + curveLabel(pb.inh);
-  sr.tice = m.tice;
+  sr.tice = m.icePointK;
   for (int i = 0; i < kChartCurvePoints; ++i) {
     const float tk = lo + (hi - lo) * static_cast<float>(i) / static_cast<float>(kChartCurvePoints - 1);
     const Point p = hydratePoint(m, tk);

@@ -41,7 +41,7 @@ enum EntryMember { kRow, kStartsInside, kAfter, kInterpolated };
 std::string pointWords(const UserUnits& u, const MarginResult& r) {
   std::string s = tempText(u, r.tk) + ", " + presText(u, r.patm);
   if (r.mg.formation.status == FormationStatus::found) {
-    s += ", subcooling " + std::string(trim(fixed(r.mg.subcooling * degreesPerKelvin(u.t), 12, 2))) + " " +
+    s += ", subcooling " + std::string(trim(fixed(r.mg.subcoolingK * degreesPerKelvin(u.t), 12, 2))) + " " +
          std::string(tempLabel(u.t));
   }
   return s;

@@ -95,8 +95,8 @@ std::string curveTable(const UserUnits& u, const std::vector<CurveRow>& rows, fl
   for (const CurveRow& r : rows) {
     s += fixed(r.tuser, 10, 2);
     if (r.p.converged) {
-      s += presField(u, r.p.peq, wp) + "  " + ljust(std::string(text(structureOf(r.p.istruc))), 9) + "  " +
-           ljust(std::string(phaseLabel(r.p.iphase, r.p.tempk, tice)), 12) + "  ";
+      s += presField(u, r.p.pressureAtm, wp) + "  " + ljust(std::string(text(r.p.structure)), 9) + "  " +
+           ljust(std::string(code(phaseCondition(r.p.fluids, r.p.temperatureK, tice))), 12) + "  ";
     } else {
       s += rjust("-", wp) + "  " + ljust("-", 9) + "  " + ljust("-", 12) + "  ";
     }

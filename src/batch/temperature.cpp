@@ -27,7 +27,7 @@ struct Result {
 // The status of a search as a table shows it: its text, "found at step"
 // where the hydrate curve steps across the pressure.
 std::string statusText(const Formation& f) {
-  return std::string(text(f.status)) + (f.status == FormationStatus::found && f.jump ? " at step" : "");
+  return std::string(text(f.status)) + (f.status == FormationStatus::found && f.atStep ? " at step" : "");
 }
 
 // The pressures asked for: one, a range or a file.
@@ -84,7 +84,7 @@ int runTemperature(const Problem& pb, const TemperatureArgs& a, std::ostream& ou
       // One pressure: the answer in a sentence.
       const Result& r = results.front();
       std::string text;
-      formationText(r.f, pb.u, r.patm, m->tice, text);
+      formationText(r.f, pb.u, r.patm, m->icePointK, text);
       out << text << "\n";
       if (r.notes != 0) out << noteLines(r.notes);
     } else {
@@ -96,9 +96,9 @@ int runTemperature(const Problem& pb, const TemperatureArgs& a, std::ostream& ou
       for (const Result& r : results) {
         std::string th = rjust("-", 12), st = "-", ph = "-";
         if (r.f.status == FormationStatus::found) {
-          th = fixed(fromKelvin(pb.u.t, r.f.at.tempk), 12, 2);
-          st = std::string(text(structureOf(r.f.at.istruc)));
-          ph = std::string(phaseLabel(r.f.at.iphase, r.f.at.tempk, m->tice));
+          th = fixed(fromKelvin(pb.u.t, r.f.point.temperatureK), 12, 2);
+          st = std::string(text(r.f.point.structure));
+          ph = std::string(code(phaseCondition(r.f.point.fluids, r.f.point.temperatureK, m->icePointK)));
         } else if (r.f.status == FormationStatus::belowRange || r.f.status == FormationStatus::aboveRange) {
           const bool below = r.f.status == FormationStatus::belowRange;
           const float bound = fromKelvin(pb.u.t, below ? kTdataMin : kTdataMax);
@@ -127,19 +127,21 @@ int runTemperature(const Problem& pb, const TemperatureArgs& a, std::ostream& ou
   for (const Result& r : results) {
     const bool found = r.f.status == FormationStatus::found;
     table.rows.push_back(
-        {numberCell(r.p), found ? numberCell(fromKelvin(pb.u.t, r.f.at.tempk)) : emptyCell(),
-         found ? textCell(std::string(code(structureOf(r.f.at.istruc)))) : emptyCell(),
-         found ? textCell(std::string(phaseLabel(r.f.at.iphase, r.f.at.tempk, m->tice))) : emptyCell(),
-         textCell(std::string(code(r.f.status))), flagCell(found && r.f.jump), notesCell(r.notes)});
+        {numberCell(r.p), found ? numberCell(fromKelvin(pb.u.t, r.f.point.temperatureK)) : emptyCell(),
+         found ? textCell(std::string(code(r.f.point.structure))) : emptyCell(),
+         found ? textCell(std::string(
+                     code(phaseCondition(r.f.point.fluids, r.f.point.temperatureK, m->icePointK))))
+               : emptyCell(),
+         textCell(std::string(code(r.f.status))), flagCell(found && r.f.atStep), notesCell(r.notes)});
   }
   RunInfo info = runInfo("temperature", pb, *m);
-  info.more = [&](JsonWriter& w) { iceJson(w.key("ice_point_" + tl), pb.u, m->tice); };
+  info.more = [&](JsonWriter& w) { iceJson(w.key("ice_point_" + tl), pb.u, m->icePointK); };
   Documents docs = tableDocuments(info, table);
   docs.svg = [&] {
     Chart chart = chartOf(pb, *m, "Hydrate formation temperatures");
     Series sr;
     sr.label = "formation temperature at each pressure, " + curveLabel(pb.inh);
-    sr.tice = m->tice;
+    sr.tice = m->icePointK;
     sr.dots = true;
     for (const Result& r : results) {
       if (r.f.status != FormationStatus::found) {
@@ -147,9 +149,9 @@ int runTemperature(const Problem& pb, const TemperatureArgs& a, std::ostream& ou
         continue;
       }
       CurveRow row;
-      row.tuser = fromKelvin(pb.u.t, r.f.at.tempk);
-      row.p = r.f.at;
-      row.p.peq = r.patm;
+      row.tuser = fromKelvin(pb.u.t, r.f.point.temperatureK);
+      row.p = r.f.point;
+      row.p.pressureAtm = r.patm;
       row.notes = r.notes;
       sr.rows.push_back(row);
     }

@@ -10,10 +10,10 @@ namespace {
 // temperature at patm, the verdict from the rule of the range's side.
 Margin marginBeyondDataRange(Model& m, float tempk, float patm) {
   Margin mg;
-  mg.here.tempk = tempk;
+  mg.atTemperature.temperatureK = tempk;
   mg.formation = formationTemperature(m, patm);
   const Formation& f = mg.formation;
-  if (f.status == FormationStatus::found) mg.subcooling = f.at.tempk - tempk;
+  if (f.status == FormationStatus::found) mg.subcoolingK = f.point.temperatureK - tempk;
   if (tempk > kTdataMax) {
     mg.verdict = outsideAboveDataRange(m, patm) ? Verdict::outsideHydrateRegion : Verdict::beyondDataRange;
   } else {
@@ -30,14 +30,14 @@ Margin marginBeyondDataRange(Model& m, float tempk, float patm) {
 Margin operatingMargin(Model& m, float tempk, float patm) {
   if (!inDataRange(tempk)) return marginBeyondDataRange(m, tempk, patm);
   Margin mg;
-  mg.here = hydratePoint(m, tempk);
+  mg.atTemperature = hydratePoint(m, tempk);
   mg.formation = formationTemperature(m, patm);
-  includeHydratePoint(mg.formation, mg.here, patm);
+  includeHydratePoint(mg.formation, mg.atTemperature, patm);
   const Formation& f = mg.formation;
   switch (f.status) {
     case FormationStatus::found:
-      mg.subcooling = f.at.tempk - tempk;
-      mg.verdict = mg.subcooling >= 0.0f ? Verdict::hydrateRisk : Verdict::outsideHydrateRegion;
+      mg.subcoolingK = f.point.temperatureK - tempk;
+      mg.verdict = mg.subcoolingK >= 0.0f ? Verdict::hydrateRisk : Verdict::outsideHydrateRegion;
       break;
     case FormationStatus::belowRange:
       mg.verdict = Verdict::outsideHydrateRegion;
@@ -46,8 +46,9 @@ Margin operatingMargin(Model& m, float tempk, float patm) {
       mg.verdict = Verdict::hydrateRisk;
       break;
     default:
-      if (mg.here.converged)
-        mg.verdict = patm >= mg.here.peq ? Verdict::hydrateRisk : Verdict::outsideHydrateRegion;
+      if (mg.atTemperature.converged)
+        mg.verdict =
+            patm >= mg.atTemperature.pressureAtm ? Verdict::hydrateRisk : Verdict::outsideHydrateRegion;
       break;
   }
   return mg;

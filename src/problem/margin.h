@@ -9,12 +9,12 @@
 namespace meldon {
 
 struct Margin {
-  Point here;           // hydrate point at the operating temperature
+  Point atTemperature;  // hydrate point at the operating temperature
   Formation formation;  // formation temperature at the operating pressure,
                         // raised to the operating temperature when the
                         // point's own hydrate pressure is at or below P
   Verdict verdict = Verdict::noConvergence;
-  float subcooling = 0.0f;  // K, formation minus operating temperature (formation found)
+  float subcoolingK = 0.0f;  // formation minus operating temperature, K (formation found)
 };
 
 // The margin of the operating point tempk (K), patm (atm) on the problem of
@@ -26,7 +26,7 @@ struct Margin {
 // when patm is at or above it), noConvergence when that did not converge
 // either.
 // An operating temperature outside the data range (140-330 K) is not
-// computed (here.tempk is tempk, here not converged); the formation
+// computed (atTemperature.temperatureK is tempk, not converged); the formation
 // temperature is, and the verdict: above the range, outsideHydrateRegion
 // where outsideAboveDataRange holds, else beyondDataRange; below it,
 // hydrateRisk when the formation temperature lies in the range or above it,

@@ -181,7 +181,7 @@ Notes inhibitorNotes(const InhibitorInput& inh) {
 Notes pointNotes(const Point& p) {
   Notes n = 0;
   if (p.ncapped > 0) n |= kNoteLangmuirCapped;
-  if (p.converged) n |= pressureNotes(p.peq);
+  if (p.converged) n |= pressureNotes(p.pressureAtm);
   if (p.atLimit) n |= kNoteSearchLimit;
   if (p.converged && p.splitMissed) n |= kNoteSplitMissed;
   return n;
@@ -192,7 +192,7 @@ Notes pressureNotes(float patm) {
 }
 
 Notes formationNotes(const Formation& f) {
-  Notes n = pointNotes(f.at);
+  Notes n = pointNotes(f.point);
   if (f.status == FormationStatus::belowRange || f.status == FormationStatus::aboveRange ||
       f.status == FormationStatus::searchLimit) {
     n |= kNoteSearchLimit;
@@ -203,8 +203,8 @@ Notes formationNotes(const Formation& f) {
 Notes saltMethanolNotes(Model& m, const Point& p) {
   const bool both = m.inh.methanol && m.inh.wmeohPct > 0.0f && m.inh.salt && m.inh.wsalt > 0.0f;
   if (!both || !p.converged) return 0;
-  const Point plain = hydratePointWithoutSalt(m, p.tempk);
-  return plain.converged && p.peq < plain.peq ? kNoteSaltRaisesMethanol : 0u;
+  const Point plain = hydratePointWithoutSalt(m, p.temperatureK);
+  return plain.converged && p.pressureAtm < plain.pressureAtm ? kNoteSaltRaisesMethanol : 0u;
 }
 
 Notes quadrupleNotes(Model& m, const Point& p) {
@@ -241,7 +241,7 @@ int doseRank(const Dose& d) {
 }  // namespace
 
 Notes doseNotes(Model& m, const Dose& d, float tempk, float patm) {
-  Notes n = inhibitorNotes(m.inh) | pointNotes(d.at) | rangeNotes(tempk) | quadrupleNotes(m, d.at);
+  Notes n = inhibitorNotes(m.inh) | pointNotes(d.point) | rangeNotes(tempk) | quadrupleNotes(m, d.point);
   if (!inDataRange(tempk)) return n;
   if (d.status == DoseStatus::notEnough) n |= kNoteSearchLimit;
   if (m.inh.salt && m.inh.wsalt > 0.0f) {
@@ -254,14 +254,15 @@ Notes doseNotes(Model& m, const Dose& d, float tempk, float patm) {
 }
 
 Notes formationResultNotes(Model& m, const Formation& f, float patm) {
-  Notes n = inhibitorNotes(m.inh) | formationNotes(f) | pressureNotes(patm) | quadrupleNotes(m, f.at);
-  if (f.status == FormationStatus::found) n |= saltMethanolNotes(m, f.at);
+  Notes n = inhibitorNotes(m.inh) | formationNotes(f) | pressureNotes(patm) | quadrupleNotes(m, f.point);
+  if (f.status == FormationStatus::found) n |= saltMethanolNotes(m, f.point);
   return n;
 }
 
 Notes marginNotes(Model& m, const Margin& mg, float patm) {
-  return inhibitorNotes(m.inh) | pointNotes(mg.here) | formationNotes(mg.formation) | pressureNotes(patm) |
-         saltMethanolNotes(m, mg.here) | quadrupleNotes(m, mg.here) | rangeNotes(mg.here.tempk);
+  return inhibitorNotes(m.inh) | pointNotes(mg.atTemperature) | formationNotes(mg.formation) |
+         pressureNotes(patm) | saltMethanolNotes(m, mg.atTemperature) | quadrupleNotes(m, mg.atTemperature) |
+         rangeNotes(mg.atTemperature.temperatureK);
 }
 
 Notes doseResultNotes(Model& m, const Dose& d, float tempk, float patm) {

@@ -15,7 +15,7 @@ float crossingShare(const Margin& a, const Margin& b) {
   const bool aOut = a.verdict == Verdict::outsideHydrateRegion;
   const bool bOut = b.verdict == Verdict::outsideHydrateRegion;
   if (aOut == bOut) return -1.0f;
-  const float share = (0.0f - a.subcooling) / (b.subcooling - a.subcooling);
+  const float share = (0.0f - a.subcoolingK) / (b.subcoolingK - a.subcoolingK);
   return share >= 0.0f && share <= 1.0f ? share : -1.0f;
 }
 

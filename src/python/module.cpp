@@ -643,6 +643,10 @@ PYBIND11_MODULE(meldon, m) {
                     "found: the hydrate point there. below_range: the coldest converged point. above_range:\n"
                     "the point at 330 K. no_convergence: the warmest converged point below the failure, or\n"
                     "the failed point.")
+      .def_readonly(
+          "at_step", &api::FormationTemperature::at_step,
+          "found: whether the hydrate pressure steps across the pressure at temperature_k (a change\n"
+          "of branch) rather than passing through it.")
       .def_readonly("evaluations", &api::FormationTemperature::evaluations,
                     "Hydrate-pressure evaluations made.")
       .def("__repr__", [](const api::FormationTemperature& f) {

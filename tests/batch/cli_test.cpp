@@ -348,9 +348,9 @@ TEST(Curve, TableCsvAndGrid) {
     ASSERT_TRUE(parseReal(cols[1], p));
     // The CSV pressure reads back as exactly the bar value of the prediction.
     const Point pt = hydratePoint(*m, t + 273.15f);
-    EXPECT_EQ(p, 1.01325f * pt.peq);
-    EXPECT_EQ(cols[2], pt.istruc == 1 ? "I" : "II");
-    EXPECT_EQ(cols[3], phaseLabel(pt.iphase, t + 273.15f, 273.15f));
+    EXPECT_EQ(p, 1.01325f * pt.pressureAtm);
+    EXPECT_EQ(cols[2], pt.structure == Structure::I ? "I" : "II");
+    EXPECT_EQ(cols[3], code(phaseCondition(pt.fluids, t + 273.15f, 273.15f)));
     EXPECT_EQ(cols[4], "yes");
     EXPECT_EQ(cols[5], "");
     // The table row shows the same pressure, 4 decimals in bar.
@@ -545,9 +545,9 @@ TEST(Curve, SvgGapsSplitTheCurveAndLonePointsGetADot) {
   for (int i = 0; i < 6; ++i) {
     CurveRow r;
     r.tuser = static_cast<float>(i);
-    r.p.tempk = 273.15f + r.tuser;
-    r.p.peq = 10.0f + static_cast<float>(i);
-    r.p.istruc = 1;
+    r.p.temperatureK = 273.15f + r.tuser;
+    r.p.pressureAtm = 10.0f + static_cast<float>(i);
+    r.p.structure = Structure::I;
     r.p.converged = ok[i];
     sr.rows.push_back(r);
   }
@@ -596,8 +596,9 @@ TEST(Temperature, ReportsTheTemperatureAndStructure) {
   const Formation ft = formationTemperature(*m, 70.0f / 1.01325f);
   ASSERT_EQ(ft.status, FormationStatus::found);
   const std::string expected = "Hydrate formation temperature at 70.0000 bar: " +
-                               std::string(trim(fixed(ft.at.tempk - 273.15f, 12, 2))) + " C (structure " +
-                               (ft.at.istruc == 1 ? "I" : "II") + ", Lw-H-V)";
+                               std::string(trim(fixed(ft.point.temperatureK - 273.15f, 12, 2))) +
+                               " C (structure " + (ft.point.structure == Structure::I ? "I" : "II") +
+                               ", Lw-H-V)";
   EXPECT_NE(r.out.find(expected), std::string::npos) << r.out;
 }
 
@@ -634,7 +635,7 @@ TEST(Margin, SignAndVerdictOnBothSides) {
   loadModel(*m, f, InhibitorInput{}, sink);
   const Formation ft = formationTemperature(*m, 80.0f / 1.01325f);
   ASSERT_EQ(ft.status, FormationStatus::found);
-  const float th = ft.at.tempk - 273.15f;
+  const float th = ft.point.temperatureK - 273.15f;
   char cold[32], warm[32];
   std::snprintf(cold, sizeof cold, "%.2f", static_cast<double>(th - 3.0f));
   std::snprintf(warm, sizeof warm, "%.2f", static_cast<double>(th + 3.0f));
@@ -649,7 +650,7 @@ TEST(Margin, SignAndVerdictOnBothSides) {
   EXPECT_EQ(rows[0], "T_C,P_bar,P_hyd_bar,T_hyd_C,subcooling_C,verdict,notes");
   struct Expect {
     const char* verdict;
-    float subcooling;
+    float subcoolingK;
   };
   // Subcooling T_hyd - T: +3 on the cold side, -3 on the warm side, within
   // the 0.01 K of the search and the 0.005 of the two-decimal points.
@@ -661,7 +662,7 @@ TEST(Margin, SignAndVerdictOnBothSides) {
     ASSERT_EQ(cols.size(), 7u);
     float dt = 0.0f, phyd = 0.0f;
     ASSERT_TRUE(parseReal(cols[4], dt));
-    EXPECT_NEAR(dt, expect[i].subcooling, kSubcoolingTol);
+    EXPECT_NEAR(dt, expect[i].subcoolingK, kSubcoolingTol);
     EXPECT_EQ(cols[5], expect[i].verdict);
     ASSERT_TRUE(parseReal(cols[2], phyd));
     // The verdict agrees with the hydrate pressure at the point itself.
@@ -695,9 +696,9 @@ TEST(Margin, VerdictAndSubcoolingFollowTheHighestCrossing) {
   for (int k = 0; k <= 300 && t1 == 0.0f; ++k) {
     const float t = 261.0f - 0.01f * static_cast<float>(k);
     const Point p = hydratePoint(*m, t);
-    if (p.converged && p.peq <= patm) t1 = t;
+    if (p.converged && p.pressureAtm <= patm) t1 = t;
   }
-  ASSERT_GT(t1, m->tice);
+  ASSERT_GT(t1, m->icePointK);
 
   const std::string points = tempPath("dip_points.csv");
   std::ofstream(points) << "T_K,P_bar\n257.5,4.4\n258,4.4\n258.5,4.4\n259.5,4.4\n";

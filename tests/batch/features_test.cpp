@@ -142,9 +142,10 @@ TEST(GaugePressure, ReadAgainstOneAtmosphereAndNamedInEveryHeader) {
   auto m = leanModel();
   const Point p = hydratePoint(*m, 283.15f);
   const std::vector<std::string> f = fields(rows[1]);
-  EXPECT_NEAR(static_cast<double>(number(f[2])), 1.01325 * static_cast<double>(p.peq) - 1.01325, 1e-5 * 30.0);
+  EXPECT_NEAR(static_cast<double>(number(f[2])), 1.01325 * static_cast<double>(p.pressureAtm) - 1.01325,
+              1e-5 * 30.0);
   const Formation ft = formationTemperature(*m, 70.0f / 1.01325f);
-  EXPECT_NEAR(number(f[3]), ft.at.tempk - 273.15f, 0.011f);
+  EXPECT_NEAR(number(f[3]), ft.point.temperatureK - 273.15f, 0.011f);
 
   const Outcome vacuum = run({"temperature", "--feed", kGas, "--pressure-unit", "psig", "--pressure", "-15"});
   EXPECT_EQ(vacuum.status, 2);
@@ -174,12 +175,13 @@ TEST(Temperatures, ARangeOrAFileOfPressures) {
     ASSERT_EQ(f.status, FormationStatus::found);
     const std::vector<std::string> c = fields(rows[static_cast<std::size_t>(i) + 1]);
     EXPECT_EQ(number(c[0]), bars[i]);
-    EXPECT_EQ(number(c[1]), f.at.tempk - 273.15f);
-    EXPECT_EQ(c[2], f.at.istruc == 1 ? "I" : "II");
+    EXPECT_EQ(number(c[1]), f.point.temperatureK - 273.15f);
+    EXPECT_EQ(c[2], f.point.structure == Structure::I ? "I" : "II");
     EXPECT_EQ(c[4], "found");
-    EXPECT_EQ(c[5], f.jump ? "yes" : "no");
+    EXPECT_EQ(c[5], f.atStep ? "yes" : "no");
     // The table shows the same temperature to 0.01.
-    EXPECT_NE(r.out.find(fixed(bars[i], 14, 4) + fixed(f.at.tempk - 273.15f, 12, 2)), std::string::npos)
+    EXPECT_NE(r.out.find(fixed(bars[i], 14, 4) + fixed(f.point.temperatureK - 273.15f, 12, 2)),
+              std::string::npos)
         << r.out;
   }
   // The same pressures from a file give the same rows.
@@ -266,8 +268,8 @@ TEST(Families, OneCurvePerDoseTheInhibitorFreeOneIncluded) {
         EXPECT_EQ(number(f[1]), c.salt[k]);
         EXPECT_EQ(number(f[2]), t);
         const Point p = hydratePoint(*m, t + 273.15f);
-        EXPECT_EQ(number(f[3]), 1.01325f * p.peq);
-        EXPECT_EQ(f[5], phaseLabel(p.iphase, p.tempk, m->tice));
+        EXPECT_EQ(number(f[3]), 1.01325f * p.pressureAtm);
+        EXPECT_EQ(f[5], code(phaseCondition(p.fluids, p.temperatureK, m->icePointK)));
       }
     }
     // One path per curve, each in its own colour, named in the legend.
@@ -336,7 +338,7 @@ TEST(Profile, MarginsEntryAndPlot) {
   ASSERT_EQ(mg[1].verdict, Verdict::outsideHydrateRegion);
   ASSERT_EQ(mg[2].verdict, Verdict::hydrateRisk);
   // Where the subcooling passes through zero between 10 and 20 km.
-  const double s1 = static_cast<double>(mg[1].subcooling), s2 = static_cast<double>(mg[2].subcooling);
+  const double s1 = static_cast<double>(mg[1].subcoolingK), s2 = static_cast<double>(mg[2].subcoolingK);
   const double entry = 10.0 + 10.0 * (0.0 - s1) / (s2 - s1);
   char at[32];
   std::snprintf(at, sizeof at, "%.1f", entry);
@@ -349,7 +351,7 @@ TEST(Profile, MarginsEntryAndPlot) {
   EXPECT_NE(r.out.find("  distance_km       T_C         P_bar"), std::string::npos) << r.out;
   EXPECT_NE(
       r.out.find("\nFirst point in the hydrate region: distance_km 20 (10.00 C, 80.0000 bar, subcooling " +
-                 std::string(trim(fixed(mg[2].subcooling, 12, 2))) + " C).\n"),
+                 std::string(trim(fixed(mg[2].subcoolingK, 12, 2))) + " C).\n"),
       std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("The profile enters it between distance_km 10 and 20, at about " + std::string(at) +
@@ -362,7 +364,7 @@ TEST(Profile, MarginsEntryAndPlot) {
   for (int i = 0; i < 4; ++i) {
     const std::vector<std::string> f = fields(rows[static_cast<std::size_t>(i) + 1]);
     EXPECT_EQ(number(f[0]), 10.0f * static_cast<float>(i));
-    EXPECT_EQ(number(f[5]), mg[static_cast<std::size_t>(i)].subcooling);
+    EXPECT_EQ(number(f[5]), mg[static_cast<std::size_t>(i)].subcoolingK);
     EXPECT_EQ(f[6], code(mg[static_cast<std::size_t>(i)].verdict));
   }
   // The plot: the hydrate curve behind, four points, the entry ringed and named.
@@ -486,7 +488,7 @@ TEST(Doses, ForEachPointOfAFileOrAProfile) {
       ASSERT_EQ(d.status, DoseStatus::found);
       EXPECT_EQ(f[4], "found");
       EXPECT_EQ(number(f[3]), static_cast<float>(d.tenths) / 10.0f);
-      EXPECT_EQ(number(f[5]), 1.01325f * d.at.peq);
+      EXPECT_EQ(number(f[5]), 1.01325f * d.point.pressureAtm);
       most = std::max(most, d.tenths);
     }
   }
@@ -517,7 +519,7 @@ TEST(Profile, HotPointsBeyondTheDataRangeAreOutside) {
   // lies far above these pressures, and it rises with temperature.
   const Point edge = hydratePoint(*m, 330.0f);
   ASSERT_TRUE(edge.converged);
-  ASSERT_GT(edge.peq, 150.0f / 1.01325f);
+  ASSERT_GT(edge.pressureAtm, 150.0f / 1.01325f);
 
   const std::string csv = tempPath("hot_profile.csv");
   const std::string svg = tempPath("hot_profile.svg");
@@ -535,7 +537,7 @@ TEST(Profile, HotPointsBeyondTheDataRangeAreOutside) {
     // The formation temperature at the pressure, and the subcooling below 0.
     const Formation fm = formationTemperature(*m, p[i] / 1.01325f);
     ASSERT_EQ(fm.status, FormationStatus::found);
-    EXPECT_EQ(number(f[4]), fm.at.tempk - 273.15f);
+    EXPECT_EQ(number(f[4]), fm.point.temperatureK - 273.15f);
     EXPECT_LT(number(f[5]), 0.0f);
     EXPECT_EQ(f[6], "outside_hydrate_region");
     EXPECT_EQ(f[7], "above_data_range");
@@ -603,10 +605,10 @@ TEST(Margins, ColdPointsBelowTheDataRange) {
   ASSERT_EQ(rows.size(), 3u);
   const std::vector<std::string> a = fields(rows[1]);
   EXPECT_EQ(a[2], "");
-  EXPECT_EQ(number(a[3]), f10.at.tempk - 273.15f);
+  EXPECT_EQ(number(a[3]), f10.point.temperatureK - 273.15f);
   // The operating temperature in K as the tools convert it.
   const float tk = -150.0f + 273.15f;
-  EXPECT_EQ(number(a[4]), f10.at.tempk - tk);
+  EXPECT_EQ(number(a[4]), f10.point.temperatureK - tk);
   EXPECT_EQ(a[5], "hydrate_risk");
   EXPECT_EQ(a[6], "below_data_range");
   const std::vector<std::string> b = fields(rows[2]);

@@ -30,7 +30,7 @@ TEST(OperatingMargin, VerdictAndSubcoolingAgreeWithTheCurve) {
   auto m = leanGas();
   struct Case {
     const char* name;
-    float tempk, patm;
+    float temperatureK, patm;
     bool risk;
   };
   // Operating points far on either side of the curve of the lean gas, whose
@@ -43,20 +43,20 @@ TEST(OperatingMargin, VerdictAndSubcoolingAgreeWithTheCurve) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Margin mg = operatingMargin(*m, c.tempk, c.patm);
+    const Margin mg = operatingMargin(*m, c.temperatureK, c.patm);
     // The hydrate point at T, as on its own.
-    const Point here = hydratePoint(*m, c.tempk);
+    const Point here = hydratePoint(*m, c.temperatureK);
     ASSERT_TRUE(here.converged);
-    EXPECT_EQ(mg.here.peq, here.peq);
+    EXPECT_EQ(mg.atTemperature.pressureAtm, here.pressureAtm);
     EXPECT_EQ(mg.verdict == Verdict::hydrateRisk, c.risk);
-    EXPECT_EQ(mg.verdict == Verdict::hydrateRisk, c.patm > here.peq);
+    EXPECT_EQ(mg.verdict == Verdict::hydrateRisk, c.patm > here.pressureAtm);
     // The formation temperature at P, as on its own, lies above T exactly
     // when the point is inside the region.
     const Formation f = formationTemperature(*m, c.patm);
     ASSERT_EQ(mg.formation.status, FormationStatus::found);
-    EXPECT_EQ(mg.formation.at.tempk, f.at.tempk);
-    EXPECT_EQ(mg.formation.at.tempk > c.tempk, c.risk);
-    EXPECT_EQ(mg.subcooling, f.at.tempk - c.tempk);
+    EXPECT_EQ(mg.formation.point.temperatureK, f.point.temperatureK);
+    EXPECT_EQ(mg.formation.point.temperatureK > c.temperatureK, c.risk);
+    EXPECT_EQ(mg.subcoolingK, f.point.temperatureK - c.temperatureK);
   }
 }
 
@@ -81,7 +81,7 @@ TEST(OperatingMargin, BeyondTheDataRange) {
   struct Case {
     const char* name;
     const char* feed;
-    float tempk, patm;
+    float temperatureK, patm;
     Verdict verdict;
   };
   // The premises, checked below: the hydrate pressure of the lean gas at
@@ -104,26 +104,26 @@ TEST(OperatingMargin, BeyondTheDataRange) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto m = test::modelOf(test::feedListed(c.feed));
-    const Margin mg = operatingMargin(*m, c.tempk, c.patm);
+    const Margin mg = operatingMargin(*m, c.temperatureK, c.patm);
     EXPECT_EQ(mg.verdict, c.verdict);
-    EXPECT_FALSE(mg.here.converged);
-    EXPECT_EQ(mg.here.tempk, c.tempk);
-    const Notes range = c.tempk > 330.0f ? kNoteAboveDataRange : kNoteBelowDataRange;
+    EXPECT_FALSE(mg.atTemperature.converged);
+    EXPECT_EQ(mg.atTemperature.temperatureK, c.temperatureK);
+    const Notes range = c.temperatureK > 330.0f ? kNoteAboveDataRange : kNoteBelowDataRange;
     EXPECT_EQ(marginNotes(*m, mg, c.patm) & (kNoteAboveDataRange | kNoteBelowDataRange), range);
     // The formation temperature at the pressure, as for any point.
     const Formation f = formationTemperature(*m, c.patm);
     EXPECT_EQ(mg.formation.status, f.status);
     if (f.status == FormationStatus::found) {
-      EXPECT_EQ(mg.subcooling, f.at.tempk - c.tempk);
-      EXPECT_EQ(mg.subcooling >= 0.0f, mg.verdict == Verdict::hydrateRisk);
+      EXPECT_EQ(mg.subcoolingK, f.point.temperatureK - c.temperatureK);
+      EXPECT_EQ(mg.subcoolingK >= 0.0f, mg.verdict == Verdict::hydrateRisk);
     }
   }
   // The premises.
   const Point lean =
       hydratePoint(*test::modelOf(test::feedListed("methane=0.9,ethane=0.07,propane=0.03")), 330.0f);
   ASSERT_TRUE(lean.converged);
-  EXPECT_GT(lean.peq, 2500.0f);
-  EXPECT_LT(lean.peq, 5000.0f);
+  EXPECT_GT(lean.pressureAtm, 2500.0f);
+  EXPECT_LT(lean.pressureAtm, 5000.0f);
   EXPECT_FALSE(hydratePoint(*test::modelOf(test::feedListed("propane=1")), 330.0f).converged);
   // 700 and 800 atm lie on either side of the measured range, 74.291 MPa =
   // 74.291/0.101325 = 733.2 atm.

@@ -62,8 +62,8 @@ TEST(Notes, MethanolAloneAtAnyAmount) {
   ASSERT_TRUE(none.converged);
   ASSERT_TRUE(trace.converged);
   ASSERT_TRUE(two.converged);
-  EXPECT_GE(trace.peq, none.peq);
-  EXPECT_LE(trace.peq, two.peq);
+  EXPECT_GE(trace.pressureAtm, none.pressureAtm);
+  EXPECT_LE(trace.pressureAtm, two.pressureAtm);
   for (const float pct : {0.0f, 0.05f, 1.99f, 2.0f, 20.0f, 50.0f}) {
     SCOPED_TRACE(pct);
     EXPECT_EQ(inhibitorNotes(methanolOf(pct)), 0u);
@@ -221,7 +221,7 @@ TEST(Notes, LangmuirCapped) {
   const Point cold = hydratePoint(*m, 150.0f);
   const Point warm = hydratePoint(*m, 250.0f);
   ASSERT_TRUE(cold.converged);
-  EXPECT_EQ(cold.istruc, 2);
+  EXPECT_EQ(cold.structure, Structure::II);
   EXPECT_GT(cold.ncapped, 0);
   EXPECT_NE(pointNotes(cold) & kNoteLangmuirCapped, 0u);
   EXPECT_EQ(warm.ncapped, 0);
@@ -267,19 +267,19 @@ TEST(Notes, SaltThatRaisesTheMethanolNeeded) {
   both.methanol = true;
   both.wmeohPct = 20.0f;
   struct Case {
-    float tempk;
+    float temperatureK;
     bool ice;  // ice without the salt
   };
   for (const Case c : {Case{256.0f, true}, Case{262.0f, false}}) {
-    SCOPED_TRACE(c.tempk);
+    SCOPED_TRACE(c.temperatureK);
     auto m = modelOf(f, both);
-    const Point at = hydratePoint(*m, c.tempk);
-    const Point noSalt = hydratePoint(*modelOf(f, methanolOf(20.0f)), c.tempk);
+    const Point at = hydratePoint(*m, c.temperatureK);
+    const Point noSalt = hydratePoint(*modelOf(f, methanolOf(20.0f)), c.temperatureK);
     ASSERT_TRUE(at.converged);
     ASSERT_TRUE(noSalt.converged);
     EXPECT_FALSE(at.ice);
     EXPECT_EQ(noSalt.ice, c.ice);
-    EXPECT_EQ(at.peq < noSalt.peq, c.ice);
+    EXPECT_EQ(at.pressureAtm < noSalt.pressureAtm, c.ice);
     EXPECT_EQ((resultNotes(*m, at) & kNoteSaltRaisesMethanol) != 0, c.ice);
   }
 }

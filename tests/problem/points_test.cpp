@@ -92,7 +92,7 @@ TEST(PointsFile, AtMostTenThousandPoints) {
 Margin marginOf(float subcooling) {
   Margin m;
   m.formation.status = FormationStatus::found;
-  m.subcooling = subcooling;
+  m.subcoolingK = subcooling;
   m.verdict = subcooling >= 0.0f ? Verdict::hydrateRisk : Verdict::outsideHydrateRegion;
   return m;
 }
