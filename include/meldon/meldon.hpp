@@ -131,6 +131,9 @@ class Gas {
 // The basis of the fractions of a salt mixture.
 enum class Basis { mole, weight };
 
+// The inhibitors in the free water.
+enum class InhibitorKind { none, methanol, salt, methanol_and_salt };
+
 // One salt of a brine: "NaCl", "Na2SO4", "NaF", "KBr", "KCl", "CaCl2",
 // "MgCl2" or "SrCl2" (any letter case), and its fraction in the mixture.
 struct Salt {
@@ -167,6 +170,8 @@ class Inhibitor {
   Inhibitor& operator=(Inhibitor&& other) noexcept;
   ~Inhibitor() = default;
 
+  // Methanol, salt, both or none.
+  InhibitorKind kind() const;
   std::optional<double> methanolWtPercent() const;
   std::optional<double> saltWtPercent() const;
   // The salts of the brine with their fractions on the basis asked for
@@ -381,6 +386,7 @@ std::string to_string(FormationStatus status);
 std::string to_string(Verdict verdict);
 std::string to_string(DoseStatus status);
 std::string to_string(Structure structure);
+std::string to_string(InhibitorKind kind);
 
 // The version of the library, "major.minor.patch".
 std::string version();

@@ -86,6 +86,10 @@ static_assert(as<Verdict>(meldon::Verdict::outsideHydrateRegion) == Verdict::out
 static_assert(as<Verdict>(meldon::Verdict::noConvergence) == Verdict::no_convergence);
 static_assert(as<Verdict>(meldon::Verdict::beyondDataRange) == Verdict::beyond_data_range);
 static_assert(as<Structure>(meldon::Structure::I) == Structure::I);
+static_assert(as<InhibitorKind>(meldon::InhibitorKind::none) == InhibitorKind::none);
+static_assert(as<InhibitorKind>(meldon::InhibitorKind::methanol) == InhibitorKind::methanol);
+static_assert(as<InhibitorKind>(meldon::InhibitorKind::salt) == InhibitorKind::salt);
+static_assert(as<InhibitorKind>(meldon::InhibitorKind::methanolAndSalt) == InhibitorKind::methanol_and_salt);
 static_assert(as<Structure>(meldon::Structure::II) == Structure::II);
 static_assert(static_cast<float>(kMeasuredPressureMaxPa / 1.0e6) == kMeasuredPmaxMpa);
 
@@ -288,15 +292,15 @@ Inhibitor::Inhibitor(std::optional<double> methanol_wt_percent, std::optional<do
   InhibitorInput& inh = d->inh;
   if (methanol_wt_percent) {
     inh.methanol = true;
-    inh.wmeohPct = floatArg("methanol_wt_percent", *methanol_wt_percent);
-    if (!methanolAmountOk(inh.wmeohPct)) {
+    inh.methanolWtPercent = floatArg("methanol_wt_percent", *methanol_wt_percent);
+    if (!methanolAmountOk(inh.methanolWtPercent)) {
       refuse("methanol_wt_percent = " + number(*methanol_wt_percent) + " must lie between 0 and 50");
     }
   }
   if (salt_wt_percent) {
     inh.salt = true;
-    inh.wsalt = floatArg("salt_wt_percent", *salt_wt_percent);
-    if (!saltAmountOk(inh.wsalt)) {
+    inh.saltWtPercent = floatArg("salt_wt_percent", *salt_wt_percent);
+    if (!saltAmountOk(inh.saltWtPercent)) {
       refuse("salt_wt_percent = " + number(*salt_wt_percent) + " must lie between 0 and 100");
     }
   }
@@ -321,22 +325,26 @@ Inhibitor Inhibitor::salt(double salt_wt_percent, const std::vector<Salt>& salts
   return Inhibitor(std::nullopt, salt_wt_percent, salts, basis);
 }
 
+InhibitorKind Inhibitor::kind() const {
+  return as<InhibitorKind>(kindOf(data_->inh));
+}
+
 std::optional<double> Inhibitor::methanolWtPercent() const {
   if (!data_->inh.methanol) return std::nullopt;
-  return given(data_->inh.wmeohPct);
+  return given(data_->inh.methanolWtPercent);
 }
 
 std::optional<double> Inhibitor::saltWtPercent() const {
   if (!data_->inh.salt) return std::nullopt;
-  return given(data_->inh.wsalt);
+  return given(data_->inh.saltWtPercent);
 }
 
 std::vector<Salt> Inhibitor::salts(Basis basis) const {
   const InhibitorInput& inh = data_->inh;
-  const SaltVec& frac = basis == Basis::weight ? inh.swtp : inh.smolp;
+  const SaltVec& frac = basis == Basis::weight ? inh.saltWeightFractions : inh.saltMoleFractions;
   std::vector<Salt> out;
-  for (int k = 1; k <= inh.nsalt; ++k) {
-    out.push_back({std::string(saltName(inh.isalt(k))), given(frac(k))});
+  for (int k = 1; k <= inh.saltCount; ++k) {
+    out.push_back({std::string(saltName(inh.saltIds(k))), given(frac(k))});
   }
   return out;
 }
@@ -423,8 +431,7 @@ MethanolDose methanolDose(const Gas& gas, double temperature_k, double pressure_
   const Notes found = doseResultNotes(m, d, tk, patm);
   // The phases of each point are named against the ice point of its dose.
   const auto named = [&](const Point& p, int tenths) {
-    m.work = m.fresh;
-    HydratePoint h = pointOf(p, icePointWithMethanol(m.work, m.inh, doseFraction(tenths)), found);
+    HydratePoint h = pointOf(p, doseIcePoint(m, tenths), found);
     h.temperature_k = given(tk);
     return h;
   };
@@ -467,6 +474,10 @@ std::string to_string(DoseStatus s) {
 
 std::string to_string(Structure s) {
   return std::string(code(as<meldon::Structure>(s)));
+}
+
+std::string to_string(InhibitorKind k) {
+  return std::string(code(as<meldon::InhibitorKind>(k)));
 }
 
 std::string version() {

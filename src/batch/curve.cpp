@@ -43,8 +43,8 @@ std::vector<std::string> curveColumns(const UserUnits& u, bool family) {
 std::vector<Cell> curveCells(const UserUnits& u, const Curve& cv, const CurveRow& r, bool family) {
   std::vector<Cell> row;
   if (family) {
-    row.push_back(numberCell(cv.inh.methanol ? cv.inh.wmeohPct : 0.0f));
-    row.push_back(numberCell(cv.inh.salt ? cv.inh.wsalt : 0.0f));
+    row.push_back(numberCell(cv.inh.methanol ? cv.inh.methanolWtPercent : 0.0f));
+    row.push_back(numberCell(cv.inh.salt ? cv.inh.saltWtPercent : 0.0f));
   }
   row.push_back(numberCell(r.tuser));
   if (r.p.converged) {

@@ -160,21 +160,21 @@ Problem readProblem(const CommonArgs& c) {
   if (c.hasMethanol) {
     if (methanolList) {
       pb.family = true;
-      pb.familyOf = FamilyOf::methanol;
+      pb.familyOf = InhibitorKind::methanol;
       pb.familyAmounts = amountList("--methanol", c.methanol);
     } else {
       pb.inh.methanol = true;
-      pb.inh.wmeohPct = amountOption("--methanol", c.methanol);
+      pb.inh.methanolWtPercent = amountOption("--methanol", c.methanol);
     }
   }
   if (c.hasSalt) {
     if (saltList) {
       pb.family = true;
-      pb.familyOf = FamilyOf::salt;
+      pb.familyOf = InhibitorKind::salt;
       pb.familyAmounts = amountList("--salt", c.salt);
     } else {
       pb.inh.salt = true;
-      pb.inh.wsalt = amountOption("--salt", c.salt);
+      pb.inh.saltWtPercent = amountOption("--salt", c.salt);
     }
     if (c.hasSalts) saltMixture(c, pb);
   }

@@ -49,22 +49,22 @@ std::string describeFeed(const State& st) {
 }
 
 std::string describeSalt(const InhibitorInput& inh) {
-  if (inh.nsalt <= 1) return std::string(saltName(inh.isalt(1)));
+  if (inh.saltCount <= 1) return std::string(saltName(inh.saltIds(1)));
   std::string s = "mixture ";
-  for (int k = 1; k <= inh.nsalt; ++k) {
+  for (int k = 1; k <= inh.saltCount; ++k) {
     if (k > 1) s += ", ";
-    const std::string x = fixed(inh.smolp(k), 10, 4);
-    s += std::string(saltName(inh.isalt(k))) + " " + std::string(trim(x));
+    const std::string x = fixed(inh.saltMoleFractions(k), 10, 4);
+    s += std::string(saltName(inh.saltIds(k))) + " " + std::string(trim(x));
   }
   return s + " mole fractions";
 }
 
 std::string describeInhibitor(const InhibitorInput& inh) {
   std::string s;
-  if (inh.methanol) s = shortest(inh.wmeohPct) + " wt% methanol";
+  if (inh.methanol) s = shortest(inh.methanolWtPercent) + " wt% methanol";
   if (inh.salt) {
     if (!s.empty()) s += " and ";
-    s += shortest(inh.wsalt) + " wt% salt (" + describeSalt(inh) + ")";
+    s += shortest(inh.saltWtPercent) + " wt% salt (" + describeSalt(inh) + ")";
   }
   return s.empty() ? "none" : s;
 }

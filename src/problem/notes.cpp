@@ -158,16 +158,17 @@ float saltSolubilityPct(int id) {
 }
 
 bool saltAboveSolubility(const InhibitorInput& inh) {
-  if (!inh.salt || !(inh.wsalt > 0.0f)) return false;
-  if (inh.wsalt >= 100.0f) return true;
+  if (!inh.salt || !(inh.saltWtPercent > 0.0f)) return false;
+  if (inh.saltWtPercent >= 100.0f) return true;
   // Grams of salt per 100 g of water in the brine, shared by weight.
-  const double r = 100.0 * static_cast<double>(inh.wsalt) / (100.0 - static_cast<double>(inh.wsalt));
+  const double r =
+      100.0 * static_cast<double>(inh.saltWtPercent) / (100.0 - static_cast<double>(inh.saltWtPercent));
   double share = 0.0;
-  for (int k = 1; k <= inh.nsalt; ++k) {
-    const double w = static_cast<double>(saltSolubilityPct(inh.isalt(k)));
+  for (int k = 1; k <= inh.saltCount; ++k) {
+    const double w = static_cast<double>(saltSolubilityPct(inh.saltIds(k)));
     if (!(w > 0.0)) continue;
     const double rsat = 100.0 * w / (100.0 - w);
-    share += r * static_cast<double>(inh.swtp(k)) / rsat;
+    share += r * static_cast<double>(inh.saltWeightFractions(k)) / rsat;
   }
   return share > 1.0;
 }
@@ -201,7 +202,8 @@ Notes formationNotes(const Formation& f) {
 }
 
 Notes saltMethanolNotes(Model& m, const Point& p) {
-  const bool both = m.inh.methanol && m.inh.wmeohPct > 0.0f && m.inh.salt && m.inh.wsalt > 0.0f;
+  const bool both =
+      m.inh.methanol && m.inh.methanolWtPercent > 0.0f && m.inh.salt && m.inh.saltWtPercent > 0.0f;
   if (!both || !p.converged) return 0;
   const Point plain = hydratePointWithoutSalt(m, p.temperatureK);
   return plain.converged && p.pressureAtm < plain.pressureAtm ? kNoteSaltRaisesMethanol : 0u;
@@ -244,7 +246,7 @@ Notes doseNotes(Model& m, const Dose& d, float tempk, float patm) {
   Notes n = inhibitorNotes(m.inh) | pointNotes(d.point) | rangeNotes(tempk) | quadrupleNotes(m, d.point);
   if (!inDataRange(tempk)) return n;
   if (d.status == DoseStatus::notEnough) n |= kNoteSearchLimit;
-  if (m.inh.salt && m.inh.wsalt > 0.0f) {
+  if (m.inh.salt && m.inh.saltWtPercent > 0.0f) {
     const Dose plain = methanolDoseWithoutSalt(m, tempk, patm);
     const int with = doseRank(d);
     const int without = doseRank(plain);

@@ -35,7 +35,7 @@ int loadModel(Model& m, const FeedInput& feed, const InhibitorInput& inh, std::o
   // the cages of structure H are not needed.
   m.fresh.hyd.slotmax = kLastSlotIandII;
   m.work = m.fresh;
-  m.icePointK = icePoint(m.work, inh);
+  m.icePointK = icePoint(m.work, kindOf(inh));
   return ierr;
 }
 
@@ -470,6 +470,13 @@ Dose methanolDose(Model& m, float tempk, float patm) {
   res.point = hi;
   res.below = lo;
   return res;
+}
+
+float doseIcePoint(Model& m, int tenths) {
+  m.work = m.fresh;
+  const float wmeoh = doseFraction(tenths);
+  m.work.inh.wmeoh = wmeoh;
+  return icePoint(m.work, inhibitorKind(wmeoh > 0.0f, m.inh.salt));
 }
 
 Dose methanolDoseWithoutSalt(Model& m, float tempk, float patm) {

@@ -187,5 +187,9 @@ Dose methanolDoseWithoutSalt(Model& m, float tempk, float patm);
 // Methanol weight fraction of a dose in tenths of a wt%, rounded as the
 // interactive entry rounds the typed percentage.
 float doseFraction(int tenths);
+// Ice point (K) of the water phase with a dose of tenths tenths of a wt%
+// methanol in place of the model's methanol, and the model's salt: the
+// phases of the dose's hydrate points are named against it. Uses m.work.
+float doseIcePoint(Model& m, int tenths);
 
 }  // namespace meldon

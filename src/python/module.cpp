@@ -538,6 +538,12 @@ PYBIND11_MODULE(meldon, m) {
         return s + "})";
       });
 
+  py::enum_<api::InhibitorKind> inhibitorKind(m, "InhibitorKind", "The inhibitors in the free water.");
+  addValues(inhibitorKind, {{api::InhibitorKind::none, "No inhibitor: pure water."},
+                            {api::InhibitorKind::methanol, "Methanol."},
+                            {api::InhibitorKind::salt, "A salt or a salt mixture."},
+                            {api::InhibitorKind::methanol_and_salt, "Methanol and a salt or salt mixture."}});
+
   py::class_<api::Inhibitor> inhibitor(m, "Inhibitor", py::is_final(),
                                        "Methanol and/or salts in the free water.");
   guardNew(inhibitor, "by calling meldon.Inhibitor(...)");
@@ -554,6 +560,7 @@ PYBIND11_MODULE(meldon, m) {
       .def("__copy__", [](const py::object& self) { return self; })
       .def(
           "__deepcopy__", [](const py::object& self, const py::object&) { return self; }, "memo"_a)
+      .def_property_readonly("kind", &api::Inhibitor::kind, "An InhibitorKind: methanol, salt, both or none.")
       .def_property_readonly("methanol_wt_percent", &api::Inhibitor::methanolWtPercent,
                              "Methanol in the free water, wt%; None without methanol.")
       .def_property_readonly("salt_wt_percent", &api::Inhibitor::saltWtPercent,

@@ -686,7 +686,7 @@ TEST(Margin, VerdictAndSubcoolingFollowTheHighestCrossing) {
   ASSERT_EQ(parseComponentList(kGas, ',', f).why, "");
   InhibitorInput inh;
   inh.methanol = true;
-  inh.wmeohPct = 20.0f;
+  inh.methanolWtPercent = 20.0f;
   auto m = std::make_unique<Model>();
   std::ostringstream sink;
   loadModel(*m, f, inh, sink);

@@ -30,8 +30,8 @@ FeedInput feedOf(const char* text) {
 InhibitorInput salt(float pct, int id = 1) {
   InhibitorInput inh;
   inh.salt = true;
-  inh.wsalt = pct;
-  inh.isalt(1) = id;
+  inh.saltWtPercent = pct;
+  inh.saltIds(1) = id;
   return inh;
 }
 
@@ -98,12 +98,12 @@ TEST(Notes, SaltAboveItsSolubility) {
   // per 100 g of water, half of it NaCl (24.6 / 36.0 of its limit) and half
   // CaCl2 (24.6 / 81.3): 0.99 of the water's capacity; at 34 wt% 1.03.
   InhibitorInput mix = salt(33.0f);
-  mix.nsalt = 2;
-  mix.isalt(2) = 6;
-  mix.swtp(1) = 0.5f;
-  mix.swtp(2) = 0.5f;
+  mix.saltCount = 2;
+  mix.saltIds(2) = 6;
+  mix.saltWeightFractions(1) = 0.5f;
+  mix.saltWeightFractions(2) = 0.5f;
   InhibitorInput mixMore = mix;
-  mixMore.wsalt = 34.0f;
+  mixMore.saltWtPercent = 34.0f;
   const Case cases[] = {
       {"NaCl 26 wt%", salt(26.0f), false},     {"NaCl 27 wt%", salt(27.0f), true},
       {"NaF 3.9 wt%", salt(3.9f, 3), false},   {"NaF 4.5 wt%", salt(4.5f, 3), true},
@@ -265,7 +265,7 @@ TEST(Notes, SaltThatRaisesTheMethanolNeeded) {
   }
   InhibitorInput both = salt(5.0f);
   both.methanol = true;
-  both.wmeohPct = 20.0f;
+  both.methanolWtPercent = 20.0f;
   struct Case {
     float temperatureK;
     bool ice;  // ice without the salt

@@ -53,20 +53,40 @@ TEST(IcePoint, ByInhibitor) {
   // Salt: the brine freezing temperature; both: the depressions added.
   InhibitorInput salt;
   salt.salt = true;
-  salt.wsalt = 10.0f;
+  salt.saltWtPercent = 10.0f;
   auto ms = modelOf(f, salt);
   const float ts = tfsalt(ms->work);
   EXPECT_EQ(ms->icePointK, ts);
   EXPECT_LT(ts, 273.15f);
   InhibitorInput both = salt;
   both.methanol = true;
-  both.wmeohPct = 20.0f;
+  both.methanolWtPercent = 20.0f;
   const float tm = tfmeoh(0.2f);
   EXPECT_EQ(modelOf(f, both)->icePointK, 273.15f - ((273.15f - tm) + (273.15f - ts)));
   // A salt-free brine freezes as water.
   InhibitorInput none = salt;
-  none.wsalt = 0.0f;
+  none.saltWtPercent = 0.0f;
   EXPECT_EQ(modelOf(f, none)->icePointK, 273.15f);
+}
+
+TEST(IcePoint, OfADoseInPlaceOfTheMethanolGiven) {
+  // Methanol 30 wt% and 5 wt% NaCl loaded; the freezing correlations of the
+  // water phase evaluated on their own for each dose, the depressions below
+  // 273.15 K added.
+  auto m = modelOf(feedOf("methane=1"), test::inhibitorOf(30.0f, 5.0f));
+  const float ts = tfsalt(m->work);
+  ASSERT_LT(ts, kTicePure);
+  for (const int tenths : {20, 100, 261, 500}) {
+    SCOPED_TRACE(tenths);
+    const float tm = tfmeoh(static_cast<float>(tenths) / 10.0f / 100.0f);
+    EXPECT_EQ(doseIcePoint(*m, tenths), kTicePure - ((kTicePure - tm) + (kTicePure - ts)));
+  }
+  // No methanol: the brine alone.
+  EXPECT_EQ(doseIcePoint(*m, 0), ts);
+  // Without salt: methanol alone, or pure water.
+  auto sm = modelOf(feedOf("methane=1"), test::inhibitorOf(30.0f, 0.0f));
+  EXPECT_EQ(doseIcePoint(*sm, 100), tfmeoh(0.1f));
+  EXPECT_EQ(doseIcePoint(*sm, 0), kTicePure);
 }
 
 // ---------------------------------------------------------------------------
@@ -212,7 +232,7 @@ TEST(FormationTemperature, WithMethanolIsColder) {
 TEST(FormationTemperature, HighestCrossingAcrossTheIcePointStep) {
   InhibitorInput salt;
   salt.salt = true;
-  salt.wsalt = 15.0f;
+  salt.saltWtPercent = 15.0f;
   struct Case {
     const char* name;
     InhibitorInput inh;
@@ -399,12 +419,12 @@ TEST(MethanolDose, SaltNeverRaisesTheDose) {
       for (const float s : salts) {
         InhibitorInput inh;
         inh.salt = s > 0.0f;
-        inh.wsalt = s;
+        inh.saltWtPercent = s;
         if (mixture) {
-          inh.nsalt = 2;
-          inh.isalt(2) = 6;
-          inh.smolp(1) = 0.7f;
-          inh.smolp(2) = 0.3f;
+          inh.saltCount = 2;
+          inh.saltIds(2) = 6;
+          inh.saltMoleFractions(1) = 0.7f;
+          inh.saltMoleFractions(2) = 0.3f;
         }
         const Dose d = methanolDose(*modelOf(f, inh), a.temperatureK, a.patm);
         const int tenths = d.status == DoseStatus::noneNeeded ? 0 : d.tenths;

@@ -49,9 +49,9 @@ inline std::unique_ptr<State> loadedState(std::initializer_list<std::pair<int, f
 inline InhibitorInput inhibitorOf(float methanolPct, float saltPct) {
   InhibitorInput inh;
   inh.methanol = methanolPct > 0.0f;
-  inh.wmeohPct = methanolPct;
+  inh.methanolWtPercent = methanolPct;
   inh.salt = saltPct > 0.0f;
-  inh.wsalt = saltPct;
+  inh.saltWtPercent = saltPct;
   return inh;
 }
 

@@ -132,9 +132,9 @@ TEST(ParseMixture, GasesAndInhibitors) {
       EXPECT_EQ(mix.feed.icode(2), r.code2);
     }
     EXPECT_FLOAT_EQ(mix.feed.zfeed(1), r.z1);
-    EXPECT_EQ(mix.inh.salt ? mix.inh.isalt(1) : 0, r.isalt);
-    EXPECT_FLOAT_EQ(mix.inh.salt ? mix.inh.wsalt : 0.0f, r.wsalt);
-    EXPECT_FLOAT_EQ(mix.inh.methanol ? meldon::methanolFraction(mix.inh.wmeohPct) : 0.0f, r.wmeoh);
+    EXPECT_EQ(mix.inh.salt ? mix.inh.saltIds(1) : 0, r.isalt);
+    EXPECT_FLOAT_EQ(mix.inh.salt ? mix.inh.saltWtPercent : 0.0f, r.wsalt);
+    EXPECT_FLOAT_EQ(mix.inh.methanol ? meldon::methanolFraction(mix.inh.methanolWtPercent) : 0.0f, r.wmeoh);
   }
 }
 
@@ -171,7 +171,7 @@ TEST(SystemName, GasAndInhibitor) {
   salt.inh.salt = true;
   mv::Mixture meoh;
   meoh.inh.methanol = true;
-  meoh.inh.wmeohPct = 10.0f;
+  meoh.inh.methanolWtPercent = 10.0f;
   mv::Measurement m;
   m.system = "methane Q1 I-Lw-H-V";
   EXPECT_EQ(mv::systemName(m, none), "methane");

@@ -179,11 +179,11 @@ Mixture parseMixture(const Measurement& m) {
   }
   if (inh == "MeOH" || inh == "methanol") {
     mix.inh.methanol = true;
-    mix.inh.wmeohPct = m.inhWtPercent;
+    mix.inh.methanolWtPercent = m.inhWtPercent;
   } else if (const int id = saltId(inh); id != 0) {
     mix.inh.salt = true;
-    mix.inh.isalt(1) = id;
-    mix.inh.wsalt = m.inhWtPercent;
+    mix.inh.saltIds(1) = id;
+    mix.inh.saltWtPercent = m.inhWtPercent;
   } else {
     throw ToolError{kExitUsage, ref + "unknown inhibitor \"" + std::string(inh) + "\""};
   }
@@ -297,8 +297,8 @@ GroupStats summarise(std::string_view name, const std::vector<Evaluated>& pts,
 std::string systemName(const Measurement& m, const Mixture& mix) {
   const std::string_view label = trim(m.system);
   std::string name(label.substr(0, label.find(' ')));
-  if (mix.inh.salt) name += " in " + std::string(saltName(mix.inh.isalt(1))) + " brine";
-  if (mix.inh.methanol && mix.inh.wmeohPct > 0.0f) name += " in methanol solution";
+  if (mix.inh.salt) name += " in " + std::string(saltName(mix.inh.saltIds(1))) + " brine";
+  if (mix.inh.methanol && mix.inh.methanolWtPercent > 0.0f) name += " in methanol solution";
   return name;
 }
 
