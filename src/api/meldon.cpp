@@ -30,7 +30,7 @@ namespace meldon::api {
 namespace detail {
 
 struct GasData {
-  FeedInput feed;  // checked, normalised, formers first
+  Feed feed;  // checked, normalised, formers first
   bool normalised = false;
 };
 
@@ -39,7 +39,7 @@ struct InhibitorData {
 };
 
 struct Access {
-  static const FeedInput& feed(const Gas& g) { return g.data_->feed; }
+  static const Feed& feed(const Gas& g) { return g.data_->feed; }
   static const InhibitorInput& inh(const Inhibitor& i) { return i.data_->inh; }
 };
 
@@ -266,7 +266,7 @@ Gas& Gas::operator=(Gas&& other) noexcept {
 
 std::vector<Component> Gas::components() const {
   std::vector<Component> out;
-  const FeedInput& f = data_->feed;
+  const Feed& f = data_->feed;
   for (int i = 1; i <= f.ncomp; ++i) {
     out.emplace_back(std::string(trim(componentName(f.icode(i)))), given(f.zfeed(i)));
   }

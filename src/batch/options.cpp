@@ -23,7 +23,7 @@ std::string sumText(float s) {
 
 // The feed of a feed file: the fixed-column FEED.DAT, or a composition list
 // of name,amount lines.
-FeedInput feedFromFile(const std::string& path, AmountReading& reading) {
+Feed feedFromFile(const std::string& path, AmountReading& reading) {
   // FEED.DAT is read by the interactive program's rule: only its first 16
   // lines count, and columns past 48 are ignored however long a line is. A
   // file that rule accepts is FEED.DAT, as it is for the interactive
@@ -31,7 +31,7 @@ FeedInput feedFromFile(const std::string& path, AmountReading& reading) {
   // composition list, held to the limits of every other input file.
   const NamedPath file{"--feed-file", path};
   const std::string text = readInputFile(file, kFeedFileMaxBytes, kFeedFileMaxBytes);
-  FeedInput feed;
+  Feed feed;
   std::istringstream in(text);
   FeedRecord rec[kFeedRecords];
   FeedFileFault fault;
@@ -43,7 +43,7 @@ FeedInput feedFromFile(const std::string& path, AmountReading& reading) {
     bool percent = false;
     if (Refusal r = parseCompositionText(text, items, percent))
       throw usageError("--feed-file", path + " " + r.why);
-    feed = FeedInput{};
+    feed = Feed{};
     if (Refusal r = feedOfAmounts(items, percent, feed, reading))
       throw usageError("--feed-file", path + ": " + r.why);
     return feed;

@@ -27,7 +27,7 @@ inline constexpr int kMaxFamily = 8;
 
 // A described problem.
 struct Problem {
-  FeedInput feed;  // checked, normalised, formers first
+  Feed feed;  // checked, normalised, formers first
   InhibitorInput inh;
   UserUnits u;
   AmountReading reading;                             // how the feed's amounts were read

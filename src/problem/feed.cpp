@@ -129,7 +129,7 @@ namespace {
 constexpr const char* kNoComponents = "no components given";
 
 // The last check of a list of components: at least one with an amount.
-Refusal someComponent(const FeedInput& feed) {
+Refusal someComponent(const Feed& feed) {
   if (feed.ncomp == 0) return {"every mole fraction is 0"};
   return {};
 }
@@ -150,7 +150,7 @@ Refusal componentOf(std::string_view name, int& code) {
   return {"unknown component '" + std::string(trim(name)) + "'"};
 }
 
-Refusal addComponent(FeedInput& feed, int code, std::string_view name, float z) {
+Refusal addComponent(Feed& feed, int code, std::string_view name, float z) {
   if (z < 0.0f) return {"the mole fraction of " + std::string(trim(name)) + " must lie between 0 and 1"};
   for (int i = 1; i <= feed.ncomp; ++i) {
     if (feed.icode(i) == code) return {std::string(componentName(code)) + " is listed twice"};
@@ -187,8 +187,8 @@ float percentFraction(std::string_view text) {
 
 }  // namespace
 
-Refusal parseComponentList(std::string_view text, char sep, FeedInput& feed) {
-  feed = FeedInput{};
+Refusal parseComponentList(std::string_view text, char sep, Feed& feed) {
+  feed = Feed{};
   if (trim(text).empty()) return {kNoComponents};
   for (std::string_view item : split(text, sep)) {
     std::string name, frac;
@@ -238,7 +238,7 @@ Refusal readAmount(std::string_view name, std::string_view value, TypedAmount& a
   return {};
 }
 
-Refusal feedOfAmounts(const std::vector<TypedAmount>& items, bool percentDeclared, FeedInput& feed,
+Refusal feedOfAmounts(const std::vector<TypedAmount>& items, bool percentDeclared, Feed& feed,
                       AmountReading& reading) {
   reading = AmountReading{};
   std::size_t marked = 0;
@@ -268,8 +268,8 @@ Refusal feedOfAmounts(const std::vector<TypedAmount>& items, bool percentDeclare
   return feedOfComponents(fractions, feed);
 }
 
-Refusal feedOfComponents(const std::vector<ComponentAmount>& items, FeedInput& feed) {
-  feed = FeedInput{};
+Refusal feedOfComponents(const std::vector<ComponentAmount>& items, Feed& feed) {
+  feed = Feed{};
   if (items.empty()) return {kNoComponents};
   for (const ComponentAmount& item : items) {
     int code = 0;
@@ -309,7 +309,7 @@ void normalise(CompVec& z, int n, float s) {
   for (int i = 1; i <= n; ++i) z(i) = z(i) / s;
 }
 
-bool hasFormer(const FeedInput& feed) {
+bool hasFormer(const Feed& feed) {
   for (int i = 1; i <= feed.ncomp; ++i) {
     const int c = feed.icode(i);
     if (c < 1 || c > kNumSubstances) continue;
@@ -319,7 +319,7 @@ bool hasFormer(const FeedInput& feed) {
   return false;
 }
 
-Refusal checkFeed(const FeedInput& feed) {
+Refusal checkFeed(const Feed& feed) {
   if (feed.ncomp < 1) return {kNoComponents};
   if (feed.ncomp > kMaxComp) return {"more than 20 components"};
   if (const int i = firstBadCode(feed.icode, feed.ncomp); i != 0) {
@@ -339,14 +339,14 @@ Refusal checkFeed(const FeedInput& feed) {
   return {};
 }
 
-bool normaliseFeed(FeedInput& feed) {
+bool normaliseFeed(Feed& feed) {
   const float s = fractionSum(feed.zfeed, feed.ncomp);
   if (sumAccepted(s) || !(s > 0.0f)) return false;
   normalise(feed.zfeed, feed.ncomp, s);
   return true;
 }
 
-void orderFormersFirst(FeedInput& feed) {
+void orderFormersFirst(Feed& feed) {
   // Rank 0: guests of structures I and II; 1: guests of the large cage of
   // structure H alone (isopentane); 2: substances that enter no cage.
   const auto rank = [](int code) {
@@ -354,7 +354,7 @@ void orderFormersFirst(FeedInput& feed) {
     const GuestRow& g = kGuests[code - 1];
     return !g.former ? 2 : (g.countsnsh ? 1 : 0);
   };
-  FeedInput out = feed;
+  Feed out = feed;
   int k = 0;
   for (int r = 0; r <= 2; ++r) {
     for (int i = 1; i <= feed.ncomp; ++i) {
@@ -368,7 +368,7 @@ void orderFormersFirst(FeedInput& feed) {
   feed = out;
 }
 
-Refusal readyFeed(FeedInput& feed, float& sum, bool& normalised) {
+Refusal readyFeed(Feed& feed, float& sum, bool& normalised) {
   if (Refusal r = checkFeed(feed)) return r;
   sum = fractionSum(feed.zfeed, feed.ncomp);
   normalised = normaliseFeed(feed);
@@ -376,14 +376,9 @@ Refusal readyFeed(FeedInput& feed, float& sum, bool& normalised) {
   return {};
 }
 
-int loadFeed(State& st, const FeedInput& feed) {
+int loadFeed(State& st, const Feed& feed) {
   st.eos.ieos = 1;  // Soave-Redlich-Kwong
-  st.feed.ncomp = feed.ncomp;
-  for (int i = 1; i <= feed.ncomp; ++i) {
-    st.feed.icode(i) = feed.icode(i);
-    st.feed.cname(i) = feed.cname(i);
-    st.feed.zfeed(i) = feed.zfeed(i);
-  }
+  st.feed = feed;
   int ierr = 0;
   propld(st, st.feed.ncomp, st.feed.zfeed, ierr);
   return ierr;

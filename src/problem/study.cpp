@@ -26,7 +26,7 @@ static_assert(kHydStructure[0].slot[kHydStructure[0].nslot - 1] < kLastSlotIandI
 
 }  // namespace
 
-int loadModel(Model& m, const FeedInput& feed, const InhibitorInput& inh, std::ostream& msg) {
+int loadModel(Model& m, const Feed& feed, const InhibitorInput& inh, std::ostream& msg) {
   m.fresh = State{};
   m.fresh.scr.os = &msg;
   m.inh = inh;

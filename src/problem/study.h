@@ -34,7 +34,7 @@ struct Model {
 // Loads feed and inhibitor into m.fresh (loadProblem) and computes the ice
 // point. The library's fixed failure messages go to msg. Returns the
 // property loader's flag (0 good).
-int loadModel(Model& m, const FeedInput& feed, const InhibitorInput& inh, std::ostream& msg);
+int loadModel(Model& m, const Feed& feed, const InhibitorInput& inh, std::ostream& msg);
 
 // ---------------------------------------------------------------------------
 // One temperature.

@@ -333,7 +333,7 @@ TEST(Curve, TableCsvAndGrid) {
   const std::vector<std::string> rows = records(slurp(csv));
   ASSERT_EQ(rows.size(), 10u);
   EXPECT_EQ(rows[0], "T_C,P_bar,structure,phase,converged,notes");
-  FeedInput f;
+  Feed f;
   ASSERT_EQ(parseComponentList(kGas, ',', f).why, "");
   auto m = std::make_unique<Model>();
   std::ostringstream sink;
@@ -588,7 +588,7 @@ TEST(Curve, XmlCheckerCatchesFaults) {
 TEST(Temperature, ReportsTheTemperatureAndStructure) {
   const Outcome r = run({"temperature", "--feed", kGas, "--pressure", "70"});
   ASSERT_EQ(r.status, kExitOk) << r.err;
-  FeedInput f;
+  Feed f;
   ASSERT_EQ(parseComponentList(kGas, ',', f).why, "");
   auto m = std::make_unique<Model>();
   std::ostringstream sink;
@@ -628,7 +628,7 @@ TEST(Tables, APressureTooLargeForItsColumnKeepsItsValue) {
 
 TEST(Margin, SignAndVerdictOnBothSides) {
   // The formation temperature at 80 bar, then points 3 C colder and warmer.
-  FeedInput f;
+  Feed f;
   ASSERT_EQ(parseComponentList(kGas, ',', f).why, "");
   auto m = std::make_unique<Model>();
   std::ostringstream sink;
@@ -682,7 +682,7 @@ TEST(Margin, SignAndVerdictOnBothSides) {
 // the ice branch below it. The formation temperature is the higher
 // crossing, and margin's verdict and subcooling both follow from it.
 TEST(Margin, VerdictAndSubcoolingFollowTheHighestCrossing) {
-  FeedInput f;
+  Feed f;
   ASSERT_EQ(parseComponentList(kGas, ',', f).why, "");
   InhibitorInput inh;
   inh.methanol = true;
@@ -780,7 +780,7 @@ TEST(Notes, MarksInTheTableCodesInTheCsv) {
 TEST(Inhibitor, DoseLineAndRange) {
   const Outcome r = run({"inhibitor", "--feed", kGas, "--temperature", "5", "--pressure", "70"});
   ASSERT_EQ(r.status, kExitOk) << r.err;
-  FeedInput f;
+  Feed f;
   ASSERT_EQ(parseComponentList(kGas, ',', f).why, "");
   auto m = std::make_unique<Model>();
   std::ostringstream sink;

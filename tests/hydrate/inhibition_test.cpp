@@ -85,7 +85,7 @@ struct Brine {
 // Hydrate pressure (atm) of the feed at t (K) with methanol and salt amounts
 // (wt%) and the salts of brine, in a fresh state loaded as the front ends
 // load it.
-float inhibitedPressure(const FeedInput& feed, float t, float meohPct, float saltPct, const Brine& brine) {
+float inhibitedPressure(const Feed& feed, float t, float meohPct, float saltPct, const Brine& brine) {
   InhibitorInput inh;
   inh.methanol = meohPct > 0.0f;
   inh.methanolWtPercent = meohPct;
@@ -106,7 +106,7 @@ float inhibitedPressure(const FeedInput& feed, float t, float meohPct, float sal
 
 struct InhibitedGas {
   const char* name;
-  FeedInput feed;
+  Feed feed;
 };
 
 // A lean natural gas (structure II), methane (structure I) and a sour gas

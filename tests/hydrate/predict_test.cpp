@@ -26,7 +26,7 @@ struct Fixture {
   std::ostringstream screen;
 
   Fixture(const std::vector<std::pair<int, float>>& feed, float t) {
-    FeedInput f;
+    Feed f;
     for (const auto& [code, z] : feed) {
       ++f.ncomp;
       f.icode(f.ncomp) = code;

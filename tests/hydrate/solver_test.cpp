@@ -41,7 +41,7 @@ struct Fixture {
   std::ostringstream screen;
 
   explicit Fixture(const std::vector<std::pair<int, float>>& feed) {
-    FeedInput f;
+    Feed f;
     for (const auto& [code, z] : feed) {
       ++f.ncomp;
       f.icode(f.ncomp) = code;

@@ -18,7 +18,7 @@ namespace meldon {
 namespace {
 
 std::unique_ptr<Model> leanGas() {
-  FeedInput f;
+  Feed f;
   EXPECT_EQ(feedOfComponents({{"methane", 0.9f}, {"ethane", 0.07f}, {"propane", 0.03f}}, f).why, "");
   auto m = std::make_unique<Model>();
   static std::ostringstream sink;

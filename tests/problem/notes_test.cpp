@@ -23,7 +23,7 @@ using test::methanolOf;
 using test::modelOf;
 
 // The tools' description of a feed.
-FeedInput feedOf(const char* text) {
+Feed feedOf(const char* text) {
   return test::feedListed(text);
 }
 
@@ -54,7 +54,7 @@ TEST(Notes, CodesAndMarks) {
 // Methanol alone carries no note at any amount: a trickle raises the
 // hydrate pressure a little above that without methanol, as more does.
 TEST(Notes, MethanolAloneAtAnyAmount) {
-  const FeedInput f = feedOf(kGas);
+  const Feed f = feedOf(kGas);
   const float t = 280.0f;
   const Point none = hydratePoint(*modelOf(f), t);
   const Point trace = hydratePoint(*modelOf(f, methanolOf(0.05f)), t);
@@ -249,7 +249,7 @@ TEST(Notes, SearchLimit) {
 // liquid, the liquid-water branch lies below the ice branch there, and the
 // salt lowers the hydrate pressure, which the note says.
 TEST(Notes, SaltThatRaisesTheMethanolNeeded) {
-  const FeedInput f = feedOf(kGas);
+  const Feed f = feedOf(kGas);
   const float t = 278.15f;
   const float p = 400.0f / 1.01325f;
   auto plain = modelOf(f);

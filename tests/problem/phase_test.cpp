@@ -253,7 +253,7 @@ TEST(ShownPhase, HydratePointsOfGasesNameTheirPhases) {
        true},
   };
   for (const GasCase& c : cases) {
-    const FeedInput f = feedListed(c.feed);
+    const Feed f = feedListed(c.feed);
     auto m = modelOf(f, c.methanolPct > 0.0f ? methanolOf(c.methanolPct) : InhibitorInput{});
     const State& st = m->work;
     const double tpc = pseudoCriticalT(m->fresh);

@@ -22,7 +22,7 @@ using test::methanolOf;
 using test::modelOf;
 
 // The tools' description of a feed.
-FeedInput feedOf(const char* text) {
+Feed feedOf(const char* text) {
   return test::feedListed(text);
 }
 
@@ -33,7 +33,7 @@ struct Direct {
   Structure structure;
   int noconv;
 };
-Direct directPrediction(const FeedInput& f, float wmeoh, float wsalt, float tempk) {
+Direct directPrediction(const Feed& f, float wmeoh, float wsalt, float tempk) {
   auto st = test::loadedState(f);
   st->inh.wmeoh = wmeoh;
   st->inh.wsalt = wsalt;
@@ -46,7 +46,7 @@ Direct directPrediction(const FeedInput& f, float wmeoh, float wsalt, float temp
 // Units.
 
 TEST(IcePoint, ByInhibitor) {
-  const FeedInput f = feedOf("methane=1");
+  const Feed f = feedOf("methane=1");
   EXPECT_EQ(modelOf(f)->icePointK, 273.15f);
   // Methanol: the freezing correlation at wmeoh = 20/100.
   EXPECT_EQ(modelOf(f, methanolOf(20.0f))->icePointK, tfmeoh(20.0f / 100.0f));
@@ -96,7 +96,7 @@ TEST(HydratePoint, SameAsFreshPredictionWhateverCameBefore) {
   // A natural gas whose flash keeps a memory of its previous call: right
   // after a prediction at 274 K, a prediction at 275 K in the same state
   // differs from a fresh one in the fourth digit.
-  const FeedInput f = feedOf(
+  const Feed f = feedOf(
       "methane=0.80,ethane=0.06,propane=0.03,i-butane=0.01,n-butane=0.01,h2s=0.01,nitrogen=0.03,co2=0.03,"
       "n-pentane=0.01,n-hexane=0.01");
   auto m = modelOf(f);
@@ -115,7 +115,7 @@ TEST(HydratePoint, SameAsFreshPredictionWhateverCameBefore) {
 // II: the doses of a dose search, all at one temperature, give what fresh
 // interactive predictions give, to the last bit.
 TEST(HydratePoint, KeptTermsGiveTheFreshAnswersAtEveryDose) {
-  const FeedInput f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
+  const Feed f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
   auto m = modelOf(f);
   for (const float w : {0.0f, 0.1f, 0.25f, 0.1f, 0.5f}) {
     SCOPED_TRACE(w);
@@ -130,7 +130,7 @@ TEST(HydratePoint, KeptTermsGiveTheFreshAnswersAtEveryDose) {
 }
 
 TEST(HydratePoint, PressureGrowsWithTemperature) {
-  const FeedInput f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
+  const Feed f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
   auto m = modelOf(f);
   float last = 0.0f;
   for (float t = 250.0f; t <= 300.0f; t += 5.0f) {
@@ -175,7 +175,7 @@ TEST(FormationTemperature, InvertsThePressureSolver) {
   };
   for (const InverseCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const FeedInput f = feedOf(c.feed);
+    const Feed f = feedOf(c.feed);
     auto m = modelOf(f);
     const Formation r = formationTemperature(*m, c.patm);
     ASSERT_EQ(r.status, FormationStatus::found);
@@ -200,7 +200,7 @@ TEST(FormationTemperature, InvertsThePressureSolver) {
 }
 
 TEST(FormationTemperature, PressureOutsideTheRange) {
-  const FeedInput f = feedOf("methane=1");
+  const Feed f = feedOf("methane=1");
   auto m = modelOf(f);
   // Methane needs about 0.02 atm at 140 K and thousands of atm at 330 K.
   const Formation low = formationTemperature(*m, 0.001f);
@@ -213,7 +213,7 @@ TEST(FormationTemperature, PressureOutsideTheRange) {
 }
 
 TEST(FormationTemperature, WithMethanolIsColder) {
-  const FeedInput f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
+  const Feed f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
   const Formation free = formationTemperature(*modelOf(f), 70.0f);
   const Formation inhibited = formationTemperature(*modelOf(f, methanolOf(20.0f)), 70.0f);
   ASSERT_EQ(free.status, FormationStatus::found);
@@ -247,7 +247,7 @@ TEST(FormationTemperature, HighestCrossingAcrossTheIcePointStep) {
       // Below the start of the liquid branch only the ice branch reaches P.
       {"15 wt% NaCl, P below both ends", salt, 0.0f, 15.0f, -0.05f, false},
   };
-  const FeedInput f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
+  const Feed f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto m = modelOf(f, c.inh);
@@ -286,7 +286,7 @@ TEST(FormationTemperature, HighestCrossingAcrossTheIcePointStep) {
 // Two points lie on one branch when the structure, the water phase and the
 // capped Langmuir constants agree; failed points form a branch of their own.
 TEST(FormationTemperature, BranchesOfTheCurve) {
-  const FeedInput f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
+  const Feed f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
   auto m = modelOf(f, methanolOf(20.0f));
   const Point ice = hydratePoint(*m, m->icePointK - 0.5f);
   const Point ice2 = hydratePoint(*m, m->icePointK - 1.5f);
@@ -350,7 +350,7 @@ TEST(MethanolDose, LeastDoseOnTheGrid) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const FeedInput f = feedOf(c.feed);
+    const Feed f = feedOf(c.feed);
     auto m = modelOf(f);
     const Dose d = methanolDose(*m, c.temperatureK, c.patm);
     ASSERT_EQ(d.status, DoseStatus::found);
@@ -372,7 +372,7 @@ TEST(MethanolDose, LeastDoseOnTheGrid) {
 }
 
 TEST(MethanolDose, NoneNeededLeanDosesAndNotEnough) {
-  const FeedInput f = feedOf("methane=1");
+  const Feed f = feedOf("methane=1");
   auto m = modelOf(f);
   const Direct none = directPrediction(f, 0.0f, 0.0f, 280.0f);
   ASSERT_EQ(none.noconv, 0);
@@ -404,7 +404,7 @@ TEST(MethanolDose, SaltNeverRaisesTheDose) {
   // (where a few tenths of a wt% suffice without salt), with NaCl and with
   // a NaCl-CaCl2 brine of 0 to 15 wt%: salt and methanol add their ln a_w,
   // so more salt never calls for more methanol.
-  const FeedInput f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
+  const Feed f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
   struct At {
     float temperatureK, patm;
   };
@@ -469,7 +469,7 @@ TEST(MethanolDose, BeyondTheDataRange) {
 
 TEST(MethanolDose, ModelMethanolIsReplacedNotAdded) {
   // A model loaded with 30 wt% methanol searches the dose from scratch.
-  const FeedInput f = feedOf("methane=1");
+  const Feed f = feedOf("methane=1");
   const Dose a = methanolDose(*modelOf(f), 275.0f, 100.0f);
   const Dose b = methanolDose(*modelOf(f, methanolOf(30.0f)), 275.0f, 100.0f);
   EXPECT_EQ(a.tenths, b.tenths);
