@@ -98,9 +98,11 @@ struct Component {
 class Gas {
  public:
   // The components, in any order. A component with fraction 0 is left out.
-  // Fractions that sum to 1 within 0.001 are used as given, others are
-  // divided by their sum (normalised() tells). Throws InputError for an
-  // unknown name or code, a fraction below 0 or above 1, a component listed
+  // The amounts are mole fractions, or mol % when one of them exceeds 1 (as
+  // meldon-batch's --feed reads them; notes() says so). Fractions that sum
+  // to 1 within 0.001 are used as given, others are divided by their sum
+  // (normalised() and notes() tell). Throws InputError for an unknown name
+  // or code, an amount below 0 or above 100 mol %, a component listed
   // twice, more than 20 components, fractions that are all 0, or a gas
   // without a hydrate former of structure I or II.
   explicit Gas(const std::vector<Component>& components);
@@ -113,12 +115,15 @@ class Gas {
   Gas& operator=(Gas&& other) noexcept;
   ~Gas() = default;
 
-  // The components as the calculation takes them: the names of the
-  // component table, the fractions as used (normalised), the hydrate
+  // The components as the calculation takes them: their keys (the names of
+  // componentNames()), the fractions as used (normalised), the hydrate
   // formers first.
   std::vector<Component> components() const;
   // Whether the fractions given were divided by their sum.
   bool normalised() const;
+  // How the amounts were taken, in sentences, as meldon-batch notes them:
+  // read as mol %, normalised (with their sum). Empty when used as given.
+  std::vector<std::string> notes() const;
 
  private:
   friend struct detail::Access;
@@ -374,8 +379,10 @@ MethanolDose methanolDose(const Gas& gas, double temperature_k, double pressure_
 // correlation.
 double icePoint(const Gas& gas, const Inhibitor& inhibitor = Inhibitor());
 
-// The names of the component table (substance codes 1-16, in order) and of
-// the salts (ids 1-8).
+// The keys of the components (substance codes 1-16, in order), one
+// spelling, lower case with hyphens ("methane", "i-butane",
+// "hydrogen-sulfide", "carbon-dioxide"), as meldon-batch's JSON documents
+// write them; and the names of the salts (ids 1-8).
 std::vector<std::string> componentNames();
 std::vector<std::string> saltNames();
 

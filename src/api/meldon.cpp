@@ -32,6 +32,7 @@ namespace detail {
 struct GasData {
   Feed feed;  // checked, normalised, formers first
   bool normalised = false;
+  std::vector<std::string> notes;  // how the amounts were taken (feedReadingNotes)
 };
 
 struct InhibitorData {
@@ -51,10 +52,9 @@ using detail::Access;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// The ice point in K, NaN below the data range: a brine beyond saturation
-// carries the freezing-point correlation there, even below absolute zero.
+// The ice point in K, NaN where the model states none (icePointKnown).
 double iceOf(float tice) {
-  return tice >= kTdataMin ? static_cast<double>(tice) : kNaN;
+  return icePointKnown(tice) ? static_cast<double>(tice) : kNaN;
 }
 
 // Pascal in a kilopascal: pressures pass through the kilopascal, the unit
@@ -242,15 +242,23 @@ Component::Component(int code, double mole_fraction)
     : name(std::to_string(code)), mole_fraction(mole_fraction) {}
 
 Gas::Gas(const std::vector<Component>& components) {
-  std::vector<ComponentAmount> items;
+  // The amounts by the command line's rule: mole fractions, or mol % when
+  // one of them exceeds 1.
+  std::vector<TypedAmount> items;
   items.reserve(components.size());
   for (const Component& c : components) {
-    items.push_back({c.name, floatArg("gas: the mole fraction of " + c.name, c.mole_fraction)});
+    TypedAmount a;
+    a.name = c.name;
+    a.amount = floatArg("gas: the mole fraction of " + c.name, c.mole_fraction);
+    a.text = shortest(a.amount);
+    items.push_back(std::move(a));
   }
   auto d = std::make_shared<detail::GasData>();
-  if (Refusal r = feedOfComponents(items, d->feed)) refuse("gas: " + r.why);
+  AmountReading reading;
+  if (Refusal r = feedOfAmounts(items, false, d->feed, reading)) refuse("gas: " + r.why);
   float sum = 0.0f;
   if (Refusal r = readyFeed(d->feed, sum, d->normalised)) refuse("gas: " + r.why);
+  d->notes = feedReadingNotes(reading, d->normalised, sum);
   data_ = std::move(d);
 }
 
@@ -268,9 +276,13 @@ std::vector<Component> Gas::components() const {
   std::vector<Component> out;
   const Feed& f = data_->feed;
   for (int i = 1; i <= f.ncomp; ++i) {
-    out.emplace_back(std::string(trim(componentName(f.icode(i)))), given(f.zfeed(i)));
+    out.emplace_back(componentKey(f.icode(i)), given(f.zfeed(i)));
   }
   return out;
+}
+
+std::vector<std::string> Gas::notes() const {
+  return data_->notes;
 }
 
 bool Gas::normalised() const {
@@ -294,14 +306,14 @@ Inhibitor::Inhibitor(std::optional<double> methanol_wt_percent, std::optional<do
     inh.methanol = true;
     inh.methanolWtPercent = floatArg("methanol_wt_percent", *methanol_wt_percent);
     if (!methanolAmountOk(inh.methanolWtPercent)) {
-      refuse("methanol_wt_percent = " + number(*methanol_wt_percent) + " must lie between 0 and 50");
+      refuse("methanol_wt_percent = " + number(*methanol_wt_percent) + " " + methanolLimitText());
     }
   }
   if (salt_wt_percent) {
     inh.salt = true;
     inh.saltWtPercent = floatArg("salt_wt_percent", *salt_wt_percent);
     if (!saltAmountOk(inh.saltWtPercent)) {
-      refuse("salt_wt_percent = " + number(*salt_wt_percent) + " must lie between 0 and 100");
+      refuse("salt_wt_percent = " + number(*salt_wt_percent) + " " + saltLimitText());
     }
   }
   if (!salts.empty()) {
@@ -450,7 +462,7 @@ double icePoint(const Gas& gas, const Inhibitor& inhibitor) {
 
 std::vector<std::string> componentNames() {
   std::vector<std::string> names;
-  for (int c = 1; c <= kNumSubstances; ++c) names.emplace_back(trim(componentName(c)));
+  for (int c = 1; c <= kNumSubstances; ++c) names.push_back(componentKey(c));
   return names;
 }
 

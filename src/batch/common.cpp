@@ -106,12 +106,12 @@ std::string tempText(const UserUnits& u, float tk) {
 }
 
 std::string iceText(const UserUnits& u, float tice) {
-  if (tice >= kTdataMin) return tempText(u, tice);
+  if (icePointKnown(tice)) return tempText(u, tice);
   return "below " + tempText(u, kTdataMin) + " (beyond the data range)";
 }
 
 void iceJson(JsonWriter& w, const UserUnits& u, float tice) {
-  if (tice >= kTdataMin) {
+  if (icePointKnown(tice)) {
     w.number(fromKelvin(u.t, tice));
   } else {
     w.null();

@@ -32,7 +32,7 @@ struct Curve {
 // tell its curves apart.
 std::vector<std::string> curveColumns(const UserUnits& u, bool family) {
   std::vector<std::string> c;
-  if (family) c = {"methanol_wt_pct", "salt_wt_pct"};
+  if (family) c = {"methanol_wt_percent", "salt_wt_percent"};
   for (const char* name : {"T_", "P_"}) {
     c.push_back(std::string(name) + std::string(name[0] == 'T' ? tempLabel(u.t) : presLabel(u.p)));
   }

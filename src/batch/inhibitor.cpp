@@ -93,22 +93,6 @@ void printOne(std::ostream& out, const UserUnits& u, const DoseResult& r) {
   }
 }
 
-// Doses in the order of the methanol they call for, for "the largest".
-int doseRank(const Dose& d) {
-  switch (d.status) {
-    case DoseStatus::noneNeeded:
-      return 0;
-    case DoseStatus::found:
-      return d.tenths;
-    case DoseStatus::notEnough:
-      return 10000;
-    case DoseStatus::noConvergence:
-    case DoseStatus::beyondDataRange:
-      return -1;
-  }
-  return -1;
-}
-
 // The columns of the doses as the CSV file and the JSON document name them,
 // the positions first when posName is not empty.
 std::vector<std::string> doseColumns(const UserUnits& u, const std::string& posName) {
@@ -116,8 +100,9 @@ std::vector<std::string> doseColumns(const UserUnits& u, const std::string& posN
   const std::string pl(presLabel(u.p));
   std::vector<std::string> columns;
   if (!posName.empty()) columns.push_back(posName);
-  for (const std::string& c : {"T_" + tl, "P_" + pl, std::string("methanol_wt_pct"), std::string("result"),
-                               "P_hyd_" + pl, std::string("notes")}) {
+  for (const std::string& c :
+       {"T_" + tl, "P_" + pl, std::string("methanol_wt_percent"), std::string("status"), "P_hyd_" + pl,
+        "P_hyd_below_" + pl, std::string("notes")}) {
     columns.push_back(c);
   }
   return columns;
@@ -213,6 +198,10 @@ int runInhibitor(const Problem& pb, const InhibitorArgs& a, std::ostream& out, s
                                                 : emptyCell());
     row.push_back(textCell(std::string(code(s))));
     row.push_back(r.d.point.converged ? numberCell(fromAtm(pb.u.p, r.d.point.pressureAtm)) : emptyCell());
+    // The hydrate pressure 0.1 wt% below the dose found, which shows that
+    // dose is the least one (the table of one point shows it too).
+    const bool below = s == DoseStatus::found && r.d.below.converged;
+    row.push_back(below ? numberCell(fromAtm(pb.u.p, r.d.below.pressureAtm)) : emptyCell());
     row.push_back(notesCell(r.notes));
     table.rows.push_back(row);
   }

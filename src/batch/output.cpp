@@ -46,7 +46,7 @@ RunInfo runInfo(const std::string& subcommand, const Problem& pb, const Model& m
   info.pb = &pb;
   info.feedText = describeFeed(m.fresh);
   for (int i = 1; i <= m.fresh.feed.ncomp; ++i) {
-    info.components.emplace_back(std::string(trim(m.fresh.feed.cname(i).view())), m.fresh.feed.zfeed(i));
+    info.components.emplace_back(componentKey(m.fresh.feed.icode(i)), m.fresh.feed.zfeed(i));
   }
   info.inhibitorText = runInhibitorText(pb);
   return info;

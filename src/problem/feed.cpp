@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/loaders.h"
+#include "data/screen.h"
 #include "data/tables.h"
 #include "problem/limits.h"
 #include "problem/text.h"
@@ -122,6 +123,15 @@ int componentCode(std::string_view name) {
 std::string_view componentName(int code) {
   if (code < 1 || code > kNumSubstances) return "?";
   return kSubstances[code - 1].name;
+}
+
+std::string componentKey(int code) {
+  std::string key(trim(componentName(code)));
+  for (char& c : key) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c == ' ') c = '-';
+  }
+  return key;
 }
 
 namespace {
@@ -374,6 +384,21 @@ Refusal readyFeed(Feed& feed, float& sum, bool& normalised) {
   normalised = normaliseFeed(feed);
   orderFormersFirst(feed);
   return {};
+}
+
+std::vector<std::string> feedReadingNotes(const AmountReading& reading, bool normalised, float sum) {
+  std::vector<std::string> notes;
+  const auto sumText = [](float s) { return std::string(trim(fixed(s, 12, 4))); };
+  if (reading.inferred) {
+    notes.push_back("the amounts are read as mol % (" + reading.example +
+                    " is above 1, which no mole fraction is)");
+  }
+  if (normalised) {
+    notes.push_back(reading.percent
+                        ? "the amounts sum to " + sumText(100.0f * sum) + " mol %; they have been normalised"
+                        : "the mole fractions sum to " + sumText(sum) + "; they have been normalised");
+  }
+  return notes;
 }
 
 int loadFeed(State& st, const Feed& feed) {

@@ -19,8 +19,14 @@ namespace meldon {
 // digits alone: blanks and hyphens are never dropped from a code, so "-2",
 // "1-6" and "1 6" are no codes. 0 when nothing matches.
 int componentCode(std::string_view name);
-// Name of substance code c as the component table spells it.
+// Name of substance code c as the component table spells it (the
+// interactive program's screens show it).
 std::string_view componentName(int code);
+// The key of substance code c: the one spelling every machine-read output
+// writes (the JSON documents, the library, the Python module), lower case
+// with a hyphen for a blank: "methane", "i-butane", "hydrogen-sulfide",
+// "carbon-dioxide". Every input takes it.
+std::string componentKey(int code);
 
 // The substance code of a component name or code as typed (componentCode);
 // refused, naming it, when nothing matches.
@@ -105,6 +111,13 @@ void orderFormersFirst(Feed& feed);
 // normaliseFeed, then orderFormersFirst. sum: the fractions' sum before
 // normalising; normalised: whether they were.
 Refusal readyFeed(Feed& feed, float& sum, bool& normalised);
+// What every front end says of how it took a feed's amounts (reading; sum:
+// their sum before normalising; normalised: whether they were), in order:
+// "the amounts are read as mol % (C1=90 is above 1, which no mole fraction
+// is)", "the mole fractions sum to 0.9000; they have been normalised" (or
+// "the amounts sum to 90.0000 mol %; ..."). Empty when they were used as
+// given.
+std::vector<std::string> feedReadingNotes(const AmountReading& reading, bool normalised, float sum);
 
 // A fresh program state for the feed: the feed copied in, the Soave-Redlich-
 // Kwong equation selected, the property loader run. Returns its flag (0

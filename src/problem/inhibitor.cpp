@@ -175,12 +175,18 @@ bool saltAmountOk(float pct) {
   return pct >= 0.0f && pct < kSaltMaxPct;
 }
 
+std::string methanolLimitText() {
+  return "must lie between 0 and " + shortest(kMethanolMaxPct) + " wt%";
+}
+
+std::string saltLimitText() {
+  return "must lie between 0 and " + shortest(kSaltMaxPct) + " wt%";
+}
+
 Refusal checkInhibitor(const InhibitorInput& inh) {
   if (inh.methanol && !methanolAmountOk(inh.methanolWtPercent))
-    return {"the methanol must lie between 0 and 50 wt%"};
-  if (inh.salt && !saltAmountOk(inh.saltWtPercent)) {
-    return {"the salt must lie between 0 and 100 wt%"};
-  }
+    return {"the methanol " + methanolLimitText()};
+  if (inh.salt && !saltAmountOk(inh.saltWtPercent)) return {"the salt " + saltLimitText()};
   if (inh.saltCount < 1 || inh.saltCount > kMaxSalt) return {"a brine holds 1 to 8 salts"};
   for (int k = 1; k <= inh.saltCount; ++k) {
     if (inh.saltIds(k) < 1 || inh.saltIds(k) > kNumSalts) return {"a salt id lies outside 1 to 8"};

@@ -78,6 +78,10 @@ bool readySaltMixture(InhibitorInput& inh, bool weightBasis, double& sum);
 // salt 0 to below 100 wt% (a brine holds some water).
 bool methanolAmountOk(float pct);
 bool saltAmountOk(float pct);
+// What every front end says of an amount outside those limits, built from
+// them: "must lie between 0 and 50 wt%", "must lie between 0 and 100 wt%".
+std::string methanolLimitText();
+std::string saltLimitText();
 // Those limits, and 1 to 8 salts of ids 1..8.
 Refusal checkInhibitor(const InhibitorInput& inh);
 

@@ -221,27 +221,6 @@ Notes resultNotes(Model& m, const Point& p) {
   return inhibitorNotes(m.inh) | pointNotes(p) | saltMethanolNotes(m, p) | quadrupleNotes(m, p);
 }
 
-namespace {
-
-// Doses in order of the methanol they call for: none, the dose found, more
-// than 50 wt%; -1 when unknown.
-int doseRank(const Dose& d) {
-  switch (d.status) {
-    case DoseStatus::noneNeeded:
-      return 0;
-    case DoseStatus::found:
-      return d.tenths;
-    case DoseStatus::notEnough:
-      return kDoseMaxTenths + 1;
-    case DoseStatus::noConvergence:
-    case DoseStatus::beyondDataRange:
-      return -1;
-  }
-  return -1;
-}
-
-}  // namespace
-
 Notes doseNotes(Model& m, const Dose& d, float tempk, float patm) {
   Notes n = inhibitorNotes(m.inh) | pointNotes(d.point) | rangeNotes(tempk) | quadrupleNotes(m, d.point);
   if (!inDataRange(tempk)) return n;

@@ -417,6 +417,21 @@ float doseFraction(int tenths) {
   return methanolFraction(static_cast<float>(tenths) / 10.0f);
 }
 
+int doseRank(const Dose& d) {
+  switch (d.status) {
+    case DoseStatus::noneNeeded:
+      return 0;
+    case DoseStatus::found:
+      return d.tenths;
+    case DoseStatus::notEnough:
+      return kDoseMaxTenths + 1;
+    case DoseStatus::noConvergence:
+    case DoseStatus::beyondDataRange:
+      return -1;
+  }
+  return -1;
+}
+
 Dose methanolDose(Model& m, float tempk, float patm) {
   Dose res;
   if (!inDataRange(tempk)) {

@@ -169,6 +169,11 @@ struct Dose {
   int evaluations = 0;
 };
 
+// Doses in order of the methanol they call for: none needed 0, a dose found
+// its tenths of a wt%, not enough kDoseMaxTenths + 1 (more than the model's
+// limit); -1 when the dose is unknown (no convergence, beyond the data range).
+int doseRank(const Dose& d);
+
 // Least methanol dose (on a 0.1 wt% grid, 0.1 to 50 wt%) at which the hydrate
 // pressure at tempk (K) reaches patm (atm), so that the point lies outside
 // the hydrate region, with the salt of the model (its methanol is replaced).

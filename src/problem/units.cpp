@@ -56,6 +56,14 @@ std::string dataRangeKelvin() {
   return shortest(kTdataMin) + " K to " + shortest(kTdataMax) + " K";
 }
 
+std::string outsideDataRangeText(TempUnit u) {
+  const std::string text = "lies outside the data range ";
+  if (u == TempUnit::K) return text + dataRangeKelvin();
+  return text + std::string(trim(fixed(fromKelvin(u, kTdataMin), 12, 2))) + " to " +
+         std::string(trim(fixed(fromKelvin(u, kTdataMax), 12, 2))) + " " + std::string(tempLabel(u)) + " (" +
+         dataRangeKelvin() + ")";
+}
+
 Refusal checkOperatingTemperature(TempUnit u, float t, std::string_view typed) {
   if (std::isfinite(t) && toKelvin(u, t) > 0.0f) return {};
   const std::string unit(tempLabel(u));

@@ -68,6 +68,11 @@ float fromKelvin(TempUnit u, float tk);
 bool inUserDataRange(TempUnit u, float t);
 // The data range in kelvin, "140 K to 330 K", from kTdataMin and kTdataMax.
 std::string dataRangeKelvin();
+// What every front end says of a temperature outside the data range, the
+// range in the user's scale with kelvin after it: "lies outside the data
+// range -133.15 to 56.85 C (140 K to 330 K)"; in kelvin "lies outside the
+// data range 140 K to 330 K".
+std::string outsideDataRangeText(TempUnit u);
 // An operating temperature a user gives (typed as written): above absolute
 // zero, however far outside the data range. Refused, saying why, at or
 // below it: "-300 C is at or below absolute zero (-273.15 C)".

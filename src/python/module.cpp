@@ -358,6 +358,21 @@ std::string pyRepr(double v) {
   return py::str("{:.7g}").attr("format")(v).cast<std::string>();
 }
 
+// A UserWarning through Python's warnings module, pointing at the caller's
+// line; an exception when the warnings filter turns it into one.
+void warn(const std::string& text) {
+  if (PyErr_WarnEx(PyExc_UserWarning, text.c_str(), 1) != 0) throw py::error_already_set();
+}
+
+// Pressures below 1 kPa lie far below any hydrate pressure of the data
+// range: most likely bar, psi or MPa given where the module takes pascals.
+void hintPressureUnit(double pa) {
+  if (pa > 0.0 && pa < 1000.0) {
+    warn("pressure_pa = " + pyRepr(pa) + " Pa is below 1 kPa: pressures are in pascals (" + pyRepr(pa) +
+         " bar is " + pyRepr(pa * 1.0e5) + " Pa)");
+  }
+}
+
 // A hydrate curve as arrays, one entry per temperature.
 struct Curve {
   py::array_t<double> temperature_k;
@@ -413,6 +428,7 @@ auto atOperatingPoint(const GasArg& gas, const RealArg& t, const RealArg& p, con
   const double tk = realOf(t.obj, "temperature_k");
   const double pa = realOf(p.obj, "pressure_pa");
   const api::Inhibitor i = inhibitorArg(inh);
+  hintPressureUnit(pa);
   const py::gil_scoped_release release;
   return study(g, tk, pa, i);
 }
@@ -505,12 +521,19 @@ PYBIND11_MODULE(meldon, m) {
   py::class_<api::Gas> gas(m, "Gas", py::is_final(),
                            "The water-free gas (or gas with condensate) in contact with the free water.");
   guardNew(gas, "by calling meldon.Gas(components)");
-  gas.def(py::init([](const ComponentsArg& c) { return gasOf(c); }), "components"_a,
+  gas.def(py::init([](const ComponentsArg& c) {
+            api::Gas g = gasOf(c);
+            for (const std::string& note : g.notes()) warn("meldon.Gas: " + note);
+            return g;
+          }),
+          "components"_a,
           "Gas(components)\n\n"
           "components: a dict {name: mole fraction} or a sequence of (name, mole fraction) pairs.\n"
           "A name is a component of the table in any letter case ('methane', 'i-butane', 'carbon\n"
           "dioxide'), a formula ('CO2', 'H2S', 'N2') or the substance code 1-16 as an int.\n"
-          "Fractions that sum to 1 within 0.001 are used as given, others are divided by their sum.\n"
+          "Amounts are mole fractions, or mol % when one of them exceeds 1 ({'methane': 90, ...}), as\n"
+          "meldon-batch reads them. Fractions that sum to 1 within 0.001 are used as given, others are\n"
+          "divided by their sum; a UserWarning (warnings.warn) says so, and that mol % were read.\n"
           "Raises InputError for an unknown name, a fraction outside 0-1, a component listed twice,\n"
           "more than 20 components or a gas without a hydrate former of structure I or II.")
       .def_property_readonly(
@@ -525,6 +548,9 @@ PYBIND11_MODULE(meldon, m) {
           "hydrate formers first.")
       .def_property_readonly("normalised", &api::Gas::normalised,
                              "True when the fractions given were divided by their sum.")
+      .def_property_readonly("notes", &api::Gas::notes,
+                             "How the amounts were taken (read as mol %, normalised): the texts of the\n"
+                             "warnings given when the gas was made; [] when used as given.")
       .def("__copy__", [](const py::object& self) { return self; })
       .def(
           "__deepcopy__", [](const py::object& self, const py::object&) { return self; }, "memo"_a)
@@ -629,7 +655,18 @@ PYBIND11_MODULE(meldon, m) {
       .def_readonly("ice_point_k", &Curve::ice_point_k,
                     "Ice point of the free water, K (nan below the data range, 140 K).")
       .def_readonly("points", &Curve::points, "The points as HydratePoint objects.")
-      .def("__len__", [](const Curve& c) { return c.points.size(); });
+      .def("__len__", [](const Curve& c) { return c.points.size(); })
+      .def("__repr__", [](const Curve& c) {
+        std::size_t converged = 0;
+        for (const api::HydratePoint& p : c.points) converged += p.converged ? 1 : 0;
+        std::string s = "<meldon.HydrateCurve of " + std::to_string(c.points.size()) + " points";
+        if (!c.points.empty()) {
+          s += ", temperature_k " + pyRepr(c.points.front().temperature_k) + " to " +
+               pyRepr(c.points.back().temperature_k);
+        }
+        return s + ", " + std::to_string(converged) + " converged, ice_point_k=" + pyRepr(c.ice_point_k) +
+               ">";
+      });
 
   py::enum_<api::FormationStatus> formationStatus(m, "FormationStatus",
                                                   "Outcome of a formation-temperature search.");
@@ -776,6 +813,7 @@ PYBIND11_MODULE(meldon, m) {
         const api::Gas& g = gasArg(gas);
         const double pa = realOf(p.obj, "pressure_pa");
         const api::Inhibitor i = inhibitorArg(inh);
+        hintPressureUnit(pa);
         const py::gil_scoped_release release;
         return api::formationTemperature(g, pa, i);
       },
@@ -825,6 +863,9 @@ PYBIND11_MODULE(meldon, m) {
       "range (140 K), "
       "where a brine far beyond saturation carries the freezing-point correlation.");
 
-  m.def("component_names", &api::componentNames, "The names of the component table, substance codes 1-16.");
+  m.def("component_names", &api::componentNames,
+        "The keys of the components, substance codes 1-16, in one spelling: lower case with hyphens\n"
+        "('methane', 'i-butane', 'hydrogen-sulfide', 'carbon-dioxide'), as Gas.components and\n"
+        "meldon-batch's JSON documents write them.");
   m.def("salt_names", &api::saltNames, "The names of the salts.");
 }

@@ -68,9 +68,9 @@ TEST(Gas, NamesCodesNormalisationAndOrder) {
   EXPECT_TRUE(g.normalised());
   const std::vector<Component> c = g.components();
   ASSERT_EQ(c.size(), 3u);
-  EXPECT_EQ(c[0].name, "Methane");
-  EXPECT_EQ(c[1].name, "Ethane");
-  EXPECT_EQ(c[2].name, "n-Hexane");
+  EXPECT_EQ(c[0].name, "methane");
+  EXPECT_EQ(c[1].name, "ethane");
+  EXPECT_EQ(c[2].name, "n-hexane");
   // Each fraction, as a float, divided by the float sum, and given back as
   // the decimal that float stands for: 0.75/1.25 and 0.25/1.25.
   const float sum = 0.25f + 0.75f + 0.25f;
@@ -106,7 +106,9 @@ TEST(Gas, Refusals) {
       {"negative",
        {{"methane", -0.5}, {"ethane", 1.5}},
        "gas: the mole fraction of methane must lie between 0 and 1"},
-      {"above 1", {{"methane", 1.5}}, "gas: the mole fraction of Methane must lie between 0 and 1"},
+      {"above 100 mol %",
+       {{"methane", 150.0}},
+       "gas: the mol % of methane must lie between 0 and 100 (got 150)"},
       {"not a number",
        {{"methane", std::nan("")}},
        "gas: the mole fraction of Methane must lie between 0 and 1"},
@@ -119,6 +121,29 @@ TEST(Gas, Refusals) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(refusal([&] { Gas g(c.components); }), c.message);
   }
+}
+
+// The amounts as meldon-batch's --feed reads them: mol % when one exceeds
+// 1 (each divided by 100 once, so 90, 7, 3 are exactly 0.9, 0.07, 0.03),
+// and notes that say so and that a sum was normalised.
+TEST(Gas, AmountsAsTheCommandLineReadsThem) {
+  const Gas frac({{"methane", 0.9}, {"ethane", 0.07}, {"propane", 0.03}});
+  const Gas pct({{"methane", 90.0}, {"ethane", 7.0}, {"propane", 3.0}});
+  ASSERT_EQ(pct.components().size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(pct.components()[i].name, frac.components()[i].name);
+    EXPECT_EQ(pct.components()[i].mole_fraction, frac.components()[i].mole_fraction);
+  }
+  EXPECT_TRUE(frac.notes().empty());
+  EXPECT_EQ(pct.notes(),
+            std::vector<std::string>{"the amounts are read as mol % (methane=90 is above 1, which no "
+                                     "mole fraction is)"});
+  // 0.8 + 0.1 = 0.9: divided by it, with the sum said.
+  const Gas off({{"methane", 0.8}, {"ethane", 0.1}});
+  EXPECT_TRUE(off.normalised());
+  EXPECT_EQ(off.notes(),
+            std::vector<std::string>{"the mole fractions sum to 0.9000; they have been normalised"});
+  EXPECT_FLOAT_EQ(static_cast<float>(off.components()[0].mole_fraction), 0.8f / 0.9f);
 }
 
 TEST(Inhibitor, AmountsAndMixtures) {
@@ -154,10 +179,14 @@ TEST(Inhibitor, Refusals) {
     const char* message;
   };
   const Case cases[] = {
-      {"methanol above 50", 50.5, {}, {}, "methanol_wt_percent = 50.5 must lie between 0 and 50"},
-      {"methanol negative", -1.0, {}, {}, "methanol_wt_percent = -1 must lie between 0 and 50"},
-      {"methanol not a number", std::nan(""), {}, {}, "methanol_wt_percent = nan must lie between 0 and 50"},
-      {"salt 100", {}, 100.0, {}, "salt_wt_percent = 100 must lie between 0 and 100"},
+      {"methanol above 50", 50.5, {}, {}, "methanol_wt_percent = 50.5 must lie between 0 and 50 wt%"},
+      {"methanol negative", -1.0, {}, {}, "methanol_wt_percent = -1 must lie between 0 and 50 wt%"},
+      {"methanol not a number",
+       std::nan(""),
+       {},
+       {},
+       "methanol_wt_percent = nan must lie between 0 and 50 wt%"},
+      {"salt 100", {}, 100.0, {}, "salt_wt_percent = 100 must lie between 0 and 100 wt%"},
       {"salts without salt", {}, {}, {{"NaCl", 1.0}}, "salts: a salt mixture needs salt_wt_percent"},
       {"unknown salt", {}, 5.0, {{"NaBr", 1.0}}, "salts: unknown salt 'NaBr'"},
       {"zero fraction", {}, 5.0, {{"NaCl", 0.0}}, "salts: the fraction of salt NaCl must be positive"},
@@ -189,7 +218,7 @@ TEST(Inhibitor, Refusals) {
        1e308,
        {},
        "salt_wt_percent: '1e+308' is out of range: numbers are taken up to 3.4028235e+38 in size"},
-      {"salt infinite", {}, INFINITY, {}, "salt_wt_percent = inf must lie between 0 and 100"},
+      {"salt infinite", {}, INFINITY, {}, "salt_wt_percent = inf must lie between 0 and 100 wt%"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -365,7 +394,7 @@ TEST(HydrateCurve, Refusals) {
   EXPECT_EQ(refusal([] { hydrateCurve(leanGas(), 260.0, 270.0, 0.0); }),
             "temperature range: the temperature step must be greater than 0");
   EXPECT_EQ(refusal([] { hydrateCurve(leanGas(), 100.0, 270.0, 1.0); }),
-            "temperature range: the first temperature 100 K lies outside the data range (140 K to 330 K)");
+            "temperature range: the first temperature 100 K lies outside the data range 140 K to 330 K");
   EXPECT_EQ(refusal([] {
               hydrateCurve(leanGas(), {280.0, 350.0});
             }),
@@ -664,11 +693,13 @@ TEST_F(ApiCommaLocale, ValuesComeBackAsGivenAndResultsAreTheSame) {
 TEST(Names, TablesAndVersion) {
   const std::vector<std::string> c = componentNames();
   ASSERT_EQ(c.size(), 16u);
-  EXPECT_EQ(c[0], "Methane");
-  EXPECT_EQ(c[7], "Carbon Dioxide");
+  EXPECT_EQ(c[0], "methane");
+  EXPECT_EQ(c[7], "carbon-dioxide");
   // Every name is taken back, beside a former.
   for (const std::string& name : c) {
-    const Gas g({{name, 0.5}, {name == "Ethane" ? "propane" : "ethane", 0.5}});
+    // One spelling: lower case, a hyphen where the table has a blank.
+    EXPECT_EQ(name.find_first_of(" ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << name;
+    const Gas g({{name, 0.5}, {name == "ethane" ? "propane" : "ethane", 0.5}});
     EXPECT_TRUE(g.components()[0].name == name || g.components()[1].name == name) << name;
   }
   const std::vector<std::string> s = saltNames();

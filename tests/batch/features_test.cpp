@@ -258,7 +258,7 @@ TEST(Families, OneCurvePerDoseTheInhibitorFreeOneIncluded) {
       EXPECT_EQ(rows[0], "T_C,P_bar,structure,phase,converged,notes");
       continue;
     }
-    EXPECT_EQ(rows[0], "methanol_wt_pct,salt_wt_pct,T_C,P_bar,structure,phase,converged,notes");
+    EXPECT_EQ(rows[0], "methanol_wt_percent,salt_wt_percent,T_C,P_bar,structure,phase,converged,notes");
     for (std::size_t k = 0; k < c.methanol.size(); ++k) {
       auto m = leanModel(test::inhibitorOf(c.methanol[k], c.salt[k]));
       for (int i = 0; i < 3; ++i) {
@@ -404,13 +404,16 @@ TEST(Profile, HeaderNamesThatWouldKeyTwoColumnsAreRefused) {
        "the position column cannot be named 'T_K': " + column},
       {"the subcooling", "profile", "subcooling_C,T,P", "C",
        "the position column cannot be named 'subcooling_C': " + column},
-      {"the entry's row", "profile", "row,T,P", "C", "the position column cannot be named 'row': " + member},
+      {"the entry's row", "profile", "row_index,T,P", "C",
+       "the position column cannot be named 'row_index': " + member},
       {"the entry's interpolated", "profile", "interpolated,T,P", "C",
        "the position column cannot be named 'interpolated': " + member},
-      {"the dose's result", "inhibitor", "result,T,P", "C",
-       "the position column cannot be named 'result': " + column},
-      {"the dose", "inhibitor", "methanol_wt_pct,T,P", "C",
-       "the position column cannot be named 'methanol_wt_pct': " + column},
+      {"the dose's status", "inhibitor", "status,T,P", "C",
+       "the position column cannot be named 'status': " + column},
+      {"the dose", "inhibitor", "methanol_wt_percent,T,P", "C",
+       "the position column cannot be named 'methanol_wt_percent': " + column},
+      {"the pressure a step below the dose", "inhibitor", "P_hyd_below_bar,T,P", "C",
+       "the position column cannot be named 'P_hyd_below_bar': " + column},
   };
   const std::string json = tempPath("named.json");
   for (const Case& c : cases) {
@@ -473,7 +476,7 @@ TEST(Doses, ForEachPointOfAFileOrAProfile) {
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> rows = records(slurp(csv));
   ASSERT_EQ(rows.size(), 5u);
-  EXPECT_EQ(rows[0], "distance_km,T_C,P_bar,methanol_wt_pct,result,P_hyd_bar,notes");
+  EXPECT_EQ(rows[0], "distance_km,T_C,P_bar,methanol_wt_percent,status,P_hyd_bar,P_hyd_below_bar,notes");
   const float t[] = {30.0f, 20.0f, 10.0f, 5.0f};
   const float p[] = {100.0f, 90.0f, 80.0f, 60.0f};
   int most = 0;
@@ -484,11 +487,15 @@ TEST(Doses, ForEachPointOfAFileOrAProfile) {
     if (d.status == DoseStatus::noneNeeded) {
       EXPECT_EQ(f[4], "none_needed");
       EXPECT_EQ(number(f[3]), 0.0f);
+      EXPECT_EQ(f[6], "");  // no dose, no step below it
     } else {
       ASSERT_EQ(d.status, DoseStatus::found);
       EXPECT_EQ(f[4], "found");
       EXPECT_EQ(number(f[3]), static_cast<float>(d.tenths) / 10.0f);
       EXPECT_EQ(number(f[5]), 1.01325f * d.point.pressureAtm);
+      // 0.1 wt% less methanol: the hydrate pressure below the operating one.
+      EXPECT_EQ(number(f[6]), 1.01325f * d.below.pressureAtm);
+      EXPECT_LT(number(f[6]), p[i]);
       most = std::max(most, d.tenths);
     }
   }
@@ -567,7 +574,8 @@ TEST(Doses, HotPointsNeedNoneColdPointsHaveNoAnswer) {
     EXPECT_EQ(f[3], "0");
     EXPECT_EQ(f[4], "none_needed");
     EXPECT_EQ(f[5], "");
-    EXPECT_EQ(f[6], "above_data_range");
+    EXPECT_EQ(f[6], "");
+    EXPECT_EQ(f[7], "above_data_range");
   }
   // One point: a sentence that says why.
   const Outcome one = run({"inhibitor", "--feed", kGas, "--temperature", "90", "--pressure", "200"});
@@ -585,7 +593,7 @@ TEST(Doses, HotPointsNeedNoneColdPointsHaveNoAnswer) {
   const std::vector<std::string> two = records(cold.out);
   ASSERT_EQ(two.size(), 3u);
   EXPECT_EQ(fields(two[1])[3], "beyond_data_range");
-  EXPECT_EQ(fields(two[1])[5], "below_data_range");
+  EXPECT_EQ(fields(two[1])[6], "below_data_range");
   EXPECT_EQ(fields(two[2])[3], "found");
 }
 
