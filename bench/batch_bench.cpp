@@ -21,7 +21,7 @@ const char* const kNaturalGas =
     "n-pentane=0.01,n-hexane=0.01";
 
 std::unique_ptr<Model> naturalGas(std::ostringstream& sink) {
-  meldon::FeedInput f;
+  meldon::Feed f;
   meldon::parseComponentList(kNaturalGas, ',', f);
   meldon::normaliseFeed(f);
   meldon::orderFormersFirst(f);

@@ -55,13 +55,13 @@ extern "C" __attribute__((noinline)) void meldon_count_region(Case* c) {
 
 namespace {
 
-void loadState(meldon::State& st, std::ostringstream& screen, const meldon::FeedInput& f, float tempk) {
+void loadState(meldon::State& st, std::ostringstream& screen, const meldon::Feed& f, float tempk) {
   st.scr.os = &screen;
   meldon::loadProblem(st, f, {});
   st.pred.tempk = tempk;
 }
 
-bool feedOf(const char* text, meldon::FeedInput& f) {
+bool feedOf(const char* text, meldon::Feed& f) {
   if (meldon::parseComponentList(text, ',', f)) return false;
   if (meldon::checkFeed(f)) return false;
   meldon::normaliseFeed(f);
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
 
   static Case c;  // a State is too large for the stack of some platforms
   std::ostringstream screen;
-  meldon::FeedInput f;
+  meldon::Feed f;
   if (std::strcmp(name, "methane") == 0) {
     feedOf("1=1", f);
     loadState(c.st, screen, f, 280.0f);

@@ -18,7 +18,7 @@ using meldon::State;
 // A state with the feed (code, mole fraction) loaded, no inhibitor, SRK.
 std::unique_ptr<State> loaded(const std::vector<std::pair<int, float>>& feed, float tempk,
                               std::ostringstream& screen) {
-  meldon::FeedInput f;
+  meldon::Feed f;
   for (const auto& [code, z] : feed) {
     ++f.ncomp;
     f.icode(f.ncomp) = code;

@@ -10,7 +10,7 @@ int main() {
 
   const m::HydratePoint p = m::hydratePoint(gas, 280.0);
   std::printf("hydrate pressure at 280 K: %.3f kPa, structure %s, %s\n", p.pressure_pa / 1000.0,
-              p.structure == 1 ? "I" : "II", p.phase.c_str());
+              p.structure ? m::to_string(*p.structure).c_str() : "none", p.phase.c_str());
 
   const m::FormationTemperature f = m::formationTemperature(gas, 7.0e6);
   if (f.status == m::FormationStatus::found)

@@ -98,9 +98,11 @@ struct Component {
 class Gas {
  public:
   // The components, in any order. A component with fraction 0 is left out.
-  // Fractions that sum to 1 within 0.001 are used as given, others are
-  // divided by their sum (normalised() tells). Throws InputError for an
-  // unknown name or code, a fraction below 0 or above 1, a component listed
+  // The amounts are mole fractions, or mol % when one of them exceeds 1 (as
+  // meldon-batch's --feed reads them; notes() says so). Fractions that sum
+  // to 1 within 0.001 are used as given, others are divided by their sum
+  // (normalised() and notes() tell). Throws InputError for an unknown name
+  // or code, an amount below 0 or above 100 mol %, a component listed
   // twice, more than 20 components, fractions that are all 0, or a gas
   // without a hydrate former of structure I or II.
   explicit Gas(const std::vector<Component>& components);
@@ -113,12 +115,15 @@ class Gas {
   Gas& operator=(Gas&& other) noexcept;
   ~Gas() = default;
 
-  // The components as the calculation takes them: the names of the
-  // component table, the fractions as used (normalised), the hydrate
+  // The components as the calculation takes them: their keys (the names of
+  // componentNames()), the fractions as used (normalised), the hydrate
   // formers first.
   std::vector<Component> components() const;
   // Whether the fractions given were divided by their sum.
   bool normalised() const;
+  // How the amounts were taken, in sentences, as meldon-batch notes them:
+  // read as mol %, normalised (with their sum). Empty when used as given.
+  std::vector<std::string> notes() const;
 
  private:
   friend struct detail::Access;
@@ -130,6 +135,9 @@ class Gas {
 
 // The basis of the fractions of a salt mixture.
 enum class Basis { mole, weight };
+
+// The inhibitors in the free water.
+enum class InhibitorKind { none, methanol, salt, methanol_and_salt };
 
 // One salt of a brine: "NaCl", "Na2SO4", "NaF", "KBr", "KCl", "CaCl2",
 // "MgCl2" or "SrCl2" (any letter case), and its fraction in the mixture.
@@ -167,6 +175,8 @@ class Inhibitor {
   Inhibitor& operator=(Inhibitor&& other) noexcept;
   ~Inhibitor() = default;
 
+  // Methanol, salt, both or none.
+  InhibitorKind kind() const;
   std::optional<double> methanolWtPercent() const;
   std::optional<double> saltWtPercent() const;
   // The salts of the brine with their fractions on the basis asked for
@@ -183,16 +193,20 @@ class Inhibitor {
 
 // A remark on a result: where it rests on a weak spot of the model or of a
 // search. code: a short fixed identifier, the same as meldon-batch writes in
-// its notes column ("salt-raises-methanol", "salt-above-solubility",
-// "langmuir-capped", "pressure-above-data", "search-limit",
-// "above-quadruple-point", "above-data-range", "below-data-range",
-// "split-missed"), or "no-convergence" (no pressure), or
-// "calculation-message" (a line the calculation wrote); text: a sentence
+// its notes column ("salt_raises_methanol", "salt_above_solubility",
+// "langmuir_capped", "pressure_above_data", "search_limit",
+// "above_quadruple_point", "above_data_range", "below_data_range",
+// "split_missed"), or "no_convergence" (no pressure), or
+// "calculation_message" (a line the calculation wrote); text: a sentence
 // for a reader.
 struct Note {
   std::string code;
   std::string text;
 };
+
+// The hydrate structure: structure I or II (the values are the structures'
+// numbers).
+enum class Structure { I = 1, II = 2 };
 
 // The hydrate equilibrium at one temperature.
 struct HydratePoint {
@@ -200,9 +214,9 @@ struct HydratePoint {
   // Hydrate equilibrium pressure of the structure reported; NaN when the
   // pressure search did not converge.
   double pressure_pa = std::numeric_limits<double>::quiet_NaN();
-  // 1 (structure I) or 2 (structure II): of the structures the gas can
-  // form, the one with the lower pressure; 0 when not converged.
-  int structure = 0;
+  // Of the structures the gas can form, the one with the lower pressure;
+  // none when not converged.
+  std::optional<Structure> structure;
   // Phase condition at equilibrium: the phases beside the hydrate (H), ice
   // (I) and/or liquid water (Lw), vapour (V), hydrocarbon liquid (Lhc), e.g.
   // "Lw-H-V", "I-H-V", "Lw-H-V-Lhc"; empty when not converged. One fluid
@@ -235,6 +249,11 @@ struct FormationTemperature {
   // above_range: the point at 330 K. no_convergence: the warmest converged
   // point below the failure, or the failed point when none converged.
   HydratePoint point;
+  // found: the hydrate pressure steps across pressure_pa at temperature_k
+  // (where the curve changes branch: the water turns from ice to inhibited
+  // liquid, or a Langmuir constant is capped) rather than passing through
+  // it; point is then the end of the lower branch.
+  bool at_step = false;
   int evaluations = 0;  // hydrate-pressure evaluations made
 };
 
@@ -248,14 +267,19 @@ enum class Verdict {
   beyond_data_range        // the operating temperature lies outside 140-330 K and the data decide nothing
 };
 
+// Highest pressure of the measured hydrate conditions behind the model, Pa
+// (methane at 302.1 K): above it no measurement checks a result, and the
+// result's notes say so (pressure_above_data).
+inline constexpr double kMeasuredPressureMaxPa = 74.291e6;
+
 // An operating temperature outside the data range is not computed:
 // at_temperature has no pressure (not converged, its notes say why), the
 // formation temperature at the pressure is searched as always, and the
 // verdict follows from the range's side. Above 330 K: outside the hydrate
 // region when the hydrate pressure at 330 K lies above the operating
 // pressure (the hydrate pressure rises with temperature), or, where that
-// search does not converge, at pressures up to 74.291 MPa (the measured
-// range: no natural-gas hydrate is stable above 330 K there); else
+// search does not converge, at pressures up to kMeasuredPressureMaxPa (the
+// measured range: no natural-gas hydrate is stable above 330 K there); else
 // beyond_data_range. Below 140 K: hydrate_risk when the formation
 // temperature lies in the range or above it, else beyond_data_range.
 struct OperatingMargin {
@@ -355,10 +379,21 @@ MethanolDose methanolDose(const Gas& gas, double temperature_k, double pressure_
 // correlation.
 double icePoint(const Gas& gas, const Inhibitor& inhibitor = Inhibitor());
 
-// The names of the component table (substance codes 1-16, in order) and of
-// the salts (ids 1-8).
+// The keys of the components (substance codes 1-16, in order), one
+// spelling, lower case with hyphens ("methane", "i-butane",
+// "hydrogen-sulfide", "carbon-dioxide"), as meldon-batch's JSON documents
+// write them; and the names of the salts (ids 1-8).
 std::vector<std::string> componentNames();
 std::vector<std::string> saltNames();
+
+// The code of a value: the word meldon-batch writes for it in its JSON
+// documents and CSV files, and the name of the value in the Python module
+// ("below_range", "hydrate_risk", "II").
+std::string to_string(FormationStatus status);
+std::string to_string(Verdict verdict);
+std::string to_string(DoseStatus status);
+std::string to_string(Structure structure);
+std::string to_string(InhibitorKind kind);
 
 // The version of the library, "major.minor.patch".
 std::string version();

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "data/tables.h"
+#include "problem/codes.h"
 #include "problem/curve.h"
 #include "problem/feed.h"
 #include "problem/inhibitor.h"
@@ -29,8 +30,9 @@ namespace meldon::api {
 namespace detail {
 
 struct GasData {
-  FeedInput feed;  // checked, normalised, formers first
+  Feed feed;  // checked, normalised, formers first
   bool normalised = false;
+  std::vector<std::string> notes;  // how the amounts were taken (feedReadingNotes)
 };
 
 struct InhibitorData {
@@ -38,7 +40,7 @@ struct InhibitorData {
 };
 
 struct Access {
-  static const FeedInput& feed(const Gas& g) { return g.data_->feed; }
+  static const Feed& feed(const Gas& g) { return g.data_->feed; }
   static const InhibitorInput& inh(const Inhibitor& i) { return i.data_->inh; }
 };
 
@@ -50,10 +52,9 @@ using detail::Access;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// The ice point in K, NaN below the data range: a brine beyond saturation
-// carries the freezing-point correlation there, even below absolute zero.
+// The ice point in K, NaN where the model states none (icePointKnown).
 double iceOf(float tice) {
-  return tice >= kTdataMin ? static_cast<double>(tice) : kNaN;
+  return icePointKnown(tice) ? static_cast<double>(tice) : kNaN;
 }
 
 // Pascal in a kilopascal: pressures pass through the kilopascal, the unit
@@ -62,6 +63,35 @@ double iceOf(float tice) {
 constexpr double kPaPerKpa = 1000.0;
 
 static_assert(kMaxCurveTemperatures == static_cast<std::size_t>(kMaxCurvePoints));
+
+// The library's enums list the values of the problem layer's (problem/codes.h)
+// in the same order, so that a value converts by its number; the asserts
+// keep the two in step.
+template <typename To, typename From>
+constexpr To as(From v) {
+  return static_cast<To>(static_cast<int>(v));
+}
+static_assert(as<FormationStatus>(meldon::FormationStatus::found) == FormationStatus::found);
+static_assert(as<FormationStatus>(meldon::FormationStatus::belowRange) == FormationStatus::below_range);
+static_assert(as<FormationStatus>(meldon::FormationStatus::aboveRange) == FormationStatus::above_range);
+static_assert(as<FormationStatus>(meldon::FormationStatus::noConvergence) == FormationStatus::no_convergence);
+static_assert(as<FormationStatus>(meldon::FormationStatus::searchLimit) == FormationStatus::search_limit);
+static_assert(as<DoseStatus>(meldon::DoseStatus::noneNeeded) == DoseStatus::none_needed);
+static_assert(as<DoseStatus>(meldon::DoseStatus::found) == DoseStatus::found);
+static_assert(as<DoseStatus>(meldon::DoseStatus::notEnough) == DoseStatus::not_enough);
+static_assert(as<DoseStatus>(meldon::DoseStatus::noConvergence) == DoseStatus::no_convergence);
+static_assert(as<DoseStatus>(meldon::DoseStatus::beyondDataRange) == DoseStatus::beyond_data_range);
+static_assert(as<Verdict>(meldon::Verdict::hydrateRisk) == Verdict::hydrate_risk);
+static_assert(as<Verdict>(meldon::Verdict::outsideHydrateRegion) == Verdict::outside_hydrate_region);
+static_assert(as<Verdict>(meldon::Verdict::noConvergence) == Verdict::no_convergence);
+static_assert(as<Verdict>(meldon::Verdict::beyondDataRange) == Verdict::beyond_data_range);
+static_assert(as<Structure>(meldon::Structure::I) == Structure::I);
+static_assert(as<InhibitorKind>(meldon::InhibitorKind::none) == InhibitorKind::none);
+static_assert(as<InhibitorKind>(meldon::InhibitorKind::methanol) == InhibitorKind::methanol);
+static_assert(as<InhibitorKind>(meldon::InhibitorKind::salt) == InhibitorKind::salt);
+static_assert(as<InhibitorKind>(meldon::InhibitorKind::methanolAndSalt) == InhibitorKind::methanol_and_salt);
+static_assert(as<Structure>(meldon::Structure::II) == Structure::II);
+static_assert(static_cast<float>(kMeasuredPressureMaxPa / 1.0e6) == kMeasuredPmaxMpa);
 
 // "12.5" for a message: the shortest decimal that reads back as the value.
 std::string number(double v) {
@@ -152,8 +182,8 @@ std::unique_ptr<Run> load(const Gas& gas, const Inhibitor& inhibitor) {
 std::vector<Note> notesOf(const Point& p, Notes found, std::string_view messages) {
   std::vector<Note> notes;
   // A point outside the data range is not computed (its notes say why).
-  if (!p.converged && inDataRange(p.tempk)) {
-    notes.push_back({"no-convergence",
+  if (!p.converged && inDataRange(p.temperatureK)) {
+    notes.push_back({"no_convergence",
                      "the hydrate pressure search stopped without converging (at its iteration limit, or "
                      "because the structure does not form here): there is no pressure"});
   }
@@ -161,18 +191,18 @@ std::vector<Note> notesOf(const Point& p, Notes found, std::string_view messages
     if ((found & n.bit) != 0) notes.push_back({std::string(n.code), std::string(n.text)});
   }
   for (const std::string_view l : split(messages, '\n')) {
-    if (!trim(l).empty()) notes.push_back({"calculation-message", std::string(trim(l))});
+    if (!trim(l).empty()) notes.push_back({"calculation_message", std::string(trim(l))});
   }
   return notes;
 }
 
 HydratePoint pointOf(const Point& p, float tice, Notes found, std::string_view messages = {}) {
   HydratePoint h;
-  h.temperature_k = static_cast<double>(p.tempk);
+  h.temperature_k = static_cast<double>(p.temperatureK);
   h.converged = p.converged;
-  h.pressure_pa = p.converged ? pascalOf(p.peq) : kNaN;
-  h.structure = p.converged ? p.istruc : 0;
-  if (p.converged) h.phase = std::string(phaseLabel(p.iphase, p.tempk, tice));
+  h.pressure_pa = p.converged ? pascalOf(p.pressureAtm) : kNaN;
+  if (p.converged) h.structure = as<Structure>(p.structure);
+  if (p.converged) h.phase = std::string(code(phaseCondition(p.fluids, p.temperatureK, tice)));
   h.notes = notesOf(p, found, messages);
   return h;
 }
@@ -184,50 +214,20 @@ HydratePoint pointAt(Run& run, float tk) {
   const Point p = meldon::hydratePoint(run.model, tk);
   const std::string all = run.messages.str();
   const Notes found = resultNotes(run.model, p);
-  HydratePoint h = pointOf(p, run.model.tice, found, std::string_view(all).substr(before));
+  HydratePoint h = pointOf(p, run.model.icePointK, found, std::string_view(all).substr(before));
   h.temperature_k = given(tk);
   return h;
 }
 
 FormationTemperature formationOf(const Formation& f, float tice, Notes found) {
   FormationTemperature r;
-  switch (f.status) {
-    case Search::found:
-      r.status = FormationStatus::found;
-      break;
-    case Search::belowRange:
-      r.status = FormationStatus::below_range;
-      break;
-    case Search::aboveRange:
-      r.status = FormationStatus::above_range;
-      break;
-    case Search::noConvergence:
-      r.status = FormationStatus::no_convergence;
-      break;
-    case Search::limit:
-      r.status = FormationStatus::search_limit;
-      break;
-  }
-  r.temperature_k = f.status == Search::found ? static_cast<double>(f.at.tempk) : kNaN;
-  r.point = pointOf(f.at, tice, found);
-  r.evaluations = f.nEval;
+  r.status = as<FormationStatus>(f.status);
+  r.temperature_k =
+      f.status == meldon::FormationStatus::found ? static_cast<double>(f.point.temperatureK) : kNaN;
+  r.point = pointOf(f.point, tice, found);
+  r.at_step = f.status == meldon::FormationStatus::found && f.atStep;
+  r.evaluations = f.evaluations;
   return r;
-}
-
-DoseStatus doseStatusOf(meldon::DoseStatus s) {
-  switch (s) {
-    case meldon::DoseStatus::noneNeeded:
-      return DoseStatus::none_needed;
-    case meldon::DoseStatus::found:
-      return DoseStatus::found;
-    case meldon::DoseStatus::notEnough:
-      return DoseStatus::not_enough;
-    case meldon::DoseStatus::beyondRange:
-      return DoseStatus::beyond_data_range;
-    case meldon::DoseStatus::noConvergence:
-      break;
-  }
-  return DoseStatus::no_convergence;
 }
 
 }  // namespace
@@ -242,15 +242,23 @@ Component::Component(int code, double mole_fraction)
     : name(std::to_string(code)), mole_fraction(mole_fraction) {}
 
 Gas::Gas(const std::vector<Component>& components) {
-  std::vector<ComponentAmount> items;
+  // The amounts by the command line's rule: mole fractions, or mol % when
+  // one of them exceeds 1.
+  std::vector<TypedAmount> items;
   items.reserve(components.size());
   for (const Component& c : components) {
-    items.push_back({c.name, floatArg("gas: the mole fraction of " + c.name, c.mole_fraction)});
+    TypedAmount a;
+    a.name = c.name;
+    a.amount = floatArg("gas: the mole fraction of " + c.name, c.mole_fraction);
+    a.text = shortest(a.amount);
+    items.push_back(std::move(a));
   }
   auto d = std::make_shared<detail::GasData>();
-  if (Refusal r = feedOfComponents(items, d->feed)) refuse("gas: " + r.why);
+  AmountReading reading;
+  if (Refusal r = feedOfAmounts(items, false, d->feed, reading)) refuse("gas: " + r.why);
   float sum = 0.0f;
   if (Refusal r = readyFeed(d->feed, sum, d->normalised)) refuse("gas: " + r.why);
+  d->notes = feedReadingNotes(reading, d->normalised, sum);
   data_ = std::move(d);
 }
 
@@ -266,11 +274,15 @@ Gas& Gas::operator=(Gas&& other) noexcept {
 
 std::vector<Component> Gas::components() const {
   std::vector<Component> out;
-  const FeedInput& f = data_->feed;
+  const Feed& f = data_->feed;
   for (int i = 1; i <= f.ncomp; ++i) {
-    out.emplace_back(std::string(trim(componentName(f.icode(i)))), given(f.zfeed(i)));
+    out.emplace_back(componentKey(f.icode(i)), given(f.zfeed(i)));
   }
   return out;
+}
+
+std::vector<std::string> Gas::notes() const {
+  return data_->notes;
 }
 
 bool Gas::normalised() const {
@@ -292,16 +304,16 @@ Inhibitor::Inhibitor(std::optional<double> methanol_wt_percent, std::optional<do
   InhibitorInput& inh = d->inh;
   if (methanol_wt_percent) {
     inh.methanol = true;
-    inh.wmeohPct = floatArg("methanol_wt_percent", *methanol_wt_percent);
-    if (!methanolAmountOk(inh.wmeohPct)) {
-      refuse("methanol_wt_percent = " + number(*methanol_wt_percent) + " must lie between 0 and 50");
+    inh.methanolWtPercent = floatArg("methanol_wt_percent", *methanol_wt_percent);
+    if (!methanolAmountOk(inh.methanolWtPercent)) {
+      refuse("methanol_wt_percent = " + number(*methanol_wt_percent) + " " + methanolLimitText());
     }
   }
   if (salt_wt_percent) {
     inh.salt = true;
-    inh.wsalt = floatArg("salt_wt_percent", *salt_wt_percent);
-    if (!saltAmountOk(inh.wsalt)) {
-      refuse("salt_wt_percent = " + number(*salt_wt_percent) + " must lie between 0 and 100");
+    inh.saltWtPercent = floatArg("salt_wt_percent", *salt_wt_percent);
+    if (!saltAmountOk(inh.saltWtPercent)) {
+      refuse("salt_wt_percent = " + number(*salt_wt_percent) + " " + saltLimitText());
     }
   }
   if (!salts.empty()) {
@@ -325,22 +337,26 @@ Inhibitor Inhibitor::salt(double salt_wt_percent, const std::vector<Salt>& salts
   return Inhibitor(std::nullopt, salt_wt_percent, salts, basis);
 }
 
+InhibitorKind Inhibitor::kind() const {
+  return as<InhibitorKind>(kindOf(data_->inh));
+}
+
 std::optional<double> Inhibitor::methanolWtPercent() const {
   if (!data_->inh.methanol) return std::nullopt;
-  return given(data_->inh.wmeohPct);
+  return given(data_->inh.methanolWtPercent);
 }
 
 std::optional<double> Inhibitor::saltWtPercent() const {
   if (!data_->inh.salt) return std::nullopt;
-  return given(data_->inh.wsalt);
+  return given(data_->inh.saltWtPercent);
 }
 
 std::vector<Salt> Inhibitor::salts(Basis basis) const {
   const InhibitorInput& inh = data_->inh;
-  const SaltVec& frac = basis == Basis::weight ? inh.swtp : inh.smolp;
+  const SaltVec& frac = basis == Basis::weight ? inh.saltWeightFractions : inh.saltMoleFractions;
   std::vector<Salt> out;
-  for (int k = 1; k <= inh.nsalt; ++k) {
-    out.push_back({std::string(saltName(inh.isalt(k))), given(frac(k))});
+  for (int k = 1; k <= inh.saltCount; ++k) {
+    out.push_back({std::string(saltName(inh.saltIds(k))), given(frac(k))});
   }
   return out;
 }
@@ -360,7 +376,7 @@ HydrateCurve curveAt(const Gas& gas, const std::vector<float>& temps, const Inhi
                      const CurveProgress& progress) {
   const std::unique_ptr<Run> run = load(gas, inhibitor);
   HydrateCurve c;
-  c.ice_point_k = iceOf(run->model.tice);
+  c.ice_point_k = iceOf(run->model.icePointK);
   c.points.reserve(temps.size());
   for (const float t : temps) {
     if (progress) progress(c.points.size(), temps.size());
@@ -397,7 +413,7 @@ FormationTemperature formationTemperature(const Gas& gas, double pressure_pa, co
   const float patm = atmArg("pressure_pa", pressure_pa);
   const std::unique_ptr<Run> run = load(gas, inhibitor);
   const Formation f = meldon::formationTemperature(run->model, patm);
-  return formationOf(f, run->model.tice, formationResultNotes(run->model, f, patm));
+  return formationOf(f, run->model.icePointK, formationResultNotes(run->model, f, patm));
 }
 
 OperatingMargin operatingMargin(const Gas& gas, double temperature_k, double pressure_pa,
@@ -408,14 +424,12 @@ OperatingMargin operatingMargin(const Gas& gas, double temperature_k, double pre
   const Margin mg = meldon::operatingMargin(run->model, tk, patm);
   const Notes found = marginNotes(run->model, mg, patm);
   OperatingMargin r;
-  r.at_temperature = pointOf(mg.here, run->model.tice, found);
+  r.at_temperature = pointOf(mg.atTemperature, run->model.icePointK, found);
   r.at_temperature.temperature_k = given(tk);
-  r.formation = formationOf(mg.formation, run->model.tice, found);
-  r.verdict = mg.verdict == meldon::Verdict::risk          ? Verdict::hydrate_risk
-              : mg.verdict == meldon::Verdict::outside     ? Verdict::outside_hydrate_region
-              : mg.verdict == meldon::Verdict::beyondRange ? Verdict::beyond_data_range
-                                                           : Verdict::no_convergence;
-  r.subcooling_k = mg.formation.status == Search::found ? static_cast<double>(mg.subcooling) : kNaN;
+  r.formation = formationOf(mg.formation, run->model.icePointK, found);
+  r.verdict = as<Verdict>(mg.verdict);
+  r.subcooling_k =
+      mg.formation.status == meldon::FormationStatus::found ? static_cast<double>(mg.subcoolingK) : kNaN;
   return r;
 }
 
@@ -429,27 +443,26 @@ MethanolDose methanolDose(const Gas& gas, double temperature_k, double pressure_
   const Notes found = doseResultNotes(m, d, tk, patm);
   // The phases of each point are named against the ice point of its dose.
   const auto named = [&](const Point& p, int tenths) {
-    m.work = m.fresh;
-    HydratePoint h = pointOf(p, icePointWithMethanol(m.work, m.inh, doseFraction(tenths)), found);
+    HydratePoint h = pointOf(p, doseIcePoint(m, tenths), found);
     h.temperature_k = given(tk);
     return h;
   };
   MethanolDose r;
-  r.status = doseStatusOf(d.status);
+  r.status = as<DoseStatus>(d.status);
   r.methanol_wt_percent = d.tenths / 10.0;
-  r.point = named(d.at, d.tenths);
+  r.point = named(d.point, d.tenths);
   if (d.status == meldon::DoseStatus::found) r.below = named(d.below, d.tenths - 1);
-  r.evaluations = d.nEval;
+  r.evaluations = d.evaluations;
   return r;
 }
 
 double icePoint(const Gas& gas, const Inhibitor& inhibitor) {
-  return iceOf(load(gas, inhibitor)->model.tice);
+  return iceOf(load(gas, inhibitor)->model.icePointK);
 }
 
 std::vector<std::string> componentNames() {
   std::vector<std::string> names;
-  for (int c = 1; c <= kNumSubstances; ++c) names.emplace_back(trim(componentName(c)));
+  for (int c = 1; c <= kNumSubstances; ++c) names.push_back(componentKey(c));
   return names;
 }
 
@@ -457,6 +470,26 @@ std::vector<std::string> saltNames() {
   std::vector<std::string> names;
   for (int id = 1; id <= kNumSalts; ++id) names.emplace_back(saltName(id));
   return names;
+}
+
+std::string to_string(FormationStatus s) {
+  return std::string(code(as<meldon::FormationStatus>(s)));
+}
+
+std::string to_string(Verdict v) {
+  return std::string(code(as<meldon::Verdict>(v)));
+}
+
+std::string to_string(DoseStatus s) {
+  return std::string(code(as<meldon::DoseStatus>(s)));
+}
+
+std::string to_string(Structure s) {
+  return std::string(code(as<meldon::Structure>(s)));
+}
+
+std::string to_string(InhibitorKind k) {
+  return std::string(code(as<meldon::InhibitorKind>(k)));
 }
 
 std::string version() {

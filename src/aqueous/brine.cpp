@@ -3,11 +3,12 @@
 #include <cmath>
 #include <limits>
 
+#include "data/constants.h"
+
 namespace meldon {
 
 namespace {
-constexpr float kMwWaterBrine = 18.02f;  // molar mass of water, g/mol
-constexpr float kTaphi = 273.0f;         // switch between the A_phi correlations, K
+constexpr float kTaphi = 273.0f;  // switch between the A_phi correlations, K
 }  // namespace
 
 // Freezing temperature of the brine: the freezing polynomial of each salt at
@@ -20,7 +21,7 @@ float tfsalt(State& st) {
 
   // Per 100 g of solution: grams and moles of water, moles of each salt.
   const float gw = 100.0f - s;
-  const float nw = gw / kMwWaterBrine;
+  const float nw = gw / kMwWaterRounded;
   SaltVec ni;
   float nsum = 0.0f;
   for (int i = 1; i <= ns; ++i) {
@@ -72,7 +73,7 @@ float awsalt(const State& st, float t) {
   for (int i = 1; i <= st.inh.nsalt; ++i) {
     const float bi = sd.sbeta0(i) + sd.sbeta1(i) * std::exp(-2.0f * si);
     const float phii = 1.0f + sd.szz(i) * f + br.smeq(i) * bi + (br.smeq(i) * br.smeq(i)) * sd.scphi(i);
-    const float li = -(18.0f * sd.snu(i) * br.smeq(i) / 1000.0f) * phii;
+    const float li = -(kMwWaterOsmotic * sd.snu(i) * br.smeq(i) / 1000.0f) * phii;
     sl += (br.smolal(i) / br.smeq(i)) * li;
   }
   return std::exp(br.sxw * sl);

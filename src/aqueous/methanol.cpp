@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "data/constants.h"
+
 namespace meldon {
 
 namespace {
@@ -80,8 +82,22 @@ float awmeoh(const State& st, int n, float t, const AqVec& x) {
   return std::exp(lngc + lngr);
 }
 
+namespace {
+
+// Molar mass of methanol in the methanol model, g/mol (32.042 by the
+// standard atomic weights), and that less the molar mass of water taken to
+// six figures, 32.039 - 18.0153. The mole fraction reads water's molar mass
+// as kMwWaterRounded (18.02) above the line and as 18.0153 below it, so that
+// pure methanol has x_m = 1.00026: the rounding the UNIQUAC parameters of
+// the model were fitted with, kept.
+constexpr float kMwMethanol = 32.039f;
+constexpr float kMwMethanolLessWater = 14.0237f;
+
+}  // namespace
+
 float xmeoh(float w) {
-  return 18.02f * w / (32.039f - 14.0237f * w);
+  // x_m = (w/M_m) / (w/M_m + (1 - w)/M_w) = M_w w / (M_m - (M_m - M_w) w).
+  return kMwWaterRounded * w / (kMwMethanol - kMwMethanolLessWater * w);
 }
 
 namespace {

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "aqueous/methanol.h"
+#include "data/constants.h"
 
 namespace meldon {
 
 namespace {
-constexpr float kRgasAqueous = 1.9872f;  // gas constant, cal/(mol K)
-constexpr float kLn10 = 2.303f;          // ln 10 to four figures
-constexpr float kPref = 1.0f;            // reference pressure of the correlations, atm
+constexpr float kLn10 = 2.303f;  // ln 10 to four figures
+constexpr float kPref = 1.0f;    // reference pressure of the correlations, atm
 }  // namespace
 
 // Henry's law: x = f/(H*Pi), with the Henry constant H (atm) of pure water or

@@ -12,6 +12,9 @@ namespace meldon {
 namespace {
 constexpr float kWmeohMin = 0.00001f;  // methanol weight fraction below which there is none
 constexpr float kWsaltMin = 0.1f;      // salt weight percent at and below which there is none
+// The inhibitor cases of the water phase: the freezing temperature and the
+// activity of water each case takes.
+enum class AqueousCase { pureWater, salt, methanol, methanolAndSalt };
 // Share of the phase left to water (with its methanol) when the dissolved
 // gases of Henry's law would fill all of it.
 constexpr float kXwFloor = 0.985f;
@@ -29,8 +32,13 @@ float solventShare(CompVec& x, int n) {
 
 }  // namespace
 
+// The correlation's intercept, 273.14 K, lies 0.01 K below kTicePure: it
+// is the correlation's fit to the freezing points of methanol solutions, and
+// with it an amount of 0 wt% methanol still gives 273.14 K. Kept as fitted.
+constexpr float kTfmeohAtZero = 273.14f;
+
 float tfmeoh(float w) {
-  return 273.14f - w * (54.25f + w * (119.96f + w * (150.67f * w - 96.18f)));
+  return kTfmeohAtZero - w * (54.25f + w * (119.96f + w * (150.67f * w - 96.18f)));
 }
 
 float tfmix(float tm, float ts) {
@@ -71,24 +79,24 @@ float awater(State& st, int n, float t, float p, const CompVec& f) {
     ph.xaq(i) = 0.0f;
   }
 
-  // Inhibitor case: 0 none, 1 salt, 2 methanol, 3 methanol and salt.
+  // The inhibitor case of the water phase, from the amounts it holds.
   const bool methanol = w >= kWmeohMin;
   const bool salt = s > kWsaltMin;
-  const int icase = methanol ? (salt ? 3 : 2) : (salt ? 1 : 0);
-  st.inh.inhcase = icase;
+  const AqueousCase icase = methanol ? (salt ? AqueousCase::methanolAndSalt : AqueousCase::methanol)
+                                     : (salt ? AqueousCase::salt : AqueousCase::pureWater);
 
   ph.tice0 = kTicePure;
   switch (icase) {
-    case 0:
+    case AqueousCase::pureWater:
       ph.tfrz = kTicePure;
       break;
-    case 1:
+    case AqueousCase::salt:
       ph.tfrz = tfsalt(st);
       break;
-    case 2:
+    case AqueousCase::methanol:
       ph.tfrz = tfmeoh(w);
       break;
-    default: {
+    case AqueousCase::methanolAndSalt: {
       // A brine without salt positions gives no number: no salt depression.
       const float tfb = tfsalt(st);
       ph.tfrz = std::isnan(tfb) ? tfmeoh(w) : tfmix(tfmeoh(w), tfb);

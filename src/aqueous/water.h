@@ -6,7 +6,8 @@
 namespace meldon {
 
 // ln a_w at T (K) and P (atm) with fugacities f (atm) from the flash. Picks
-// the inhibitor case, sets inhcase, tfrz, tice0 and the dissolved-gas mole
+// the inhibitor case (pure water, salt above 0.1 wt%, methanol from a weight
+// fraction of 0.00001, or both), sets tfrz, tice0 and the dissolved-gas mole
 // fractions xaq (all zero when the water phase is ice).
 //
 // With methanol and salt together the activities multiply (the mixed-

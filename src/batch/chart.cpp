@@ -71,7 +71,9 @@ std::string diamondAt(double x, double y, std::string_view colour) {
 }
 
 std::string_view verdictColour(Verdict v) {
-  return v == Verdict::risk ? kRiskColour : v == Verdict::outside ? kOutsideColour : kUnknownColour;
+  return v == Verdict::hydrateRisk            ? kRiskColour
+         : v == Verdict::outsideHydrateRegion ? kOutsideColour
+                                              : kUnknownColour;
 }
 
 // Contiguous runs of converged points, in pixels.
@@ -85,7 +87,7 @@ std::vector<std::vector<Pt>> segments(const Frame& f, const std::vector<CurveRow
     }
     if (!open) segs.emplace_back();
     open = true;
-    const double lp = std::log10(static_cast<double>(pf * r.p.peq));
+    const double lp = std::log10(static_cast<double>(pf * r.p.pressureAtm));
     segs.back().push_back({f.x(static_cast<double>(r.tuser)), f.y(lp)});
   }
   return segs;
@@ -179,8 +181,8 @@ std::string chartSvg(const Chart& c) {
         anyFailed = true;
         continue;
       }
-      seeP(static_cast<double>(drawnPressure(pf, r.p.peq)));
-      if (i > 0 && s.rows[i - 1].p.converged && s.rows[i - 1].p.istruc != r.p.istruc) anyChange = true;
+      seeP(static_cast<double>(drawnPressure(pf, r.p.pressureAtm)));
+      if (i > 0 && s.rows[i - 1].p.converged && s.rows[i - 1].p.structure != r.p.structure) anyChange = true;
     }
   }
   for (const ChartPoint& p : c.points) {
@@ -196,7 +198,9 @@ std::string chartSvg(const Chart& c) {
   }
   if (anyChange) {
     legend.push_back({Legend::Swatch::diamond, std::string(kLabelColour),
-                      "structure change (I to II or II to I) between two computed points"});
+                      "structure change (" + std::string(text(Structure::I)) + " to " +
+                          std::string(text(Structure::II)) + " or " + std::string(text(Structure::II)) +
+                          " to " + std::string(text(Structure::I)) + ") between two computed points"});
   }
   if (anyFailed) {
     legend.push_back({Legend::Swatch::cross, std::string(kLabelColour),
@@ -210,16 +214,14 @@ std::string chartSvg(const Chart& c) {
     if (c.entry >= 0)
       legend.push_back({Legend::Swatch::entry, std::string(kRiskColour), c.entryLabel + " (ringed)"});
   }
-  for (const Verdict v : {Verdict::risk, Verdict::outside, Verdict::unknown, Verdict::beyondRange}) {
+  for (const Verdict v : {Verdict::hydrateRisk, Verdict::outsideHydrateRegion, Verdict::noConvergence,
+                          Verdict::beyondDataRange}) {
     bool any = false;
     for (const ChartPoint& p : c.points) any = any || p.verdict == v;
     if (!any) continue;
-    const char* what = v == Verdict::risk          ? "HYDRATE RISK"
-                       : v == Verdict::outside     ? "OUTSIDE HYDRATE REGION"
-                       : v == Verdict::beyondRange ? "no verdict (beyond the data range)"
-                                                   : "no verdict (the search did not converge)";
-    legend.push_back({Legend::Swatch::dot, std::string(verdictColour(v)),
-                      std::string(c.profile ? "profile point: " : "operating point: ") + what});
+    legend.push_back(
+        {Legend::Swatch::dot, std::string(verdictColour(v)),
+         std::string(c.profile ? "profile point: " : "operating point: ") + std::string(text(v))});
   }
   for (const NoteInfo& i : kNoteInfo) {
     if ((notes & i.bit) == 0) continue;
@@ -374,10 +376,11 @@ std::string chartSvg(const Chart& c) {
         ++i;
         continue;
       }
-      const std::string_view label = phaseLabel(rows[i].p.iphase, rows[i].p.tempk, first.tice);
+      const std::string_view label =
+          code(phaseCondition(rows[i].p.fluids, rows[i].p.temperatureK, first.tice));
       std::size_t j = i;
       while (j + 1 < rows.size() && rows[j + 1].p.converged &&
-             phaseLabel(rows[j + 1].p.iphase, rows[j + 1].p.tempk, first.tice) == label) {
+             code(phaseCondition(rows[j + 1].p.fluids, rows[j + 1].p.temperatureK, first.tice)) == label) {
         ++j;
       }
       const double x0 = f.x(static_cast<double>(rows[i].tuser));
@@ -385,8 +388,9 @@ std::string chartSvg(const Chart& c) {
       if (std::fabs(x1 - x0) >= 60.0) {
         const CurveRow& mid = rows[(i + j) / 2];
         const double x = std::clamp(f.x(static_cast<double>(mid.tuser)) + 8.0, f.left + 4.0, f.right - 70.0);
-        const double y = std::clamp(f.y(std::log10(static_cast<double>(drawnPressure(pf, mid.p.peq)))) + 18.0,
-                                    f.top + 14.0, f.bottom - 36.0);
+        const double y =
+            std::clamp(f.y(std::log10(static_cast<double>(drawnPressure(pf, mid.p.pressureAtm)))) + 18.0,
+                       f.top + 14.0, f.bottom - 36.0);
         s += svgText(x, y, label,
                      "font-size=\"12\" font-style=\"italic\" fill=\"" + std::string(kLabelColour) + "\"");
       }
@@ -418,14 +422,14 @@ std::string chartSvg(const Chart& c) {
         s += crossAt(x, f.bottom - 7.0, sr.colour);
         continue;
       }
-      const double y = f.y(std::log10(static_cast<double>(drawnPressure(pf, r.p.peq))));
+      const double y = f.y(std::log10(static_cast<double>(drawnPressure(pf, r.p.pressureAtm))));
       if ((r.notes & kPointNotes) != 0) s += svgCircle(x, y, 4.5, kNoteRing);
-      if (i == 0 || !sr.rows[i - 1].p.converged || sr.rows[i - 1].p.istruc == r.p.istruc) continue;
+      if (i == 0 || !sr.rows[i - 1].p.converged || sr.rows[i - 1].p.structure == r.p.structure) continue;
       const CurveRow& q = sr.rows[i - 1];
       const double xm = (x + f.x(static_cast<double>(q.tuser))) / 2.0;
-      const double ym = (y + f.y(std::log10(static_cast<double>(drawnPressure(pf, q.p.peq))))) / 2.0;
+      const double ym = (y + f.y(std::log10(static_cast<double>(drawnPressure(pf, q.p.pressureAtm))))) / 2.0;
       s += diamondAt(xm, ym, kLabelColour);
-      const std::string change = q.p.istruc == 1 ? "I to II" : "II to I";
+      const std::string change = std::string(text(q.p.structure)) + " to " + std::string(text(r.p.structure));
       s += svgText(xm + 8.0, ym - 8.0, change, "font-size=\"10\" fill=\"" + std::string(kLabelColour) + "\"");
     }
   }
@@ -453,14 +457,14 @@ std::string chartSvg(const Chart& c) {
       };
       if (a.verdict == b.verdict) {
         piece(pa, pb,
-              a.verdict == Verdict::risk      ? inside
-              : a.verdict == Verdict::outside ? outside
-                                              : unknown);
+              a.verdict == Verdict::hydrateRisk            ? inside
+              : a.verdict == Verdict::outsideHydrateRegion ? outside
+                                                           : unknown);
       } else if (share >= 0.0f) {
         const double w = static_cast<double>(share);
         const Pt m{pa.x + w * (pb.x - pa.x), pa.y + w * (pb.y - pa.y)};
-        piece(pa, m, a.verdict == Verdict::risk ? inside : outside);
-        piece(m, pb, b.verdict == Verdict::risk ? inside : outside);
+        piece(pa, m, a.verdict == Verdict::hydrateRisk ? inside : outside);
+        piece(m, pb, b.verdict == Verdict::hydrateRisk ? inside : outside);
       } else {
         piece(pa, pb, unknown);
       }

@@ -43,7 +43,7 @@ struct Series {
 struct ChartPoint {
   float t = 0.0f;     // user temperature
   float patm = 0.0f;  // pressure, atm
-  Verdict verdict = Verdict::unknown;
+  Verdict verdict = Verdict::noConvergence;
 };
 
 struct Chart {

@@ -6,6 +6,8 @@
 
 #include "batch/options.h"
 #include "batch/runners.h"
+#include "problem/text.h"
+#include "problem/units.h"
 #include "problem/version.h"
 #include "toolkit/error.h"
 #include "toolkit/files.h"
@@ -80,8 +82,8 @@ void addCommon(CLI::App* sub, Common& c, bool withMethanol, bool family) {
   sub->add_option("--temperature-unit", a.tunit, "Temperature unit: K, C or F (default C)")
       ->type_name("UNIT");
   sub->add_option("--pressure-unit", a.punit,
-                  "Pressure unit: kPa, MPa, bar, psia, atm, or gauge barg, psig (against 1.01325 bar); "
-                  "default bar")
+                  "Pressure unit: kPa, MPa, bar, psia, atm, or gauge barg, psig (against " +
+                      shortest(kBarPerAtm) + " bar); default bar")
       ->type_name("UNIT");
   if (withMethanol) {
     c.oMethanol =

@@ -112,12 +112,12 @@ std::string tempText(const UserUnits& u, float tk) {
 }
 
 std::string iceText(const UserUnits& u, float tice) {
-  if (tice >= kTdataMin) return tempText(u, tice);
+  if (icePointKnown(tice)) return tempText(u, tice);
   return "below " + tempText(u, kTdataMin) + " (beyond the data range)";
 }
 
 void iceJson(JsonWriter& w, const UserUnits& u, float tice) {
-  if (tice >= kTdataMin) {
+  if (icePointKnown(tice)) {
     w.number(fromKelvin(u.t, tice));
   } else {
     w.null();
@@ -128,50 +128,46 @@ std::string presText(const UserUnits& u, float patm) {
   return std::string(trim(presField(u, patm, 16))) + " " + std::string(presLabel(u.p));
 }
 
-namespace {
-
-std::string structureText(int istruc) {
-  return istruc == 1 ? "structure I" : "structure II";
-}
-
-}  // namespace
-
-bool formationText(const Formation& f, const UserUnits& u, float patm, float tice, std::string& text) {
+bool formationText(const Formation& f, const UserUnits& u, float patm, float tice, std::string& sentence) {
   switch (f.status) {
-    case Search::found:
-      text = "Hydrate formation temperature at " + presText(u, patm) + ": " + tempText(u, f.at.tempk) + " (" +
-             structureText(f.at.istruc) + ", " + std::string(phaseLabel(f.at.iphase, f.at.tempk, tice)) + ")";
-      if (f.jump) {
-        text += "; the hydrate curve steps across " + presText(u, patm) + " there, from " +
-                presText(u, f.at.peq) + " just below to above it just above";
+    case FormationStatus::found:
+      sentence = "Hydrate formation temperature at " + presText(u, patm) + ": " +
+                 tempText(u, f.point.temperatureK) + " (" + "structure " +
+                 std::string(text(f.point.structure)) + ", " +
+                 std::string(code(phaseCondition(f.point.fluids, f.point.temperatureK, tice))) + ")";
+      if (f.atStep) {
+        sentence += "; the hydrate curve steps across " + presText(u, patm) + " there, from " +
+                    presText(u, f.point.pressureAtm) + " just below to above it just above";
       }
       return true;
-    case Search::belowRange:
-      text = "No hydrate formation temperature in the data range at " + presText(u, patm) + ": even at " +
-             tempText(u, f.at.tempk) + " the hydrate pressure is " + presText(u, f.at.peq) +
-             ", so hydrates form only below that temperature (the data range ends at " +
-             tempText(u, kTdataMin) + ")";
+    case FormationStatus::belowRange:
+      sentence = "No hydrate formation temperature in the data range at " + presText(u, patm) + ": even at " +
+                 tempText(u, f.point.temperatureK) + " the hydrate pressure is " +
+                 presText(u, f.point.pressureAtm) +
+                 ", so hydrates form only below that temperature (the data range ends at " +
+                 tempText(u, kTdataMin) + ")";
       return false;
-    case Search::aboveRange:
-      text = "No hydrate formation temperature in the data range at " + presText(u, patm) + ": at " +
-             tempText(u, kTdataMax) + " the hydrate pressure is only " + presText(u, f.at.peq) +
-             ", so hydrates form at every temperature up to " + tempText(u, kTdataMax) +
-             " (the end of the data range)";
+    case FormationStatus::aboveRange:
+      sentence = "No hydrate formation temperature in the data range at " + presText(u, patm) + ": at " +
+                 tempText(u, kTdataMax) + " the hydrate pressure is only " +
+                 presText(u, f.point.pressureAtm) + ", so hydrates form at every temperature up to " +
+                 tempText(u, kTdataMax) + " (the end of the data range)";
       return false;
-    case Search::noConvergence:
-      if (f.at.converged) {
-        text = "No hydrate formation temperature at " + presText(u, patm) +
-               ": the hydrate pressure search does not converge above " + tempText(u, f.tlo) +
-               ", where the hydrate pressure is only " + presText(u, f.at.peq);
+    case FormationStatus::noConvergence:
+      if (f.point.converged) {
+        sentence = "No hydrate formation temperature at " + presText(u, patm) +
+                   ": the hydrate pressure search does not converge above " + tempText(u, f.tlo) +
+                   ", where the hydrate pressure is only " + presText(u, f.point.pressureAtm);
       } else {
-        text = "No hydrate formation temperature at " + presText(u, patm) +
-               ": the hydrate pressure search did not converge at " + tempText(u, f.at.tempk);
+        sentence = "No hydrate formation temperature at " + presText(u, patm) +
+                   ": the hydrate pressure search did not converge at " + tempText(u, f.point.temperatureK);
       }
       return false;
-    case Search::limit:
-      text = "No hydrate formation temperature at " + presText(u, patm) + ": the search stopped after " +
-             std::to_string(f.nEval) + " hydrate-pressure evaluations near " + tempText(u, f.at.tempk) +
-             ", where the hydrate curve changes branch too often to follow";
+    case FormationStatus::searchLimit:
+      sentence = "No hydrate formation temperature at " + presText(u, patm) + ": the search stopped after " +
+                 std::to_string(f.evaluations) + " hydrate-pressure evaluations near " +
+                 tempText(u, f.point.temperatureK) +
+                 ", where the hydrate curve changes branch too often to follow";
       return false;
   }
   return false;

@@ -32,7 +32,7 @@ struct Curve {
 // tell its curves apart.
 std::vector<std::string> curveColumns(const UserUnits& u, bool family) {
   std::vector<std::string> c;
-  if (family) c = {"methanol_wt_pct", "salt_wt_pct"};
+  if (family) c = {"methanol_wt_percent", "salt_wt_percent"};
   for (const char* name : {"T_", "P_"}) {
     c.push_back(std::string(name) + std::string(name[0] == 'T' ? tempLabel(u.t) : presLabel(u.p)));
   }
@@ -43,14 +43,14 @@ std::vector<std::string> curveColumns(const UserUnits& u, bool family) {
 std::vector<Cell> curveCells(const UserUnits& u, const Curve& cv, const CurveRow& r, bool family) {
   std::vector<Cell> row;
   if (family) {
-    row.push_back(numberCell(cv.inh.methanol ? cv.inh.wmeohPct : 0.0f));
-    row.push_back(numberCell(cv.inh.salt ? cv.inh.wsalt : 0.0f));
+    row.push_back(numberCell(cv.inh.methanol ? cv.inh.methanolWtPercent : 0.0f));
+    row.push_back(numberCell(cv.inh.salt ? cv.inh.saltWtPercent : 0.0f));
   }
   row.push_back(numberCell(r.tuser));
   if (r.p.converged) {
-    row.push_back(numberCell(fromAtm(u.p, r.p.peq)));
-    row.push_back(textCell(structureName(r.p.istruc)));
-    row.push_back(textCell(std::string(phaseLabel(r.p.iphase, r.p.tempk, cv.tice))));
+    row.push_back(numberCell(fromAtm(u.p, r.p.pressureAtm)));
+    row.push_back(textCell(std::string(code(r.p.structure))));
+    row.push_back(textCell(std::string(code(phaseCondition(r.p.fluids, r.p.temperatureK, cv.tice)))));
   } else {
     row.insert(row.end(), {emptyCell(), emptyCell(), emptyCell()});
   }
@@ -85,7 +85,7 @@ int runCurve(const Problem& pb, const CurveArgs& a, std::ostream& out, std::ostr
     Curve& cv = curves[k];
     const std::unique_ptr<Model> own = k == 0 && !pb.family ? nullptr : modelWith(pb, cv.inh, err);
     Model& mk = own ? *own : *m;
-    cv.tice = mk.tice;
+    cv.tice = mk.icePointK;
     for (const float t : temps) {
       const Point p = hydratePoint(mk, toKelvin(pb.u.t, t));
       // The reference of a plot carries its own point notes only.
@@ -99,8 +99,8 @@ int runCurve(const Problem& pb, const CurveArgs& a, std::ostream& out, std::ostr
   if (!anyStandardOutput(outputs)) {
     header(out, pb, *m);
     if (!pb.family) {
-      out << "Ice point: " << iceText(pb.u, m->tice) << "\n\n";
-      out << curveTable(pb.u, curves.front().rows, m->tice);
+      out << "Ice point: " << iceText(pb.u, m->icePointK) << "\n\n";
+      out << curveTable(pb.u, curves.front().rows, m->icePointK);
     } else {
       for (const Curve& cv : curves) {
         out << "\nCurve " << cv.label << "; ice point " << iceText(pb.u, cv.tice) << "\n\n";

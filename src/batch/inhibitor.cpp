@@ -26,22 +26,6 @@ std::string pct(int tenths) {
   return std::string(trim(fixed(static_cast<float>(tenths) / 10.0f, 8, 1)));
 }
 
-std::string resultCode(DoseStatus s) {
-  switch (s) {
-    case DoseStatus::noneNeeded:
-      return "none-needed";
-    case DoseStatus::found:
-      return "found";
-    case DoseStatus::notEnough:
-      return "not-enough";
-    case DoseStatus::noConvergence:
-      return "no-convergence";
-    case DoseStatus::beyondRange:
-      return "beyond-data-range";
-  }
-  return "";
-}
-
 // The dose as the table shows it: "26.1", "0", ">50", "-".
 std::string doseShown(const Dose& d) {
   switch (d.status) {
@@ -52,7 +36,7 @@ std::string doseShown(const Dose& d) {
     case DoseStatus::notEnough:
       return ">50";
     case DoseStatus::noConvergence:
-    case DoseStatus::beyondRange:
+    case DoseStatus::beyondDataRange:
       return "-";
   }
   return "-";
@@ -60,7 +44,7 @@ std::string doseShown(const Dose& d) {
 
 bool doseOk(const Dose& d) {
   return d.status != DoseStatus::notEnough && d.status != DoseStatus::noConvergence &&
-         d.status != DoseStatus::beyondRange;
+         d.status != DoseStatus::beyondDataRange;
 }
 
 // The answer for one point in sentences, as it always was.
@@ -70,7 +54,7 @@ void printOne(std::ostream& out, const UserUnits& u, const DoseResult& r) {
   const std::string at = tempText(u, r.tk) + " and " + presText(u, r.patm);
   switch (d.status) {
     case DoseStatus::noneNeeded:
-      if (!d.at.converged) {
+      if (!d.point.converged) {
         // Above the data range: no hydrate pressure computed at T.
         out << "Methanol needed at " << at << ": none; the point lies above the data range (above "
             << tempText(u, kTdataMax) << "), outside the hydrate region\n"
@@ -78,19 +62,21 @@ void printOne(std::ostream& out, const UserUnits& u, const DoseResult& r) {
         return;
       }
       out << "Methanol needed at " << at << ": none; without methanol the hydrate pressure is already "
-          << presText(u, d.at.peq) << ", so the point lies outside the hydrate region\n"
+          << presText(u, d.point.pressureAtm) << ", so the point lies outside the hydrate region\n"
           << noteText;
       return;
     case DoseStatus::found:
       out << "Methanol needed at " << at << ": " << pct(d.tenths) << " wt% in the free water\n";
-      out << "  hydrate pressure with " << pct(d.tenths) << " wt%: " << presText(u, d.at.peq) << "\n";
-      out << "  hydrate pressure with " << pct(d.tenths - 1) << " wt%: " << presText(u, d.below.peq) << "\n"
+      out << "  hydrate pressure with " << pct(d.tenths) << " wt%: " << presText(u, d.point.pressureAtm)
+          << "\n";
+      out << "  hydrate pressure with " << pct(d.tenths - 1) << " wt%: " << presText(u, d.below.pressureAtm)
+          << "\n"
           << noteText;
       return;
     case DoseStatus::notEnough:
       out << "Methanol needed at " << at
           << ": more than 50 wt%; even 50 wt% in the free water brings the hydrate "
-          << "pressure only to " << presText(u, d.at.peq) << ", which is not enough\n"
+          << "pressure only to " << presText(u, d.point.pressureAtm) << ", which is not enough\n"
           << noteText;
       return;
     case DoseStatus::noConvergence:
@@ -98,29 +84,13 @@ void printOne(std::ostream& out, const UserUnits& u, const DoseResult& r) {
           << pct(d.tenths) << " wt% methanol\n"
           << noteText;
       return;
-    case DoseStatus::beyondRange:
+    case DoseStatus::beyondDataRange:
       out << "Methanol needed at " << at << ": unknown; the point lies "
           << (r.tk > kTdataMax ? "above" : "below") << " the data range (" << tempText(u, kTdataMin) << " to "
           << tempText(u, kTdataMax) << ")\n"
           << noteText;
       return;
   }
-}
-
-// Doses in the order of the methanol they call for, for "the largest".
-int doseRank(const Dose& d) {
-  switch (d.status) {
-    case DoseStatus::noneNeeded:
-      return 0;
-    case DoseStatus::found:
-      return d.tenths;
-    case DoseStatus::notEnough:
-      return 10000;
-    case DoseStatus::noConvergence:
-    case DoseStatus::beyondRange:
-      return -1;
-  }
-  return -1;
 }
 
 // The columns of the doses as the CSV file and the JSON document name them,
@@ -130,8 +100,9 @@ std::vector<std::string> doseColumns(const UserUnits& u, const std::string& posN
   const std::string pl(presLabel(u.p));
   std::vector<std::string> columns;
   if (!posName.empty()) columns.push_back(posName);
-  for (const std::string& c : {"T_" + tl, "P_" + pl, std::string("methanol_wt_pct"), std::string("result"),
-                               "P_hyd_" + pl, std::string("notes")}) {
+  for (const std::string& c :
+       {"T_" + tl, "P_" + pl, std::string("methanol_wt_percent"), std::string("status"), "P_hyd_" + pl,
+        "P_hyd_below_" + pl, std::string("notes")}) {
     columns.push_back(c);
   }
   return columns;
@@ -178,18 +149,18 @@ int runInhibitor(const Problem& pb, const InhibitorArgs& a, std::ostream& out, s
       out << "\n";
       if (!posName.empty()) out << rjust(posName, wpos);
       out << rjust("T_" + tl, 10) << rjust("P_" + pl, 14) << rjust("Methanol_wt%", 14)
-          << rjust("P_hyd_" + pl, 16) << "  " << ljust("Result", 14) << "  Notes\n";
+          << rjust("P_hyd_" + pl, 16) << "  " << ljust("Result", 17) << "  Notes\n";
       Notes all = 0;
       const DoseResult* most = nullptr;
       for (const DoseResult& r : rs) {
         all |= r.notes;
         if (most == nullptr || doseRank(r.d) > doseRank(most->d)) most = &r;
         if (!posName.empty()) out << rjust(r.pt.positionText, wpos);
-        const std::string line = fixed(r.pt.t, 10, 2) + presCell(pb.u, r.pt.p, 14) +
-                                 rjust(doseShown(r.d), 14) +
-                                 (r.d.at.converged ? presField(pb.u, r.d.at.peq, 16) : rjust("-", 16)) + "  ";
-        const std::string result = resultCode(r.d.status);
-        out << (r.notes != 0 ? line + ljust(result, 14) + "  " + noteMarks(r.notes) : line + result) << "\n";
+        const std::string line =
+            fixed(r.pt.t, 10, 2) + presCell(pb.u, r.pt.p, 14) + rjust(doseShown(r.d), 14) +
+            (r.d.point.converged ? presField(pb.u, r.d.point.pressureAtm, 16) : rjust("-", 16)) + "  ";
+        const std::string result(text(r.d.status));
+        out << (r.notes != 0 ? line + ljust(result, 17) + "  " + noteMarks(r.notes) : line + result) << "\n";
       }
       if (most != nullptr && doseRank(most->d) >= 0) {
         const std::string where = posName.empty()
@@ -225,8 +196,12 @@ int runInhibitor(const Problem& pb, const InhibitorArgs& a, std::ostream& out, s
     row.push_back(s == DoseStatus::found        ? numberCell(static_cast<float>(r.d.tenths) / 10.0f)
                   : s == DoseStatus::noneNeeded ? numberCell(0.0f)
                                                 : emptyCell());
-    row.push_back(textCell(resultCode(s)));
-    row.push_back(r.d.at.converged ? numberCell(fromAtm(pb.u.p, r.d.at.peq)) : emptyCell());
+    row.push_back(textCell(std::string(code(s))));
+    row.push_back(r.d.point.converged ? numberCell(fromAtm(pb.u.p, r.d.point.pressureAtm)) : emptyCell());
+    // The hydrate pressure 0.1 wt% below the dose found, which shows that
+    // dose is the least one (the table of one point shows it too).
+    const bool below = s == DoseStatus::found && r.d.below.converged;
+    row.push_back(below ? numberCell(fromAtm(pb.u.p, r.d.below.pressureAtm)) : emptyCell());
     row.push_back(notesCell(r.notes));
     table.rows.push_back(row);
   }

@@ -38,22 +38,16 @@ bool marginsComplete(const std::vector<MarginResult>& rs) {
   for (const MarginResult& r : rs) {
     // Beyond the data range the verdict is the result.
     if (!inDataRange(r.tk)) {
-      if (r.mg.verdict != Verdict::risk && r.mg.verdict != Verdict::outside) return false;
+      if (r.mg.verdict != Verdict::hydrateRisk && r.mg.verdict != Verdict::outsideHydrateRegion) return false;
       continue;
     }
-    const Search s = r.mg.formation.status;
-    if (!r.mg.here.converged || !(s == Search::found || s == Search::belowRange || s == Search::aboveRange)) {
+    const FormationStatus s = r.mg.formation.status;
+    if (!r.mg.atTemperature.converged || !(s == FormationStatus::found || s == FormationStatus::belowRange ||
+                                           s == FormationStatus::aboveRange)) {
       return false;
     }
   }
   return true;
-}
-
-std::string verdictText(Verdict v) {
-  return v == Verdict::risk          ? "HYDRATE RISK"
-         : v == Verdict::outside     ? "OUTSIDE HYDRATE REGION"
-         : v == Verdict::beyondRange ? "BEYOND DATA RANGE"
-                                     : "NO CONVERGENCE";
 }
 
 namespace {
@@ -78,15 +72,15 @@ void printMargins(std::ostream& out, const UserUnits& u, const std::vector<Margi
       << rjust("Subcooling_" + tl, 15) << "  " << ljust("Verdict", 22) << "  Notes\n";
   Notes all = 0;
   for (const MarginResult& r : rs) {
-    const Point& here = r.mg.here;
+    const Point& here = r.mg.atTemperature;
     const Formation& f = r.mg.formation;
     std::string thyd, dt;
-    if (f.status == Search::found) {
-      thyd = fixed(fromKelvin(u.t, f.at.tempk), 12, 2);
+    if (f.status == FormationStatus::found) {
+      thyd = fixed(fromKelvin(u.t, f.point.temperatureK), 12, 2);
       // A difference of temperatures: the degrees of the user's scale.
-      dt = fixed(r.mg.subcooling * degreesPerKelvin(u.t), 15, 2);
-    } else if (f.status == Search::belowRange || f.status == Search::aboveRange) {
-      const bool below = f.status == Search::belowRange;
+      dt = fixed(r.mg.subcoolingK * degreesPerKelvin(u.t), 15, 2);
+    } else if (f.status == FormationStatus::belowRange || f.status == FormationStatus::aboveRange) {
+      const bool below = f.status == FormationStatus::belowRange;
       const float bound = fromKelvin(u.t, below ? kTdataMin : kTdataMax);
       const std::string sign = below ? "<" : ">";
       thyd = rjust(sign + std::string(trim(fixed(bound, 12, 2))), 12);
@@ -96,8 +90,8 @@ void printMargins(std::ostream& out, const UserUnits& u, const std::vector<Margi
       dt = rjust("-", 15);
     }
     all |= r.notes;
-    const std::string phyd = here.converged ? presField(u, here.peq, 16) : rjust("-", 16);
-    const std::string verdict = verdictText(r.mg.verdict);
+    const std::string phyd = here.converged ? presField(u, here.pressureAtm, 16) : rjust("-", 16);
+    const std::string verdict(text(r.mg.verdict));
     if (!posName.empty()) out << rjust(r.pt.positionText, wpos);
     out << fixed(r.pt.t, 10, 2) << presCell(u, r.pt.p, 14) << phyd << thyd << dt << "  "
         << (r.notes != 0 ? ljust(verdict, 22) + "  " + noteMarks(r.notes) : verdict) << "\n";
@@ -122,15 +116,16 @@ Table marginTable(const UserUnits& u, const std::vector<MarginResult>& rs, const
   t.columns = marginColumns(u, posName);
   for (const MarginResult& r : rs) {
     const Formation& f = r.mg.formation;
-    const bool found = f.status == Search::found;
+    const bool found = f.status == FormationStatus::found;
     std::vector<Cell> row;
     if (!posName.empty()) row.push_back(numberCell(r.pt.position));
     row.push_back(numberCell(r.pt.t));
     row.push_back(numberCell(r.pt.p));
-    row.push_back(r.mg.here.converged ? numberCell(fromAtm(u.p, r.mg.here.peq)) : emptyCell());
-    row.push_back(found ? numberCell(fromKelvin(u.t, f.at.tempk)) : emptyCell());
-    row.push_back(found ? numberCell(r.mg.subcooling * degreesPerKelvin(u.t)) : emptyCell());
-    row.push_back(textCell(verdictText(r.mg.verdict)));
+    row.push_back(r.mg.atTemperature.converged ? numberCell(fromAtm(u.p, r.mg.atTemperature.pressureAtm))
+                                               : emptyCell());
+    row.push_back(found ? numberCell(fromKelvin(u.t, f.point.temperatureK)) : emptyCell());
+    row.push_back(found ? numberCell(r.mg.subcoolingK * degreesPerKelvin(u.t)) : emptyCell());
+    row.push_back(textCell(std::string(code(r.mg.verdict))));
     row.push_back(notesCell(r.notes));
     t.rows.push_back(row);
   }
@@ -142,9 +137,9 @@ Series backgroundCurve(Model& m, const Problem& pb, const std::vector<MarginResu
   for (const MarginResult& r : rs) {
     lo = std::min(lo, r.tk);
     hi = std::max(hi, r.tk);
-    if (r.mg.formation.status == Search::found) {
-      lo = std::min(lo, r.mg.formation.at.tempk);
-      hi = std::max(hi, r.mg.formation.at.tempk);
+    if (r.mg.formation.status == FormationStatus::found) {
+      lo = std::min(lo, r.mg.formation.point.temperatureK);
+      hi = std::max(hi, r.mg.formation.point.temperatureK);
     }
   }
   const float pad = std::max(2.0f, 0.1f * (hi - lo));
@@ -152,7 +147,7 @@ Series backgroundCurve(Model& m, const Problem& pb, const std::vector<MarginResu
   hi = std::min(kTdataMax, hi + pad);
   Series sr;
   sr.label = "hydrate curve, " + curveLabel(pb.inh);
-  sr.tice = m.tice;
+  sr.tice = m.icePointK;
   for (int i = 0; i < kChartCurvePoints; ++i) {
     const float tk = lo + (hi - lo) * static_cast<float>(i) / static_cast<float>(kChartCurvePoints - 1);
     const Point p = hydratePoint(m, tk);

@@ -29,9 +29,6 @@ std::vector<MarginResult> computeMargins(Model& m, const UserUnits& u, const std
 // Whether every margin has its hydrate pressure and formation temperature
 // (or a range statement); a point beyond the data range, its verdict.
 bool marginsComplete(const std::vector<MarginResult>& rs);
-// "HYDRATE RISK", "OUTSIDE HYDRATE REGION", "BEYOND DATA RANGE" or "NO
-// CONVERGENCE".
-std::string verdictText(Verdict v);
 
 // The table of the margins, with a first column of positions named posName
 // when it is not empty, and the notes under it.

@@ -23,7 +23,7 @@ std::string sumText(float s) {
 
 // The feed of a feed file: the fixed-column FEED.DAT, or a composition list
 // of name,amount lines.
-FeedInput feedFromFile(const CommonArgs& c, AmountReading& reading) {
+Feed feedFromFile(const CommonArgs& c, AmountReading& reading) {
   const std::string& path = c.feedFile;
   // FEED.DAT is read by the interactive program's rule: only its first 16
   // lines count, and columns past 48 are ignored however long a line is. A
@@ -32,7 +32,7 @@ FeedInput feedFromFile(const CommonArgs& c, AmountReading& reading) {
   // composition list, held to the limits of every other input file.
   const NamedPath file{"--feed-file", path};
   const std::string text = inputText(c.inProcess, file, kFeedFileMaxBytes, kFeedFileMaxBytes);
-  FeedInput feed;
+  Feed feed;
   std::istringstream in(text);
   FeedRecord rec[kFeedRecords];
   FeedFileFault fault;
@@ -44,7 +44,7 @@ FeedInput feedFromFile(const CommonArgs& c, AmountReading& reading) {
     bool percent = false;
     if (Refusal r = parseCompositionText(text, items, percent))
       throw usageError("--feed-file", path + " " + r.why);
-    feed = FeedInput{};
+    feed = Feed{};
     if (Refusal r = feedOfAmounts(items, percent, feed, reading))
       throw usageError("--feed-file", path + ": " + r.why);
     return feed;
@@ -61,10 +61,10 @@ float amountOption(const std::string& option, std::string_view text) {
   const std::string typed(trim(text));
   const float w = realOption(option, typed);
   if (option == "--methanol" && !methanolAmountOk(w)) {
-    throw usageError(option, "must lie between 0 and 50 wt% (got " + typed + ")");
+    throw usageError(option, methanolLimitText() + " (got " + typed + ")");
   }
   if (option == "--salt" && !saltAmountOk(w)) {
-    throw usageError(option, "must lie between 0 and 100 wt% (got " + typed + ")");
+    throw usageError(option, saltLimitText() + " (got " + typed + ")");
   }
   return w;
 }
@@ -109,14 +109,6 @@ double decimalValue(std::string_view text) {
   return v;
 }
 
-// Decimals written in a number's text (6 when it has an exponent).
-int decimalsOf(std::string_view text) {
-  text = trim(text);
-  if (text.find_first_of("eEdD") != std::string_view::npos) return 6;
-  const std::size_t dot = text.find('.');
-  return dot == std::string_view::npos ? 0 : static_cast<int>(text.size() - dot - 1);
-}
-
 }  // namespace
 
 Problem readProblem(const CommonArgs& c) {
@@ -140,18 +132,10 @@ Problem readProblem(const CommonArgs& c) {
     pb.feed = feedFromFile(c, pb.reading);
     pb.inputs.push_back({"--feed-file", c.feedFile});
   }
-  if (pb.reading.inferred) {
-    pb.notes.push_back("the amounts are read as mol % (" + pb.reading.example +
-                       " is above 1, which no mole fraction is)");
-  }
   float sum = 0.0f;
   if (Refusal r = readyFeed(pb.feed, sum, pb.normalised)) throw usageError(opt, r.why);
-  if (pb.normalised) {
-    pb.notes.push_back(pb.reading.percent
-                           ? "the amounts sum to " + sumText(100.0f * sum) +
-                                 " mol %; they have been normalised"
-                           : "the mole fractions sum to " + sumText(sum) + "; they have been normalised");
-  }
+  for (std::string& note : feedReadingNotes(pb.reading, pb.normalised, sum))
+    pb.notes.push_back(std::move(note));
 
   const bool methanolList = c.hasMethanol && c.methanol.find(',') != std::string::npos;
   const bool saltList = c.hasSalt && c.salt.find(',') != std::string::npos;
@@ -162,21 +146,21 @@ Problem readProblem(const CommonArgs& c) {
   if (c.hasMethanol) {
     if (methanolList) {
       pb.family = true;
-      pb.familyOf = FamilyOf::methanol;
+      pb.familyOf = InhibitorKind::methanol;
       pb.familyAmounts = amountList("--methanol", c.methanol);
     } else {
       pb.inh.methanol = true;
-      pb.inh.wmeohPct = amountOption("--methanol", c.methanol);
+      pb.inh.methanolWtPercent = amountOption("--methanol", c.methanol);
     }
   }
   if (c.hasSalt) {
     if (saltList) {
       pb.family = true;
-      pb.familyOf = FamilyOf::salt;
+      pb.familyOf = InhibitorKind::salt;
       pb.familyAmounts = amountList("--salt", c.salt);
     } else {
       pb.inh.salt = true;
-      pb.inh.wsalt = amountOption("--salt", c.salt);
+      pb.inh.saltWtPercent = amountOption("--salt", c.salt);
     }
     if (c.hasSalts) saltMixture(c, pb);
   }
@@ -201,14 +185,8 @@ float realOption(const std::string& option, const std::string& text) {
 
 float temperatureOption(const std::string& option, const std::string& text, const UserUnits& u) {
   const float t = realOption(option, text);
-  const float lo = fromKelvin(u.t, kTdataMin);
-  const float hi = fromKelvin(u.t, kTdataMax);
   if (!inUserDataRange(u.t, t)) {
-    const std::string unit(tempLabel(u.t));
-    throw usageError(option, text + " " + unit + " is outside the data range " +
-                                 std::string(trim(fixed(lo, 12, 2))) + " to " +
-                                 std::string(trim(fixed(hi, 12, 2))) + " " + unit + " (" + dataRangeKelvin() +
-                                 ")");
+    throw usageError(option, text + " " + std::string(tempLabel(u.t)) + " " + outsideDataRangeText(u.t));
   }
   return t;
 }
@@ -241,16 +219,7 @@ std::vector<float> decimalGrid(const std::string& from, const std::string& to, c
   const double b = decimalValue(to);
   int n = 0;
   if (Refusal r = rangeCount(a, b, h, most, what, n)) throw usageError("--step", r.why);
-  const int d = std::max(decimalsOf(from), decimalsOf(step));
-  const double dir = b >= a ? 1.0 : -1.0;
-  std::vector<float> values;
-  for (int i = 0; i < n; ++i) {
-    float v = 0.0f;
-    parseRealItem(fixedDecimals(a + dir * i * h, d), v);
-    if (v == 0.0f) v = 0.0f;  // no negative zero
-    values.push_back(v);
-  }
-  return values;
+  return decimalSteps(a, h, b < a, n, std::max(decimalsWritten(from), decimalsWritten(step)));
 }
 
 }  // namespace

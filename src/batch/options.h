@@ -43,17 +43,17 @@ inline constexpr int kMaxFamily = 8;
 
 // A described problem.
 struct Problem {
-  FeedInput feed;  // checked, normalised, formers first
+  Feed feed;  // checked, normalised, formers first
   InhibitorInput inh;
   UserUnits u;
-  AmountReading reading;    // how the feed's amounts were read
-  bool normalised = false;  // the feed's amounts were normalised
-  bool family = false;      // --methanol or --salt gave a list of amounts
-  FamilyOf familyOf = FamilyOf::methanol;
-  std::vector<float> familyAmounts;  // wt%, as listed
-  bool quiet = false;                // no notes, no progress
-  std::vector<std::string> notes;    // shown on standard error before the results
-  std::vector<NamedPath> inputs;     // files read (never to be written)
+  AmountReading reading;                             // how the feed's amounts were read
+  bool normalised = false;                           // the feed's amounts were normalised
+  bool family = false;                               // --methanol or --salt gave a list of amounts
+  InhibitorKind familyOf = InhibitorKind::methanol;  // methanol or salt
+  std::vector<float> familyAmounts;                  // wt%, as listed
+  bool quiet = false;                                // no notes, no progress
+  std::vector<std::string> notes;                    // shown on standard error before the results
+  std::vector<NamedPath> inputs;                     // files read (never to be written)
   const InProcess* inProcess = nullptr;
 };
 

@@ -46,7 +46,7 @@ RunInfo runInfo(const std::string& subcommand, const Problem& pb, const Model& m
   info.pb = &pb;
   info.feedText = describeFeed(m.fresh);
   for (int i = 1; i <= m.fresh.feed.ncomp; ++i) {
-    info.components.emplace_back(std::string(trim(m.fresh.feed.cname(i).view())), m.fresh.feed.zfeed(i));
+    info.components.emplace_back(componentKey(m.fresh.feed.icode(i)), m.fresh.feed.zfeed(i));
   }
   info.inhibitorText = runInhibitorText(pb);
   return info;
@@ -56,13 +56,12 @@ std::string runInhibitorText(const Problem& pb) {
   if (!pb.family) return describeInhibitor(pb.inh);
   std::string list;
   for (const float a : pb.familyAmounts) list += (list.empty() ? "" : ", ") + shortest(a);
-  std::string s =
-      std::string(pb.familyOf == FamilyOf::methanol ? "methanol " : "salt ") + list + " wt% (one curve each";
+  std::string s = std::string(text(pb.familyOf)) + " " + list + " wt% (one curve each";
   InhibitorInput rest = pb.inh;
-  if (pb.familyOf == FamilyOf::methanol) rest.methanol = false;
-  if (pb.familyOf == FamilyOf::salt) rest.salt = false;
+  if (pb.familyOf == InhibitorKind::methanol) rest.methanol = false;
+  if (pb.familyOf == InhibitorKind::salt) rest.salt = false;
   if (!inhibitorFree(rest)) s += ", with " + describeInhibitor(rest);
-  if (pb.familyOf == FamilyOf::salt && pb.inh.nsalt >= 1) s += "; salt " + describeSalt(pb.inh);
+  if (pb.familyOf == InhibitorKind::salt && pb.inh.saltCount >= 1) s += "; salt " + describeSalt(pb.inh);
   return s + ")";
 }
 
@@ -122,8 +121,8 @@ Notes tableNotes(const Table& t) {
 std::string unitsText(const UserUnits& u) {
   std::string s = "temperature " + std::string(tempLabel(u.t)) + ", pressure " + std::string(presLabel(u.p));
   if (isGauge(u.p)) {
-    return s + " (gauge, against an atmosphere of 1.01325 bar = " + shortest(presFactor(u.p)) + " " +
-           std::string(presLabel(absoluteUnit(u.p))) + ")";
+    return s + " (gauge, against an atmosphere of " + shortest(kBarPerAtm) +
+           " bar = " + shortest(presFactor(u.p)) + " " + std::string(presLabel(absoluteUnit(u.p))) + ")";
   }
   return s + " (absolute)";
 }
@@ -178,34 +177,35 @@ std::string jsonDocument(const RunInfo& info, const Table& t) {
   w.key("inhibitor").beginObject();
   w.key("description").string(info.inhibitorText);
   const InhibitorInput& inh = pb.inh;
+  w.key("kind").string(code(kindOf(inh)));
   if (pb.family) {
-    w.key("family_of").string(pb.familyOf == FamilyOf::methanol ? "methanol" : "salt");
+    w.key("family_of").string(code(pb.familyOf));
     w.key("family_wt_percent").beginArray(true);
     for (const float a : pb.familyAmounts) w.number(a);
     w.endArray();
   }
   w.key("methanol_wt_percent");
   if (inh.methanol) {
-    w.number(inh.wmeohPct);
+    w.number(inh.methanolWtPercent);
   } else {
     w.null();
   }
   w.key("salt_wt_percent");
   if (inh.salt) {
-    w.number(inh.wsalt);
+    w.number(inh.saltWtPercent);
   } else {
     w.null();
   }
-  if (inh.salt || (pb.family && pb.familyOf == FamilyOf::salt)) {
+  if (inh.salt || (pb.family && pb.familyOf == InhibitorKind::salt)) {
     w.key("salts").beginArray();
-    for (int k = 1; k <= inh.nsalt; ++k) {
+    for (int k = 1; k <= inh.saltCount; ++k) {
       w.beginObject(true)
           .key("name")
-          .string(saltName(inh.isalt(k)))
+          .string(saltName(inh.saltIds(k)))
           .key("mole_fraction")
-          .number(inh.smolp(k))
+          .number(inh.saltMoleFractions(k))
           .key("weight_fraction")
-          .number(inh.swtp(k))
+          .number(inh.saltWeightFractions(k))
           .endObject();
     }
     w.endArray();

@@ -11,6 +11,7 @@
 #include "batch/report.h"
 #include "batch/runners.h"
 #include "data/screen.h"
+#include "problem/numbers.h"
 #include "problem/text.h"
 #include "toolkit/error.h"
 
@@ -18,30 +19,26 @@ namespace meldon::batch {
 
 namespace {
 
-// Decimals of a number as written (none without a point, 6 with an exponent).
-int decimalsIn(const std::string& text) {
-  if (text.find_first_of("eEdD") != std::string::npos) return 6;
-  const std::size_t dot = text.find('.');
-  return dot == std::string::npos ? 0 : static_cast<int>(text.size() - dot - 1);
-}
-
 // The interpolated position of an entry, to one decimal more than the two
 // positions it lies between carry.
 std::string interpolatedText(const PointRow& a, const PointRow& b, float share) {
-  const int d = std::min(6, std::max(decimalsIn(a.positionText), decimalsIn(b.positionText)) + 1);
+  const int d = std::min(6, std::max(decimalsWritten(a.positionText), decimalsWritten(b.positionText)) + 1);
   return fixedDecimals(static_cast<double>(positionAt(a.position, b.position, share)), d);
 }
 
 // The members of the profile's entry in the JSON document besides the
-// position, which is keyed by the name of the position column.
-const std::vector<std::string> kEntryMembers = {"row", "starts_inside", "after", "interpolated"};
-enum EntryMember { kRow, kStartsInside, kAfter, kInterpolated };
+// position, which is keyed by the name of the position column. row_index:
+// the index of the entry's row in the document's rows, from 0 as every
+// language that reads JSON counts an array; the name says it is an index,
+// not the row's number in the profile file.
+const std::vector<std::string> kEntryMembers = {"row_index", "starts_inside", "after", "interpolated"};
+enum EntryMember { kRowIndex, kStartsInside, kAfter, kInterpolated };
 
 // "4.00 C, 70.0000 bar, subcooling 1.20 C" for a point at risk.
 std::string pointWords(const UserUnits& u, const MarginResult& r) {
   std::string s = tempText(u, r.tk) + ", " + presText(u, r.patm);
-  if (r.mg.formation.status == Search::found) {
-    s += ", subcooling " + std::string(trim(fixed(r.mg.subcooling * degreesPerKelvin(u.t), 12, 2))) + " " +
+  if (r.mg.formation.status == FormationStatus::found) {
+    s += ", subcooling " + std::string(trim(fixed(r.mg.subcoolingK * degreesPerKelvin(u.t), 12, 2))) + " " +
          std::string(tempLabel(u.t));
   }
   return s;
@@ -105,7 +102,7 @@ int runProfile(const Problem& pb, const ProfileArgs& a, std::ostream& out, std::
       return;
     }
     w.beginObject();
-    w.key(kEntryMembers[kRow]).number(static_cast<int>(entry.index));
+    w.key(kEntryMembers[kRowIndex]).number(static_cast<int>(entry.index));
     w.key(name).number(first->pt.position);
     w.key(kEntryMembers[kStartsInside]).boolean(entry.index == 0);
     if (before != nullptr) {

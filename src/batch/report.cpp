@@ -10,10 +10,6 @@
 
 namespace meldon::batch {
 
-std::string structureName(int istruc) {
-  return istruc == 1 ? "I" : (istruc == 2 ? "II" : "H");
-}
-
 std::string ljust(const std::string& s, int w) {
   return static_cast<int>(s.size()) >= w ? s : s + blanks(w - static_cast<int>(s.size()));
 }
@@ -53,22 +49,22 @@ std::string describeFeed(const State& st) {
 }
 
 std::string describeSalt(const InhibitorInput& inh) {
-  if (inh.nsalt <= 1) return std::string(saltName(inh.isalt(1)));
+  if (inh.saltCount <= 1) return std::string(saltName(inh.saltIds(1)));
   std::string s = "mixture ";
-  for (int k = 1; k <= inh.nsalt; ++k) {
+  for (int k = 1; k <= inh.saltCount; ++k) {
     if (k > 1) s += ", ";
-    const std::string x = fixed(inh.smolp(k), 10, 4);
-    s += std::string(saltName(inh.isalt(k))) + " " + std::string(trim(x));
+    const std::string x = fixed(inh.saltMoleFractions(k), 10, 4);
+    s += std::string(saltName(inh.saltIds(k))) + " " + std::string(trim(x));
   }
   return s + " mole fractions";
 }
 
 std::string describeInhibitor(const InhibitorInput& inh) {
   std::string s;
-  if (inh.methanol) s = shortest(inh.wmeohPct) + " wt% methanol";
+  if (inh.methanol) s = shortest(inh.methanolWtPercent) + " wt% methanol";
   if (inh.salt) {
     if (!s.empty()) s += " and ";
-    s += shortest(inh.wsalt) + " wt% salt (" + describeSalt(inh) + ")";
+    s += shortest(inh.saltWtPercent) + " wt% salt (" + describeSalt(inh) + ")";
   }
   return s.empty() ? "none" : s;
 }
@@ -99,8 +95,8 @@ std::string curveTable(const UserUnits& u, const std::vector<CurveRow>& rows, fl
   for (const CurveRow& r : rows) {
     s += fixed(r.tuser, 10, 2);
     if (r.p.converged) {
-      s += presField(u, r.p.peq, wp) + "  " + ljust(structureName(r.p.istruc), 9) + "  " +
-           ljust(std::string(phaseLabel(r.p.iphase, r.p.tempk, tice)), 12) + "  ";
+      s += presField(u, r.p.pressureAtm, wp) + "  " + ljust(std::string(text(r.p.structure)), 9) + "  " +
+           ljust(std::string(code(phaseCondition(r.p.fluids, r.p.temperatureK, tice))), 12) + "  ";
     } else {
       s += rjust("-", wp) + "  " + ljust("-", 9) + "  " + ljust("-", 12) + "  ";
     }

@@ -49,7 +49,5 @@ std::string describeSalt(const InhibitorInput& inh);
 // The curve table: a header line and one row per temperature, the marks of
 // its notes last.
 std::string curveTable(const UserUnits& u, const std::vector<CurveRow>& rows, float tice);
-// "I" or "II".
-std::string structureName(int istruc);
 
 }  // namespace meldon::batch

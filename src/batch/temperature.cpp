@@ -24,21 +24,10 @@ struct Result {
   Notes notes = 0;
 };
 
-// The status of a search, as the CSV writes it.
-std::string statusCode(const Formation& f) {
-  switch (f.status) {
-    case Search::found:
-      return f.jump ? "found-at-step" : "found";
-    case Search::belowRange:
-      return "below-range";
-    case Search::aboveRange:
-      return "above-range";
-    case Search::noConvergence:
-      return "no-convergence";
-    case Search::limit:
-      return "search-limit";
-  }
-  return "";
+// The status of a search as a table shows it: its text, "found at step"
+// where the hydrate curve steps across the pressure.
+std::string statusText(const Formation& f) {
+  return std::string(text(f.status)) + (f.status == FormationStatus::found && f.atStep ? " at step" : "");
 }
 
 // The pressures asked for: one, a range or a file.
@@ -81,7 +70,7 @@ int runTemperature(const Problem& pb, const TemperatureArgs& a, std::ostream& ou
     r.patm = toAtm(pb.u.p, p);
     r.f = formationTemperature(*m, r.patm);
     r.notes = formationResultNotes(*m, r.f, r.patm);
-    allFound = allFound && r.f.status == Search::found;
+    allFound = allFound && r.f.status == FormationStatus::found;
     results.push_back(r);
     bar.tick();
   }
@@ -95,7 +84,7 @@ int runTemperature(const Problem& pb, const TemperatureArgs& a, std::ostream& ou
       // One pressure: the answer in a sentence.
       const Result& r = results.front();
       std::string text;
-      formationText(r.f, pb.u, r.patm, m->tice, text);
+      formationText(r.f, pb.u, r.patm, m->icePointK, text);
       out << text << "\n";
       if (r.notes != 0) out << noteLines(r.notes);
     } else {
@@ -106,12 +95,12 @@ int runTemperature(const Problem& pb, const TemperatureArgs& a, std::ostream& ou
       bool outside = false, failed = false;
       for (const Result& r : results) {
         std::string th = rjust("-", 12), st = "-", ph = "-";
-        if (r.f.status == Search::found) {
-          th = fixed(fromKelvin(pb.u.t, r.f.at.tempk), 12, 2);
-          st = structureName(r.f.at.istruc);
-          ph = std::string(phaseLabel(r.f.at.iphase, r.f.at.tempk, m->tice));
-        } else if (r.f.status == Search::belowRange || r.f.status == Search::aboveRange) {
-          const bool below = r.f.status == Search::belowRange;
+        if (r.f.status == FormationStatus::found) {
+          th = fixed(fromKelvin(pb.u.t, r.f.point.temperatureK), 12, 2);
+          st = std::string(text(r.f.point.structure));
+          ph = std::string(code(phaseCondition(r.f.point.fluids, r.f.point.temperatureK, m->icePointK)));
+        } else if (r.f.status == FormationStatus::belowRange || r.f.status == FormationStatus::aboveRange) {
+          const bool below = r.f.status == FormationStatus::belowRange;
           const float bound = fromKelvin(pb.u.t, below ? kTdataMin : kTdataMax);
           th = rjust((below ? "<" : ">") + std::string(trim(fixed(bound, 12, 2))), 12);
           outside = true;
@@ -121,7 +110,7 @@ int runTemperature(const Problem& pb, const TemperatureArgs& a, std::ostream& ou
         all |= r.notes;
         const std::string line =
             presCell(pb.u, r.p, 14) + th + "  " + ljust(st, 9) + "  " + ljust(ph, 12) + "  ";
-        const std::string status = statusCode(r.f);
+        const std::string status = statusText(r.f);
         out << (r.notes != 0 ? line + ljust(status, 14) + "  " + noteMarks(r.notes) : line + status) << "\n";
       }
       if (outside) {
@@ -134,33 +123,35 @@ int runTemperature(const Problem& pb, const TemperatureArgs& a, std::ostream& ou
   }
 
   Table table;
-  table.columns = {"P_" + pl, "T_hyd_" + tl, "structure", "phase", "status", "notes"};
+  table.columns = {"P_" + pl, "T_hyd_" + tl, "structure", "phase", "status", "at_step", "notes"};
   for (const Result& r : results) {
-    const bool found = r.f.status == Search::found;
+    const bool found = r.f.status == FormationStatus::found;
     table.rows.push_back(
-        {numberCell(r.p), found ? numberCell(fromKelvin(pb.u.t, r.f.at.tempk)) : emptyCell(),
-         found ? textCell(structureName(r.f.at.istruc)) : emptyCell(),
-         found ? textCell(std::string(phaseLabel(r.f.at.iphase, r.f.at.tempk, m->tice))) : emptyCell(),
-         textCell(statusCode(r.f)), notesCell(r.notes)});
+        {numberCell(r.p), found ? numberCell(fromKelvin(pb.u.t, r.f.point.temperatureK)) : emptyCell(),
+         found ? textCell(std::string(code(r.f.point.structure))) : emptyCell(),
+         found ? textCell(std::string(
+                     code(phaseCondition(r.f.point.fluids, r.f.point.temperatureK, m->icePointK))))
+               : emptyCell(),
+         textCell(std::string(code(r.f.status))), flagCell(found && r.f.atStep), notesCell(r.notes)});
   }
   RunInfo info = runInfo("temperature", pb, *m);
-  info.more = [&](JsonWriter& w) { iceJson(w.key("ice_point_" + tl), pb.u, m->tice); };
+  info.more = [&](JsonWriter& w) { iceJson(w.key("ice_point_" + tl), pb.u, m->icePointK); };
   Documents docs = tableDocuments(info, table);
   docs.svg = [&] {
     Chart chart = chartOf(pb, *m, "Hydrate formation temperatures");
     Series sr;
     sr.label = "formation temperature at each pressure, " + curveLabel(pb.inh);
-    sr.tice = m->tice;
+    sr.tice = m->icePointK;
     sr.dots = true;
     for (const Result& r : results) {
-      if (r.f.status != Search::found) {
+      if (r.f.status != FormationStatus::found) {
         chart.missed.push_back(r.patm);
         continue;
       }
       CurveRow row;
-      row.tuser = fromKelvin(pb.u.t, r.f.at.tempk);
-      row.p = r.f.at;
-      row.p.peq = r.patm;
+      row.tuser = fromKelvin(pb.u.t, r.f.point.temperatureK);
+      row.p = r.f.point;
+      row.p.pressureAtm = r.patm;
       row.notes = r.notes;
       sr.rows.push_back(row);
     }

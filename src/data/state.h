@@ -49,7 +49,6 @@ struct Inhibitor {
   Vec<int, kMaxSalt> isalt;  // salt id of each brine position, 1..8
   SaltVec smolp;             // mole fraction of each salt within the mixture
   SaltVec swtp;              // weight fraction of each salt within the mixture
-  int inhcase = 0;           // 0 none, 1 salt, 2 methanol, 3 methanol and salt
 };
 
 // Constants of the salts named in isalt (g/mol, Pitzer kg/mol, kg2/mol2, K).

@@ -6,6 +6,8 @@
 // the digits that reproduce the stored value.
 #pragma once
 
+#include "data/constants.h"  // kRgasEos, with which the constants below are read
+
 namespace meldon {
 
 constexpr int kNumSubstances = 16;  // substance codes 1..16
@@ -14,8 +16,6 @@ constexpr int kNumSalts = 8;        // salt ids 1..8
 // ---------------------------------------------------------------------------
 // Equation-of-state constants.
 
-// Gas constant of the equations of state, L*atm/(mol*K).
-constexpr float kRgasEos = 0.082057f;
 // SRK critical-point coefficients Omega_a and Omega_b (dimensionless).
 constexpr float kOmegaASrk = 0.42747f;
 constexpr float kOmegaBSrk = 0.08664f;

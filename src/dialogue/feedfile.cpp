@@ -51,7 +51,7 @@ Flow feedrd(State& st, Console& con, FeedFile& result) {
     return tellAndWait(con, " Error reading " + std::string(kFeedfn) + ".  Please check the file.");
   }
 
-  FeedInput taken;
+  Feed taken;
   feedOfRecords(fd, taken);
   if (taken.ncomp == 0) {
     result = FeedFile::empty;

@@ -132,6 +132,10 @@ Flow saltfrac(State& st, Console& con) {
   }
 }
 
+// The inhibitors of the selection screen's choices (1) to (3).
+constexpr InhibitorKind kChoiceKinds[] = {InhibitorKind::methanol, InhibitorKind::salt,
+                                          InhibitorKind::methanolAndSalt};
+
 }  // namespace
 
 void saltblk(State& st) {
@@ -216,7 +220,6 @@ Flow saltmix(State& st, Console& con) {
 
 Flow inhibsel(State& st, Console& con, InhChoice& ch) {
   for (;;) {
-    ch.inhon = 1;
     clrscr(con);
     blank(con, 1);
     line(con, "     Current Salt is :  " + std::string(ch.saltlbl.view()));
@@ -232,18 +235,19 @@ Flow inhibsel(State& st, Console& con, InhChoice& ch) {
     blank(con, 1);
     line(con, "          (5)  Return to Previous Menu");
     blank(con, 2);
-    const Got got = readInt(con, ch.inhsel);
+    int choice = 0;
+    const Got got = readInt(con, choice);
     if (got == Got::end) return fail(con, "the choice of inhibitor");
     if (got != Got::ok) continue;
 
-    switch (ch.inhsel) {
+    switch (choice) {
       case 1:
-        return askMeoh(st, con);
       case 2:
-        return askSalt(st, con);
       case 3:
-        if (askMeoh(st, con) == Flow::stop) return Flow::stop;
-        return askSalt(st, con);
+        ch.kind = kChoiceKinds[choice - 1];
+        if (hasMethanol(ch.kind) && askMeoh(st, con) == Flow::stop) return Flow::stop;
+        if (hasSalt(ch.kind)) return askSalt(st, con);
+        return Flow::go;
       case 4:
         if (saltmix(st, con) == Flow::stop) return Flow::stop;
         if (st.inh.nsalt == 1) {
@@ -253,7 +257,7 @@ Flow inhibsel(State& st, Console& con, InhChoice& ch) {
         }
         break;
       case 5:
-        ch.inhon = 0;
+        ch.kind = InhibitorKind::none;
         return Flow::go;
       default:
         break;

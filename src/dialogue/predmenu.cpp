@@ -3,8 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "aqueous/water.h"
-#include "data/constants.h"
 #include "data/loaders.h"
 #include "dialogue/feed.h"
 #include "dialogue/inhibitor.h"
@@ -59,36 +57,28 @@ Flow tempin(State& st, Console& con) {
   }
 }
 
-// Ice point of the water phase (K) for the inhibitor chosen. A salt-free
-// brine has no freezing-point depression of its own (its freezing
-// temperature is not a number): the salt then lowers nothing.
-float icepoint(State& st, const InhChoice& ch) {
-  if (ch.inhon != 1) return kTicePure;
-  return icepnt(st, ch.inhsel == 1 || ch.inhsel == 3, ch.inhsel == 2 || ch.inhsel == 3);
-}
-
 // The result screen: phase condition, inhibitor, temperature, pressure and
 // the equilibrium tables.
 Flow resscr(State& st, Console& con, const InhChoice& ch) {
   clrscr(con);
-  const float tice = icepoint(st, ch);
-  const int inhflg = ch.inhon == 1 ? 1 : 0;
+  const float tice = icePoint(st, ch.kind);
+  const int inhflg = ch.kind != InhibitorKind::none ? 1 : 0;
   phasecnd(st, st.pred.tempk, tice, inhflg);
 
   const Inhibitor& inh = st.inh;
   const std::string saltlbl(ch.saltlbl.view());
-  if (ch.inhsel == 1) {
+  if (ch.kind == InhibitorKind::methanol) {
     blank(con, 1);
     line(con, "  Inhibitor :" + fixed(inh.wmeoh * 100.0f, 6, 3) + " wt% Methanol");
-  } else if (ch.inhsel == 2) {
+  } else if (ch.kind == InhibitorKind::salt) {
     blank(con, 1);
     line(con, "  Inhibitor :" + fixed(inh.wsalt, 6, 3) + " wt% " + saltlbl);
-  } else if (ch.inhsel == 3) {
+  } else if (ch.kind == InhibitorKind::methanolAndSalt) {
     blank(con, 1);
     line(con, "  Inhibitors :" + fixed(inh.wmeoh * 100.0f, 6, 3) + " wt% MeOH & " + fixed(inh.wsalt, 6, 3) +
                   " wt% " + saltlbl);
   }
-  if ((ch.inhsel == 2 || ch.inhsel == 3) && inh.nsalt > 1) saltblk(st);
+  if (hasSalt(ch.kind) && inh.nsalt > 1) saltblk(st);
 
   const Units& u = st.units;
   const int k = st.pred.istruc;
@@ -160,8 +150,7 @@ Flow predmenu(State& st, Console& con) {
 
   for (;;) {
     clrscr(con);
-    ch.inhon = 0;
-    ch.inhsel = 0;
+    ch.kind = InhibitorKind::none;
     st.inh.wmeoh = 0.0f;
     st.inh.wsalt = 0.0f;
     line(con, "  PLEASE CHOOSE ONE OF THE FOLLOWING OPTIONS");
@@ -183,9 +172,8 @@ Flow predmenu(State& st, Console& con) {
       case 1:
         break;
       case 2:
-        ch.inhon = 1;
         if (inhibsel(st, con, ch) == Flow::stop) return Flow::stop;
-        if (ch.inhon == 0) continue;
+        if (ch.kind == InhibitorKind::none) continue;
         break;
       case 3: {
         if (fracin(st, con, st.feed.zfeed) == Flow::stop) return Flow::stop;

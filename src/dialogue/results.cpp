@@ -33,12 +33,12 @@ void phasecnd(State& st, float t, float tice, int flag) {
   // and the fluid is stable, a dense gas as the gas, the split the flash
   // missed); the composition table follows.
   const ShownPhases shown = shownPhases(st, t);
-  st.phase.iphase = shown.iphase;
+  st.phase.iphase = static_cast<int>(shown.fluids);
   if (shown.resplit) {
     st.phase.xph1 = shown.x;
     st.phase.xph2 = shown.y;
   }
-  const std::string title = phaseTitle(st.phase.iphase, t, tice);
+  const std::string title = phaseTitle(phaseCondition(shown.fluids, t, tice));
   blank(st.scr, 2);
   if (flag == 0) {
     line(st.scr, blanks(10) + title);

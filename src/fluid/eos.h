@@ -10,7 +10,7 @@
 
 namespace meldon {
 
-// The gas constant of the equations of state is kRgasEos (data/tables.h),
+// The gas constant of the equations of state is kRgasEos (data/constants.h),
 // 0.082057 L atm/(mol K).
 
 // Root choice of the cubic: the vapour-like (largest) or the liquid-like root.

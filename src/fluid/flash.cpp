@@ -1,7 +1,6 @@
 #include "fluid/flash.h"
 
 #include <cmath>
-#include <string>
 
 #include "fluid/eos.h"
 #include "fluid/fugacity.h"
@@ -21,43 +20,6 @@ namespace {
 // the same point.
 constexpr int kMaxPass = 10000;
 
-// Temperature and pressure lines shared by both printouts.
-void printTP(State& st, float t, float p) {
-  const Units& u = st.units;
-  line(st.scr);
-  line(st.scr, blanks(18) + "Temperature               Pressure");
-  line(st.scr, blanks(17) + fixed(u.tfact * t - u.toffs, 8, 2) + " " + std::string(u.tunit.view()) +
-                   blanks(12) + fixed(u.pfact * p, 10, 2) + " " + std::string(u.punit.view().substr(0, 4)));
-}
-
-void printTwoPhase(State& st, float t, float p, int n, const CompVec& k, const CompVec& f) {
-  clrscr(st.scr);
-  line(st.scr, blanks(25) + "FLASH CALCULATIONS");
-  printTP(st, t, p);
-  line(st.scr);
-  line(st.scr, blanks(24) + "Mole Fraction");
-  line(st.scr, std::string(" Component             Liquid   Vapor    K-values") + "     Fugacity");
-  for (int i = 1; i <= n; ++i) {
-    line(st.scr, blanks(2) + std::string(st.feed.cname(i).view().substr(0, 18)) + blanks(3) +
-                     fixed(st.phase.xph1(i), 5, 4) + blanks(4) + fixed(st.phase.xph2(i), 5, 4) + blanks(4) +
-                     fixed(k(i), 7, 3) + blanks(5) + fixed(st.units.pfact * f(i), 8, 3));
-  }
-}
-
-void printOnePhase(State& st, float t, float p, const CompVec& z, int n, const CompVec& f) {
-  blank(st.scr, 2);
-  line(st.scr,
-       blanks(18) + (st.phase.iphase == 0 ? "Single Phase Region : LIQUID" : "Single Phase Region : VAPOR"));
-  printTP(st, t, p);
-  blank(st.scr, 2);
-  line(st.scr, blanks(18) + "Feed Mole");
-  line(st.scr, " Component        Fraction    Fugacity");
-  for (int i = 1; i <= n; ++i) {
-    line(st.scr, blanks(2) + std::string(st.feed.cname(i).view().substr(0, 15)) + blanks(3) +
-                     fixed(z(i), 6, 4) + blanks(3) + fixed(st.units.pfact * f(i), 8, 2));
-  }
-}
-
 // The feed taken as one phase, liquid or vapour: its fugacities and iphase.
 void onePhase(State& st, float t, float p, const CompVec& z, int n, bool liquid, CompVec& f) {
   float v = 0.0f;
@@ -73,7 +35,7 @@ void onePhase(State& st, float t, float p, const CompVec& z, int n, bool liquid,
 
 }  // namespace
 
-void flash(State& st, float t, float p, const CompVec& z, int n, int iprint, CompVec& f) {
+void flash(State& st, float t, float p, const CompVec& z, int n, CompVec& f) {
   st.phase.iphase = 1;
   st.phase.pflu = p;
   float c = 0.0f;  // nudges of an exact two-cycle
@@ -126,7 +88,6 @@ void flash(State& st, float t, float p, const CompVec& z, int n, int iprint, Com
     const bool liquid =
         s2 > 1.0f && s1 < 1.0f && !(std::fabs(s2 - 1.0f) <= 0.001f && std::fabs(s2 - s1) < 0.001f);
     onePhase(st, t, p, z, n, liquid, f);
-    if (iprint == 1) printOnePhase(st, t, p, z, n, f);
     return;
   }
 
@@ -229,13 +190,11 @@ void flash(State& st, float t, float p, const CompVec& z, int n, int iprint, Com
     v = 0.0f;
     fugcty(st, y, n, t, p, kVapourRoot, st.eos.ieos, f, st.fluid.phiv, v);
     st.phase.vflu = v;
-    if (iprint == 1) printTwoPhase(st, t, p, n, kv, f);
     return;
   }
   // Single-phase end: liquid when L has left the range at 1 or above,
   // vapour otherwise.
   onePhase(st, t, p, z, n, lambda >= 1.0f, f);
-  if (iprint == 1) printOnePhase(st, t, p, z, n, f);
 }
 
 void pvap(const State& st, int n, float t, CompVec& psat) {

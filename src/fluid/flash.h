@@ -11,10 +11,10 @@ namespace meldon {
 // every component in the fluid phase the hydrate sees: the vapour when two
 // phases coexist, else the single phase. Writes iphase, xph1, xph2, vflu
 // (the molar volume of the phase whose fugacities f are) and pflu (p).
-// iprint = 1 prints the result. The temperature factors of Wilson's
+// The temperature factors of Wilson's
 // K-values and a pure component's vapour pressure are kept for the next
 // flash at the same T (st.fluid.terms).
-void flash(State& st, float t, float p, const CompVec& z, int n, int iprint, CompVec& f);
+void flash(State& st, float t, float p, const CompVec& z, int n, CompVec& f);
 // Vapour pressure (atm) of components 1..n at T (K).
 void pvap(const State& st, int n, float t, CompVec& psat);
 

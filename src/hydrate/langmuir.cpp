@@ -19,9 +19,6 @@ constexpr float kCutoff = 1e-8f;
 constexpr float kSimpTol = 1e-4f;
 // Intervals at which an unconverged refinement gives up.
 constexpr int kSimpMaxIntervals = 1000;
-// An integral this large is replaced by kSimpHuge.
-constexpr float kSimpOverflow = 1e9f;
-constexpr float kSimpHuge = 50.0f;
 
 // The line a failed integration writes.
 constexpr const char* kLangmrFailed = " Error in Calculation";

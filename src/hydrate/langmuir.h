@@ -60,6 +60,9 @@ void langmc(State& st, float t, int ng);
 // fails (the caller clears it first); the result is then 0. capped, when
 // given, is set to whether the integral was capped.
 float langm1(State& st, int j, int m, float t, int& ierr, bool* capped = nullptr);
+// An integral of kSimpOverflow or more is replaced by kSimpHuge (simpsn).
+inline constexpr float kSimpOverflow = 1e9f;
+inline constexpr float kSimpHuge = 50.0f;
 // Composite Simpson integral of f from 0 to a cut-off found by marching out
 // in steps of 0.02 until f falls to 1e-8, then halving the step until the
 // relative change is at most 1e-4. ierr = 1 when f does not vanish inside

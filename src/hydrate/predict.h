@@ -11,7 +11,7 @@ namespace meldon {
 // Computes peq and noconv of the structures the feed calls for and sets
 // istruc. A failed structure is passed over; a tie goes to structure I.
 // The caller shows the no-convergence notice when noconv(istruc) is 1.
-// The phase results (iphase, xph1, xph2, xaq, tfrz, inhcase) are those the
+// The phase results (iphase, xph1, xph2, xaq, tfrz) are those the
 // last search left, except when the structure II search failed and the
 // reported structure I converged: they are then evaluated afresh at peq(1).
 void hydpred(State& st);

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "aqueous/ice.h"
 #include "aqueous/water.h"
+#include "data/constants.h"
 #include "fluid/flash.h"
 #include "hydrate/langmuir.h"
 
@@ -11,16 +13,6 @@ namespace meldon {
 
 namespace {
 
-// Gas constant of the hydrate model, cal/(mol K).
-constexpr float kRgasSolver = 1.987f;
-// Reference temperature of delta mu0, K.
-constexpr float kTref = 273.15f;
-// Heat of fusion of ice, cal/mol.
-constexpr float kHfus = 1436.3f;
-// Heat-capacity difference empty lattice - liquid water, dCp = a + b (T - T0):
-// a in cal/(mol K), b in cal/(mol K^2).
-constexpr float kCpA = -9.11f;
-constexpr float kCpB = 0.0336f;
 // Volume change of water on freezing, cm3/mol.
 constexpr float kDvFreeze = 1.598f;
 // cal per cm3 atm.
@@ -32,8 +24,6 @@ constexpr float kSumCap = 0.8f;
 constexpr float kNoFormLambda = -0.001f;
 // Residual at which the search has converged.
 constexpr float kResTol = 0.0001f;
-// Evaluations after which the search gives up (k > kMaxIter).
-constexpr int kMaxIter = 1000;
 // A secant estimate above this (atm) restarts the search at a low pressure.
 constexpr float kPmax = 10000.0f;
 // Pressure increment of each restart, atm.
@@ -48,8 +38,6 @@ int hydng(const State& st, int s) {
 float dhterm(const State& st, float t, int s) {
   const float t0 = st.phase.tice0;
   const float tf = st.phase.tfrz;
-  const float a = kCpA;
-  const float b = kCpB;
 
   // Ice is the reference phase up to the freezing point; above it the heat
   // of fusion turns delta h0 into the difference to liquid water.
@@ -61,10 +49,7 @@ float dhterm(const State& st, float t, int s) {
   if (t < tf) return t1;
 
   // Heat-capacity terms of the integral of dh(T')/T'^2 from T0 to T.
-  const float t2 = (a - b * t0) * std::log(t / t0);
-  const float t3 = (2.0f * a * t0 - b * (t0 * t0)) * 0.5f * dinv;
-  const float t4 = (t - t0) * b / 2.0f;
-  return t1 + t2 + t3 + t4;
+  return addcp(t1, t, t0);
 }
 
 float dvterm(const State& st, float t, float p, int s) {
@@ -100,7 +85,7 @@ HydResidual hydres(State& st, float t, float p, int n, const CompVec& z, int s) 
   const int ng = hydng(st, s);
   HydResidual res;
 
-  flash(st, t, p, z, n, 0, st.hyd.fug);
+  flash(st, t, p, z, n, st.hyd.fug);
 
   // Langmuir occupancies of each cage and lambda = ln(1 - total occupancy).
   float lambda[3] = {0.0f, 0.0f, 0.0f};
@@ -134,7 +119,7 @@ HydResidual hydres(State& st, float t, float p, int n, const CompVec& z, int s) 
   const float lnaw = awater(st, n, t, p, st.hyd.fug);
   const float ih = dhterm(st, t, s);
   const float iv = dvterm(st, t, p, s);
-  res.dmul = (hs.dmu0 / kTref - ih + iv - kRgasSolver * lnaw) / kRgasSolver;
+  res.dmul = (hs.dmu0 / kTicePure - ih + iv - kRgasSolver * lnaw) / kRgasSolver;
   return res;
 }
 
@@ -155,7 +140,7 @@ SearchStep secstp(SecantSearch& sr, float pk, float fk, float pstep, float& pnex
     pnext = pk;
     return SearchStep::converged;
   }
-  if (sr.k > kMaxIter) {
+  if (sr.k > kSecantMaxIter) {
     pnext = pnew;
     return SearchStep::limit;
   }

@@ -42,6 +42,10 @@ struct HydResidual {
 // reference-potential terms. The residual is dmul - dmuh.
 HydResidual hydres(State& st, float t, float p, int n, const CompVec& z, int s);
 
+// Evaluations after which a pressure search gives up (k > kSecantMaxIter):
+// at most kSecantMaxIter + 1 evaluations.
+inline constexpr int kSecantMaxIter = 1000;
+
 // Work values of one secant search on the residual F(P).
 struct SecantSearch {
   int k = 1;           // evaluation just made

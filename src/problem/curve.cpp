@@ -1,8 +1,10 @@
 #include "problem/curve.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "data/screen.h"
 #include "problem/limits.h"
 #include "problem/numbers.h"
 #include "problem/text.h"
@@ -21,8 +23,8 @@ std::string kelvinText(double t) {
 // The refusal of an end of the range outside the data range.
 Refusal endInRange(const char* which, double t) {
   if (inDataRange(static_cast<float>(t))) return {};
-  return {std::string("the ") + which + " temperature " + kelvinText(t) + " lies outside the data range (" +
-          dataRangeKelvin() + ")"};
+  return {std::string("the ") + which + " temperature " + kelvinText(t) + " " +
+          outsideDataRangeText(TempUnit::K)};
 }
 
 // The refusal of count values where at most most are allowed.
@@ -40,10 +42,22 @@ Refusal rangeCount(double from, double to, double step, int most, const char* wh
   return {};
 }
 
+std::vector<float> decimalSteps(double from, double step, bool down, int n, int decimals) {
+  const double dir = down ? -1.0 : 1.0;
+  std::vector<float> values;
+  values.reserve(static_cast<std::size_t>(std::max(n, 0)));
+  for (int i = 0; i < n; ++i) {
+    float v = 0.0f;
+    parseRealItem(fixedDecimals(from + dir * i * step, decimals), v);
+    if (v == 0.0f) v = 0.0f;  // no negative zero
+    values.push_back(v);
+  }
+  return values;
+}
+
 Refusal kelvinInDataRange(std::string_view name, float tk, std::string_view shown) {
   if (inDataRange(tk)) return {};
-  return {std::string(name) + " = " + std::string(shown) + " lies outside the data range " +
-          dataRangeKelvin()};
+  return {std::string(name) + " = " + std::string(shown) + " " + outsideDataRangeText(TempUnit::K)};
 }
 
 Refusal temperatureCount(std::size_t n) {
@@ -61,9 +75,8 @@ Refusal temperatureRange(double from, double to, double step, std::vector<float>
   if (Refusal r = endInRange("last", to)) return r;
   int n = 0;
   if (Refusal r = rangeCount(from, to, step, kMaxCurvePoints, "temperatures", n)) return r;
-  const double dir = to >= from ? 1.0 : -1.0;
-  temps.reserve(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) temps.push_back(static_cast<float>(from + dir * i * step));
+  const int decimals = std::max(decimalsWritten(shortestDouble(from)), decimalsWritten(shortestDouble(step)));
+  temps = decimalSteps(from, step, to < from, n, decimals);
   return {};
 }
 

@@ -21,6 +21,12 @@ namespace meldon {
 // "temperatures"). step > 0 and finite ends are the caller's to check.
 Refusal rangeCount(double from, double to, double step, int most, const char* what, int& n);
 
+// The n values of a range that starts at from and goes up by step (down
+// when down), each the decimal number a user would type: from + i*step
+// computed in double, rounded to decimals decimals, then once to a float
+// (no negative zero). n from rangeCount.
+std::vector<float> decimalSteps(double from, double step, bool down, int n, int decimals);
+
 // A temperature argument tk (K) named name inside the data range: refused
 // otherwise, "T_K = 5 lies outside the data range 140 K to 330 K" (shown:
 // the value as it was given).
@@ -31,8 +37,9 @@ Refusal kelvinInDataRange(std::string_view name, float tk, std::string_view show
 Refusal temperatureCount(std::size_t n);
 
 // The temperatures from, from + step, ... up to to (K), or down to it when
-// to lies below from: each from + i*step computed in double and rounded
-// once to a float, so that steps such as 0.1 K do not drift; to itself is
+// to lies below from, by the rule of meldon-batch's --from/--to/--step
+// (decimalSteps, to the decimals of from and step as their shortest texts
+// write them), so that steps such as 0.1 K do not drift; to itself is
 // included when the range holds a whole number of steps (within a
 // billionth of a step). Refused: a step that is not greater than 0, ends
 // outside the data range 140-330 K, more than kMaxCurvePoints temperatures.

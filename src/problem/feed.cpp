@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/loaders.h"
+#include "data/screen.h"
 #include "data/tables.h"
 #include "problem/limits.h"
 #include "problem/text.h"
@@ -124,12 +125,21 @@ std::string_view componentName(int code) {
   return kSubstances[code - 1].name;
 }
 
+std::string componentKey(int code) {
+  std::string key(trim(componentName(code)));
+  for (char& c : key) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c == ' ') c = '-';
+  }
+  return key;
+}
+
 namespace {
 
 constexpr const char* kNoComponents = "no components given";
 
 // The last check of a list of components: at least one with an amount.
-Refusal someComponent(const FeedInput& feed) {
+Refusal someComponent(const Feed& feed) {
   if (feed.ncomp == 0) return {"every mole fraction is 0"};
   return {};
 }
@@ -150,7 +160,7 @@ Refusal componentOf(std::string_view name, int& code) {
   return {"unknown component '" + std::string(trim(name)) + "'"};
 }
 
-Refusal addComponent(FeedInput& feed, int code, std::string_view name, float z) {
+Refusal addComponent(Feed& feed, int code, std::string_view name, float z) {
   if (z < 0.0f) return {"the mole fraction of " + std::string(trim(name)) + " must lie between 0 and 1"};
   for (int i = 1; i <= feed.ncomp; ++i) {
     if (feed.icode(i) == code) return {std::string(componentName(code)) + " is listed twice"};
@@ -187,8 +197,8 @@ float percentFraction(std::string_view text) {
 
 }  // namespace
 
-Refusal parseComponentList(std::string_view text, char sep, FeedInput& feed) {
-  feed = FeedInput{};
+Refusal parseComponentList(std::string_view text, char sep, Feed& feed) {
+  feed = Feed{};
   if (trim(text).empty()) return {kNoComponents};
   for (std::string_view item : split(text, sep)) {
     std::string name, frac;
@@ -238,7 +248,7 @@ Refusal readAmount(std::string_view name, std::string_view value, TypedAmount& a
   return {};
 }
 
-Refusal feedOfAmounts(const std::vector<TypedAmount>& items, bool percentDeclared, FeedInput& feed,
+Refusal feedOfAmounts(const std::vector<TypedAmount>& items, bool percentDeclared, Feed& feed,
                       AmountReading& reading) {
   reading = AmountReading{};
   std::size_t marked = 0;
@@ -268,8 +278,8 @@ Refusal feedOfAmounts(const std::vector<TypedAmount>& items, bool percentDeclare
   return feedOfComponents(fractions, feed);
 }
 
-Refusal feedOfComponents(const std::vector<ComponentAmount>& items, FeedInput& feed) {
-  feed = FeedInput{};
+Refusal feedOfComponents(const std::vector<ComponentAmount>& items, Feed& feed) {
+  feed = Feed{};
   if (items.empty()) return {kNoComponents};
   for (const ComponentAmount& item : items) {
     int code = 0;
@@ -309,7 +319,7 @@ void normalise(CompVec& z, int n, float s) {
   for (int i = 1; i <= n; ++i) z(i) = z(i) / s;
 }
 
-bool hasFormer(const FeedInput& feed) {
+bool hasFormer(const Feed& feed) {
   for (int i = 1; i <= feed.ncomp; ++i) {
     const int c = feed.icode(i);
     if (c < 1 || c > kNumSubstances) continue;
@@ -319,7 +329,7 @@ bool hasFormer(const FeedInput& feed) {
   return false;
 }
 
-Refusal checkFeed(const FeedInput& feed) {
+Refusal checkFeed(const Feed& feed) {
   if (feed.ncomp < 1) return {kNoComponents};
   if (feed.ncomp > kMaxComp) return {"more than 20 components"};
   if (const int i = firstBadCode(feed.icode, feed.ncomp); i != 0) {
@@ -339,14 +349,14 @@ Refusal checkFeed(const FeedInput& feed) {
   return {};
 }
 
-bool normaliseFeed(FeedInput& feed) {
+bool normaliseFeed(Feed& feed) {
   const float s = fractionSum(feed.zfeed, feed.ncomp);
   if (sumAccepted(s) || !(s > 0.0f)) return false;
   normalise(feed.zfeed, feed.ncomp, s);
   return true;
 }
 
-void orderFormersFirst(FeedInput& feed) {
+void orderFormersFirst(Feed& feed) {
   // Rank 0: guests of structures I and II; 1: guests of the large cage of
   // structure H alone (isopentane); 2: substances that enter no cage.
   const auto rank = [](int code) {
@@ -354,7 +364,7 @@ void orderFormersFirst(FeedInput& feed) {
     const GuestRow& g = kGuests[code - 1];
     return !g.former ? 2 : (g.countsnsh ? 1 : 0);
   };
-  FeedInput out = feed;
+  Feed out = feed;
   int k = 0;
   for (int r = 0; r <= 2; ++r) {
     for (int i = 1; i <= feed.ncomp; ++i) {
@@ -368,7 +378,7 @@ void orderFormersFirst(FeedInput& feed) {
   feed = out;
 }
 
-Refusal readyFeed(FeedInput& feed, float& sum, bool& normalised) {
+Refusal readyFeed(Feed& feed, float& sum, bool& normalised) {
   if (Refusal r = checkFeed(feed)) return r;
   sum = fractionSum(feed.zfeed, feed.ncomp);
   normalised = normaliseFeed(feed);
@@ -376,14 +386,24 @@ Refusal readyFeed(FeedInput& feed, float& sum, bool& normalised) {
   return {};
 }
 
-int loadFeed(State& st, const FeedInput& feed) {
-  st.eos.ieos = 1;  // Soave-Redlich-Kwong
-  st.feed.ncomp = feed.ncomp;
-  for (int i = 1; i <= feed.ncomp; ++i) {
-    st.feed.icode(i) = feed.icode(i);
-    st.feed.cname(i) = feed.cname(i);
-    st.feed.zfeed(i) = feed.zfeed(i);
+std::vector<std::string> feedReadingNotes(const AmountReading& reading, bool normalised, float sum) {
+  std::vector<std::string> notes;
+  const auto sumText = [](float s) { return std::string(trim(fixed(s, 12, 4))); };
+  if (reading.inferred) {
+    notes.push_back("the amounts are read as mol % (" + reading.example +
+                    " is above 1, which no mole fraction is)");
   }
+  if (normalised) {
+    notes.push_back(reading.percent
+                        ? "the amounts sum to " + sumText(100.0f * sum) + " mol %; they have been normalised"
+                        : "the mole fractions sum to " + sumText(sum) + "; they have been normalised");
+  }
+  return notes;
+}
+
+int loadFeed(State& st, const Feed& feed) {
+  st.eos.ieos = 1;  // Soave-Redlich-Kwong
+  st.feed = feed;
   int ierr = 0;
   propld(st, st.feed.ncomp, st.feed.zfeed, ierr);
   return ierr;

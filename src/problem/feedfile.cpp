@@ -128,8 +128,8 @@ bool readFeedRecords(std::istream& in, FeedRecord (&rec)[kFeedRecords], FeedFile
   return true;
 }
 
-void feedOfRecords(const FeedRecord (&rec)[kFeedRecords], FeedInput& feed) {
-  feed = FeedInput{};
+void feedOfRecords(const FeedRecord (&rec)[kFeedRecords], Feed& feed) {
+  feed = Feed{};
   for (const FeedRecord& r : rec) {
     if (r.frac == 0.0f) continue;
     const int i = ++feed.ncomp;

@@ -54,6 +54,6 @@ struct FeedFileFault {
 bool readFeedRecords(std::istream& in, FeedRecord (&rec)[kFeedRecords], FeedFileFault& fault);
 // The feed of the records with a non-zero fraction, in file order, with the
 // names of the file. ncomp is 0 when every fraction is 0.
-void feedOfRecords(const FeedRecord (&rec)[kFeedRecords], FeedInput& feed);
+void feedOfRecords(const FeedRecord (&rec)[kFeedRecords], Feed& feed);
 
 }  // namespace meldon

@@ -70,13 +70,13 @@ Refusal addSalt(InhibitorInput& inh, int id, std::string_view name, float x, boo
   if (!std::isfinite(x)) {
     return {"the fraction of salt " + std::string(trim(name)) + " must be a finite number"};
   }
-  for (int k = 1; k <= inh.nsalt; ++k) {
-    if (inh.isalt(k) == id) return {std::string(trim(name)) + " is listed twice"};
+  for (int k = 1; k <= inh.saltCount; ++k) {
+    if (inh.saltIds(k) == id) return {std::string(trim(name)) + " is listed twice"};
   }
-  if (inh.nsalt == kMaxSalt) return {"more than 8 salts"};
-  ++inh.nsalt;
-  inh.isalt(inh.nsalt) = id;
-  (weightBasis ? inh.swtp : inh.smolp)(inh.nsalt) = x;
+  if (inh.saltCount == kMaxSalt) return {"more than 8 salts"};
+  ++inh.saltCount;
+  inh.saltIds(inh.saltCount) = id;
+  (weightBasis ? inh.saltWeightFractions : inh.saltMoleFractions)(inh.saltCount) = x;
   return {};
 }
 
@@ -86,7 +86,8 @@ namespace {
 // they can be divided by it (3e38 twice would sum to an infinity).
 Refusal summable(const InhibitorInput& inh, bool weightBasis) {
   constexpr double kLargest = static_cast<double>(std::numeric_limits<float>::max());
-  if (saltFractionSum(weightBasis ? inh.swtp : inh.smolp, inh.nsalt) > kLargest) {
+  if (saltFractionSum(weightBasis ? inh.saltWeightFractions : inh.saltMoleFractions, inh.saltCount) >
+      kLargest) {
     return {"the salt fractions sum to more than " + shortest(std::numeric_limits<float>::max()) +
             ", out of range"};
   }
@@ -96,7 +97,7 @@ Refusal summable(const InhibitorInput& inh, bool weightBasis) {
 }  // namespace
 
 Refusal parseSaltList(std::string_view text, bool weightBasis, InhibitorInput& inh) {
-  inh.nsalt = 0;
+  inh.saltCount = 0;
   for (std::string_view item : split(text, ',')) {
     item = trim(item);
     const std::size_t eq = item.find('=');
@@ -116,7 +117,7 @@ Refusal parseSaltList(std::string_view text, bool weightBasis, InhibitorInput& i
 }
 
 Refusal saltsOfList(const std::vector<SaltAmount>& items, bool weightBasis, InhibitorInput& inh) {
-  inh.nsalt = 0;
+  inh.saltCount = 0;
   if (items.empty()) return {"no salts given"};
   for (const SaltAmount& item : items) {
     int id = 0;
@@ -127,29 +128,30 @@ Refusal saltsOfList(const std::vector<SaltAmount>& items, bool weightBasis, Inhi
 }
 
 bool readySaltMixture(InhibitorInput& inh, bool weightBasis, double& sum) {
-  SaltVec& given = weightBasis ? inh.swtp : inh.smolp;
-  sum = saltFractionSum(given, inh.nsalt);
-  if (sum != 1.0) normaliseSaltFractions(given, inh.nsalt, sum);
-  otherSaltBasis(inh.isalt, inh.nsalt, given, weightBasis, weightBasis ? inh.smolp : inh.swtp);
+  SaltVec& given = weightBasis ? inh.saltWeightFractions : inh.saltMoleFractions;
+  sum = saltFractionSum(given, inh.saltCount);
+  if (sum != 1.0) normaliseSaltFractions(given, inh.saltCount, sum);
+  otherSaltBasis(inh.saltIds, inh.saltCount, given, weightBasis,
+                 weightBasis ? inh.saltMoleFractions : inh.saltWeightFractions);
   return std::fabs(sum - 1.0) >= static_cast<double>(kFeedSumTolerance);
 }
 
 bool inhibitorFree(const InhibitorInput& inh) {
-  return !(inh.methanol && inh.wmeohPct > 0.0f) && !(inh.salt && inh.wsalt > 0.0f);
+  return !(inh.methanol && inh.methanolWtPercent > 0.0f) && !(inh.salt && inh.saltWtPercent > 0.0f);
 }
 
-std::vector<InhibitorInput> inhibitorFamily(const InhibitorInput& base, FamilyOf of,
+std::vector<InhibitorInput> inhibitorFamily(const InhibitorInput& base, InhibitorKind of,
                                             const std::vector<float>& amounts) {
   std::vector<InhibitorInput> family;
   bool free = false;
   for (const float a : amounts) {
     InhibitorInput inh = base;
-    if (of == FamilyOf::methanol) {
+    if (of == InhibitorKind::methanol) {
       inh.methanol = a > 0.0f;
-      inh.wmeohPct = inh.methanol ? a : 0.0f;
+      inh.methanolWtPercent = inh.methanol ? a : 0.0f;
     } else {
       inh.salt = a > 0.0f;
-      inh.wsalt = inh.salt ? a : 0.0f;
+      inh.saltWtPercent = inh.salt ? a : 0.0f;
     }
     free = free || inhibitorFree(inh);
     family.push_back(inh);
@@ -157,9 +159,9 @@ std::vector<InhibitorInput> inhibitorFamily(const InhibitorInput& base, FamilyOf
   if (!free) {
     InhibitorInput none = base;
     none.methanol = false;
-    none.wmeohPct = 0.0f;
+    none.methanolWtPercent = 0.0f;
     none.salt = false;
-    none.wsalt = 0.0f;
+    none.saltWtPercent = 0.0f;
     family.insert(family.begin(), none);
   }
   return family;
@@ -173,14 +175,21 @@ bool saltAmountOk(float pct) {
   return pct >= 0.0f && pct < kSaltMaxPct;
 }
 
+std::string methanolLimitText() {
+  return "must lie between 0 and " + shortest(kMethanolMaxPct) + " wt%";
+}
+
+std::string saltLimitText() {
+  return "must lie between 0 and " + shortest(kSaltMaxPct) + " wt%";
+}
+
 Refusal checkInhibitor(const InhibitorInput& inh) {
-  if (inh.methanol && !methanolAmountOk(inh.wmeohPct)) return {"the methanol must lie between 0 and 50 wt%"};
-  if (inh.salt && !saltAmountOk(inh.wsalt)) {
-    return {"the salt must lie between 0 and 100 wt%"};
-  }
-  if (inh.nsalt < 1 || inh.nsalt > kMaxSalt) return {"a brine holds 1 to 8 salts"};
-  for (int k = 1; k <= inh.nsalt; ++k) {
-    if (inh.isalt(k) < 1 || inh.isalt(k) > kNumSalts) return {"a salt id lies outside 1 to 8"};
+  if (inh.methanol && !methanolAmountOk(inh.methanolWtPercent))
+    return {"the methanol " + methanolLimitText()};
+  if (inh.salt && !saltAmountOk(inh.saltWtPercent)) return {"the salt " + saltLimitText()};
+  if (inh.saltCount < 1 || inh.saltCount > kMaxSalt) return {"a brine holds 1 to 8 salts"};
+  for (int k = 1; k <= inh.saltCount; ++k) {
+    if (inh.saltIds(k) < 1 || inh.saltIds(k) > kNumSalts) return {"a salt id lies outside 1 to 8"};
   }
   return {};
 }
@@ -193,24 +202,19 @@ void setDefaultBrine(State& st) {
 }
 
 void loadInhibitor(State& st, const InhibitorInput& inh) {
-  st.inh.nsalt = inh.nsalt;
-  for (int k = 1; k <= inh.nsalt; ++k) {
-    st.inh.isalt(k) = inh.isalt(k);
-    st.inh.smolp(k) = inh.smolp(k);
-    st.inh.swtp(k) = inh.swtp(k);
+  st.inh.nsalt = inh.saltCount;
+  for (int k = 1; k <= inh.saltCount; ++k) {
+    st.inh.isalt(k) = inh.saltIds(k);
+    st.inh.smolp(k) = inh.saltMoleFractions(k);
+    st.inh.swtp(k) = inh.saltWeightFractions(k);
   }
   saltld(st);
-  st.inh.wmeoh = inh.methanol ? methanolFraction(inh.wmeohPct) : 0.0f;
-  st.inh.wsalt = inh.salt ? inh.wsalt : 0.0f;
+  st.inh.wmeoh = inh.methanol ? methanolFraction(inh.methanolWtPercent) : 0.0f;
+  st.inh.wsalt = inh.salt ? inh.saltWtPercent : 0.0f;
 }
 
-float icePoint(State& st, const InhibitorInput& inh) {
-  return icepnt(st, inh.methanol, inh.salt);
-}
-
-float icePointWithMethanol(State& st, const InhibitorInput& inh, float wmeoh) {
-  st.inh.wmeoh = wmeoh;
-  return icepnt(st, wmeoh > 0.0f, inh.salt);
+float icePoint(State& st, InhibitorKind kind) {
+  return icepnt(st, hasMethanol(kind), hasSalt(kind));
 }
 
 }  // namespace meldon

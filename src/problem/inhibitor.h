@@ -8,20 +8,25 @@
 #include <vector>
 
 #include "data/state.h"
+#include "problem/codes.h"
 #include "problem/refusal.h"
 
 namespace meldon {
 
 struct InhibitorInput {
-  bool methanol = false;
-  float wmeohPct = 0.0f;  // methanol, wt% in the free water (0..50)
-  bool salt = false;
-  float wsalt = 0.0f;  // salt or salt mixture, wt% in the free water
-  int nsalt = 1;       // salts of the mixture (NaCl alone by default)
-  Vec<int, kMaxSalt> isalt{{1}};
-  SaltVec smolp{{1.0f}};  // mole fraction of each salt in the mixture
-  SaltVec swtp{{1.0f}};   // weight fraction of each salt in the mixture
+  bool methanol = false;                // the water holds methanol
+  float methanolWtPercent = 0.0f;       // methanol, wt% in the free water (0..50)
+  bool salt = false;                    // the water holds salt
+  float saltWtPercent = 0.0f;           // salt or salt mixture, wt% in the free water
+  int saltCount = 1;                    // salts of the mixture (NaCl alone by default)
+  Vec<int, kMaxSalt> saltIds{{1}};      // salt id 1..8 of each salt of the mixture
+  SaltVec saltMoleFractions{{1.0f}};    // mole fraction of each salt in the mixture
+  SaltVec saltWeightFractions{{1.0f}};  // weight fraction of each salt in the mixture
 };
+// The inhibitors of inh: methanol, salt, both or none.
+constexpr InhibitorKind kindOf(const InhibitorInput& inh) {
+  return inhibitorKind(inh.methanol, inh.salt);
+}
 
 // Salt id (1..8) of a salt name in any letter case ("NaCl", "cacl2"); 0 when
 // none matches.
@@ -73,6 +78,10 @@ bool readySaltMixture(InhibitorInput& inh, bool weightBasis, double& sum);
 // salt 0 to below 100 wt% (a brine holds some water).
 bool methanolAmountOk(float pct);
 bool saltAmountOk(float pct);
+// What every front end says of an amount outside those limits, built from
+// them: "must lie between 0 and 50 wt%", "must lie between 0 and 100 wt%".
+std::string methanolLimitText();
+std::string saltLimitText();
 // Those limits, and 1 to 8 salts of ids 1..8.
 Refusal checkInhibitor(const InhibitorInput& inh);
 
@@ -80,14 +89,13 @@ Refusal checkInhibitor(const InhibitorInput& inh);
 // each.
 bool inhibitorFree(const InhibitorInput& inh);
 
-// The inhibitor a family of curves varies.
-enum class FamilyOf { methanol, salt };
 // The inhibitors of a family of curves: base with each amount (wt%, in the
-// order given) as its methanol or its salt (0 wt% meaning none of it), the
+// order given) as its methanol or its salt (of: InhibitorKind::methanol or
+// InhibitorKind::salt; 0 wt% meaning none of it), the
 // rest of base kept in every one. The inhibitor-free one comes first when
 // no amount gives it, so that a family always shows the curve without
 // inhibitor.
-std::vector<InhibitorInput> inhibitorFamily(const InhibitorInput& base, FamilyOf of,
+std::vector<InhibitorInput> inhibitorFamily(const InhibitorInput& base, InhibitorKind of,
                                             const std::vector<float>& amounts);
 
 // Sodium chloride alone as the salt of the brine, with its constants loaded.
@@ -96,12 +104,8 @@ void setDefaultBrine(State& st);
 // fraction of at most 0.5, wsalt as given), with the salt constants loaded.
 void loadInhibitor(State& st, const InhibitorInput& inh);
 // Ice point of the water phase (K) against which the phase condition is
-// named, for the inhibitors of inh already loaded into st.
-float icePoint(State& st, const InhibitorInput& inh);
-// Ice point (K) with methanol weight fraction wmeoh in place of the methanol
-// of inh (as the points of a methanol-dose search are computed): the water
-// holds methanol when wmeoh > 0, and the salt of inh. Writes wmeoh into st,
-// which holds the inhibitors of inh loaded.
-float icePointWithMethanol(State& st, const InhibitorInput& inh, float wmeoh);
+// named: that of the inhibitors of kind, with the amounts loaded into st
+// (icepnt). Every front end names its phases against it.
+float icePoint(State& st, InhibitorKind kind);
 
 }  // namespace meldon

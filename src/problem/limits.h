@@ -11,6 +11,13 @@ inline constexpr float kTdataMax = 330.0f;
 constexpr bool inDataRange(float tk) {
   return tk >= kTdataMin && tk <= kTdataMax;
 }
+// Whether the model states an ice point (K): at or above the bottom of the
+// data range. A brine beyond saturation carries the freezing-point
+// correlation below it, even below absolute zero; every front end says
+// "below the data range" (or null, NaN) instead.
+constexpr bool icePointKnown(float tice) {
+  return tice >= kTdataMin;
+}
 // Methanol in the free water: the model's limit, as a weight percent and
 // as the weight fraction that the calculation reads.
 inline constexpr float kMethanolMaxPct = 50.0f;

@@ -10,17 +10,17 @@ namespace {
 // temperature at patm, the verdict from the rule of the range's side.
 Margin marginBeyondDataRange(Model& m, float tempk, float patm) {
   Margin mg;
-  mg.here.tempk = tempk;
+  mg.atTemperature.temperatureK = tempk;
   mg.formation = formationTemperature(m, patm);
   const Formation& f = mg.formation;
-  if (f.status == Search::found) mg.subcooling = f.at.tempk - tempk;
+  if (f.status == FormationStatus::found) mg.subcoolingK = f.point.temperatureK - tempk;
   if (tempk > kTdataMax) {
-    mg.verdict = outsideAboveDataRange(m, patm) ? Verdict::outside : Verdict::beyondRange;
+    mg.verdict = outsideAboveDataRange(m, patm) ? Verdict::outsideHydrateRegion : Verdict::beyondDataRange;
   } else {
     // Hydrates form at P at and below a formation temperature, which lies
     // above this point.
-    const bool risk = f.status == Search::found || f.status == Search::aboveRange;
-    mg.verdict = risk ? Verdict::risk : Verdict::beyondRange;
+    const bool risk = f.status == FormationStatus::found || f.status == FormationStatus::aboveRange;
+    mg.verdict = risk ? Verdict::hydrateRisk : Verdict::beyondDataRange;
   }
   return mg;
 }
@@ -30,23 +30,25 @@ Margin marginBeyondDataRange(Model& m, float tempk, float patm) {
 Margin operatingMargin(Model& m, float tempk, float patm) {
   if (!inDataRange(tempk)) return marginBeyondDataRange(m, tempk, patm);
   Margin mg;
-  mg.here = hydratePoint(m, tempk);
+  mg.atTemperature = hydratePoint(m, tempk);
   mg.formation = formationTemperature(m, patm);
-  includeHydratePoint(mg.formation, mg.here, patm);
+  includeHydratePoint(mg.formation, mg.atTemperature, patm);
   const Formation& f = mg.formation;
   switch (f.status) {
-    case Search::found:
-      mg.subcooling = f.at.tempk - tempk;
-      mg.verdict = mg.subcooling >= 0.0f ? Verdict::risk : Verdict::outside;
+    case FormationStatus::found:
+      mg.subcoolingK = f.point.temperatureK - tempk;
+      mg.verdict = mg.subcoolingK >= 0.0f ? Verdict::hydrateRisk : Verdict::outsideHydrateRegion;
       break;
-    case Search::belowRange:
-      mg.verdict = Verdict::outside;
+    case FormationStatus::belowRange:
+      mg.verdict = Verdict::outsideHydrateRegion;
       break;
-    case Search::aboveRange:
-      mg.verdict = Verdict::risk;
+    case FormationStatus::aboveRange:
+      mg.verdict = Verdict::hydrateRisk;
       break;
     default:
-      if (mg.here.converged) mg.verdict = patm >= mg.here.peq ? Verdict::risk : Verdict::outside;
+      if (mg.atTemperature.converged)
+        mg.verdict =
+            patm >= mg.atTemperature.pressureAtm ? Verdict::hydrateRisk : Verdict::outsideHydrateRegion;
       break;
   }
   return mg;

@@ -8,32 +8,29 @@
 
 namespace meldon {
 
-// unknown: neither the formation temperature nor the hydrate pressure at T
-// is known; beyondRange: the operating temperature lies outside the data
-// range and the verdict does not follow from the data.
-enum class Verdict { risk, outside, unknown, beyondRange };
-
 struct Margin {
-  Point here;           // hydrate point at the operating temperature
+  Point atTemperature;  // hydrate point at the operating temperature
   Formation formation;  // formation temperature at the operating pressure,
                         // raised to the operating temperature when the
                         // point's own hydrate pressure is at or below P
-  Verdict verdict = Verdict::unknown;
-  float subcooling = 0.0f;  // K, formation minus operating temperature (formation found)
+  Verdict verdict = Verdict::noConvergence;
+  float subcoolingK = 0.0f;  // formation minus operating temperature, K (formation found)
 };
 
 // The margin of the operating point tempk (K), patm (atm) on the problem of
 // m. Hydrates can form at and below the formation temperature, so:
-// formation found: risk when it is at or above tempk, with the subcooling;
-// every temperature of the data range below the curve (belowRange):
-// outside; above it (aboveRange): risk; no formation temperature: from the
-// point's own hydrate pressure (risk when patm is at or above it), unknown
-// when that did not converge either.
+// formation found: hydrateRisk when it is at or above tempk, with the
+// subcooling; every temperature of the data range below the curve
+// (belowRange): outsideHydrateRegion; above it (aboveRange): hydrateRisk; no
+// formation temperature: from the point's own hydrate pressure (hydrateRisk
+// when patm is at or above it), noConvergence when that did not converge
+// either.
 // An operating temperature outside the data range (140-330 K) is not
-// computed (here.tempk is tempk, here not converged); the formation
-// temperature is, and the verdict: above the range, outside where
-// outsideAboveDataRange holds, else beyondRange; below it, risk when the
-// formation temperature lies in the range or above it, else beyondRange.
+// computed (atTemperature.temperatureK is tempk, not converged); the formation
+// temperature is, and the verdict: above the range, outsideHydrateRegion
+// where outsideAboveDataRange holds, else beyondDataRange; below it,
+// hydrateRisk when the formation temperature lies in the range or above it,
+// else beyondDataRange.
 Margin operatingMargin(Model& m, float tempk, float patm);
 
 }  // namespace meldon

@@ -1,10 +1,13 @@
 #include "problem/notes.h"
 
 #include <cctype>
+#include <cmath>
 #include <memory>
 
 #include "data/constants.h"
 #include "data/tables.h"
+#include "hydrate/langmuir.h"
+#include "hydrate/solver.h"
 #include "problem/limits.h"
 #include "problem/text.h"
 #include "problem/units.h"
@@ -52,6 +55,32 @@ const std::string kAboveDataRangeText =
     shortest(kTdataMax) + " K or, where that search does not converge, at most " +
     shortest(kMeasuredPmaxMpa) + " MPa (the measured range); otherwise it has no verdict";
 
+// "1e9" for a power of ten.
+std::string powerOfTen(float v) {
+  return "1e" + std::to_string(std::lround(std::log10(v)));
+}
+
+const std::string kSolubilityLabel = "salt above its solubility at " + shortest(kSaltSolubilityC) + " C";
+const std::string kSolubilityText = "more salt than water dissolves at " + shortest(kSaltSolubilityC) +
+                                    " C: the brine model is used beyond saturation";
+
+const std::string kLangmuirCappedText = "a Langmuir constant was capped (integral of " +
+                                        powerOfTen(kSimpOverflow) + " or more replaced by " +
+                                        shortest(kSimpHuge) +
+                                        "): the hydrate pressure jumps with it, and rich gases zigzag "
+                                        "between structures at low temperature";
+
+const std::string kAboveMeasuredPressureText = "pressure above the measured range (" +
+                                               shortest(kMeasuredPmaxMpa) +
+                                               " MPa, the highest point of data/hydrate_measurements.csv)";
+
+const std::string kSearchLimitText =
+    "a search stopped at its limit: the hydrate pressure search of a structure at " +
+    std::to_string(kSecantMaxIter + 1) +
+    " evaluations, the formation temperature at the end of the data range or at its evaluation cap, or the "
+    "methanol dose at " +
+    shortest(kMethanolMaxPct) + " wt%";
+
 const std::string kBelowDataRangeText =
     "operating temperature below the data range (" + inEveryUnit(kTdataMin) +
     "): no hydrate pressure is computed there; the point is at risk when the formation temperature at its "
@@ -60,26 +89,20 @@ const std::string kBelowDataRangeText =
 }  // namespace
 
 const NoteInfo kNoteInfo[kNoteCount] = {
-    {kNoteSaltRaisesMethanol, 2, "salt-raises-methanol", "salt raises the methanol needed",
+    {kNoteSaltRaisesMethanol, 2, "salt_raises_methanol", "salt raises the methanol needed",
      "methanol with salt: here the salt lowers the hydrate pressure, so that adding it raises the "
      "methanol needed: it keeps the water liquid where without it the water would be ice, and just above "
      "the depressed ice point the liquid-water branch lies below the ice branch"},
-    {kNoteSaltAboveSolubility, 3, "salt-above-solubility", "salt above its solubility at 25 C",
-     "more salt than water dissolves at 25 C: the brine model is used beyond saturation"},
-    {kNoteLangmuirCapped, 4, "langmuir-capped", "Langmuir constant capped",
-     "a Langmuir constant was capped (integral above 1e9 replaced by 50): the hydrate pressure jumps "
-     "with it, and rich gases zigzag between structures at low temperature"},
-    {kNoteAboveMeasuredPressure, 5, "pressure-above-data", "pressure above the measured range",
-     "pressure above the measured range (74.291 MPa, the highest point of data/hydrate_measurements.csv)"},
-    {kNoteSearchLimit, 6, "search-limit", "search stopped at its limit",
-     "a search stopped at its limit: the hydrate pressure search of a structure at 1001 evaluations, the "
-     "formation "
-     "temperature at the end of the data range or at its evaluation cap, or the methanol dose at 50 wt%"},
-    {kNoteAboveQuadruplePoint, 7, "above-quadruple-point", "pure former liquid above its quadruple point",
+    {kNoteSaltAboveSolubility, 3, "salt_above_solubility", kSolubilityLabel, kSolubilityText},
+    {kNoteLangmuirCapped, 4, "langmuir_capped", "Langmuir constant capped", kLangmuirCappedText},
+    {kNoteAboveMeasuredPressure, 5, "pressure_above_data", "pressure above the measured range",
+     kAboveMeasuredPressureText},
+    {kNoteSearchLimit, 6, "search_limit", "search stopped at its limit", kSearchLimitText},
+    {kNoteAboveQuadruplePoint, 7, "above_quadruple_point", "pure former liquid above its quadruple point",
      kQuadruplePointText},
-    {kNoteAboveDataRange, 8, "above-data-range", "temperature above the data range", kAboveDataRangeText},
-    {kNoteBelowDataRange, 9, "below-data-range", "temperature below the data range", kBelowDataRangeText},
-    {kNoteSplitMissed, 10, "split-missed", "fluid split missed by the flash",
+    {kNoteAboveDataRange, 8, "above_data_range", "temperature above the data range", kAboveDataRangeText},
+    {kNoteBelowDataRange, 9, "below_data_range", "temperature below the data range", kBelowDataRangeText},
+    {kNoteSplitMissed, 10, "split_missed", "fluid split missed by the flash",
      "the fluid splits into vapour and hydrocarbon liquid here (by the tangent-plane stability test), but "
      "the "
      "flash of the pressure search stopped at two equal phases, its trivial solution: the hydrate pressure "
@@ -135,16 +158,17 @@ float saltSolubilityPct(int id) {
 }
 
 bool saltAboveSolubility(const InhibitorInput& inh) {
-  if (!inh.salt || !(inh.wsalt > 0.0f)) return false;
-  if (inh.wsalt >= 100.0f) return true;
+  if (!inh.salt || !(inh.saltWtPercent > 0.0f)) return false;
+  if (inh.saltWtPercent >= 100.0f) return true;
   // Grams of salt per 100 g of water in the brine, shared by weight.
-  const double r = 100.0 * static_cast<double>(inh.wsalt) / (100.0 - static_cast<double>(inh.wsalt));
+  const double r =
+      100.0 * static_cast<double>(inh.saltWtPercent) / (100.0 - static_cast<double>(inh.saltWtPercent));
   double share = 0.0;
-  for (int k = 1; k <= inh.nsalt; ++k) {
-    const double w = static_cast<double>(saltSolubilityPct(inh.isalt(k)));
+  for (int k = 1; k <= inh.saltCount; ++k) {
+    const double w = static_cast<double>(saltSolubilityPct(inh.saltIds(k)));
     if (!(w > 0.0)) continue;
     const double rsat = 100.0 * w / (100.0 - w);
-    share += r * static_cast<double>(inh.swtp(k)) / rsat;
+    share += r * static_cast<double>(inh.saltWeightFractions(k)) / rsat;
   }
   return share > 1.0;
 }
@@ -158,7 +182,7 @@ Notes inhibitorNotes(const InhibitorInput& inh) {
 Notes pointNotes(const Point& p) {
   Notes n = 0;
   if (p.ncapped > 0) n |= kNoteLangmuirCapped;
-  if (p.converged) n |= pressureNotes(p.peq);
+  if (p.converged) n |= pressureNotes(p.pressureAtm);
   if (p.atLimit) n |= kNoteSearchLimit;
   if (p.converged && p.splitMissed) n |= kNoteSplitMissed;
   return n;
@@ -169,18 +193,20 @@ Notes pressureNotes(float patm) {
 }
 
 Notes formationNotes(const Formation& f) {
-  Notes n = pointNotes(f.at);
-  if (f.status == Search::belowRange || f.status == Search::aboveRange || f.status == Search::limit) {
+  Notes n = pointNotes(f.point);
+  if (f.status == FormationStatus::belowRange || f.status == FormationStatus::aboveRange ||
+      f.status == FormationStatus::searchLimit) {
     n |= kNoteSearchLimit;
   }
   return n;
 }
 
 Notes saltMethanolNotes(Model& m, const Point& p) {
-  const bool both = m.inh.methanol && m.inh.wmeohPct > 0.0f && m.inh.salt && m.inh.wsalt > 0.0f;
+  const bool both =
+      m.inh.methanol && m.inh.methanolWtPercent > 0.0f && m.inh.salt && m.inh.saltWtPercent > 0.0f;
   if (!both || !p.converged) return 0;
-  const Point plain = hydratePointWithoutSalt(m, p.tempk);
-  return plain.converged && p.peq < plain.peq ? kNoteSaltRaisesMethanol : 0u;
+  const Point plain = hydratePointWithoutSalt(m, p.temperatureK);
+  return plain.converged && p.pressureAtm < plain.pressureAtm ? kNoteSaltRaisesMethanol : 0u;
 }
 
 Notes quadrupleNotes(Model& m, const Point& p) {
@@ -195,32 +221,11 @@ Notes resultNotes(Model& m, const Point& p) {
   return inhibitorNotes(m.inh) | pointNotes(p) | saltMethanolNotes(m, p) | quadrupleNotes(m, p);
 }
 
-namespace {
-
-// Doses in order of the methanol they call for: none, the dose found, more
-// than 50 wt%; -1 when unknown.
-int doseRank(const Dose& d) {
-  switch (d.status) {
-    case DoseStatus::noneNeeded:
-      return 0;
-    case DoseStatus::found:
-      return d.tenths;
-    case DoseStatus::notEnough:
-      return kDoseMaxTenths + 1;
-    case DoseStatus::noConvergence:
-    case DoseStatus::beyondRange:
-      return -1;
-  }
-  return -1;
-}
-
-}  // namespace
-
 Notes doseNotes(Model& m, const Dose& d, float tempk, float patm) {
-  Notes n = inhibitorNotes(m.inh) | pointNotes(d.at) | rangeNotes(tempk) | quadrupleNotes(m, d.at);
+  Notes n = inhibitorNotes(m.inh) | pointNotes(d.point) | rangeNotes(tempk) | quadrupleNotes(m, d.point);
   if (!inDataRange(tempk)) return n;
   if (d.status == DoseStatus::notEnough) n |= kNoteSearchLimit;
-  if (m.inh.salt && m.inh.wsalt > 0.0f) {
+  if (m.inh.salt && m.inh.saltWtPercent > 0.0f) {
     const Dose plain = methanolDoseWithoutSalt(m, tempk, patm);
     const int with = doseRank(d);
     const int without = doseRank(plain);
@@ -230,14 +235,15 @@ Notes doseNotes(Model& m, const Dose& d, float tempk, float patm) {
 }
 
 Notes formationResultNotes(Model& m, const Formation& f, float patm) {
-  Notes n = inhibitorNotes(m.inh) | formationNotes(f) | pressureNotes(patm) | quadrupleNotes(m, f.at);
-  if (f.status == Search::found) n |= saltMethanolNotes(m, f.at);
+  Notes n = inhibitorNotes(m.inh) | formationNotes(f) | pressureNotes(patm) | quadrupleNotes(m, f.point);
+  if (f.status == FormationStatus::found) n |= saltMethanolNotes(m, f.point);
   return n;
 }
 
 Notes marginNotes(Model& m, const Margin& mg, float patm) {
-  return inhibitorNotes(m.inh) | pointNotes(mg.here) | formationNotes(mg.formation) | pressureNotes(patm) |
-         saltMethanolNotes(m, mg.here) | quadrupleNotes(m, mg.here) | rangeNotes(mg.here.tempk);
+  return inhibitorNotes(m.inh) | pointNotes(mg.atTemperature) | formationNotes(mg.formation) |
+         pressureNotes(patm) | saltMethanolNotes(m, mg.atTemperature) | quadrupleNotes(m, mg.atTemperature) |
+         rangeNotes(mg.atTemperature.temperatureK);
 }
 
 Notes doseResultNotes(Model& m, const Dose& d, float tempk, float patm) {

@@ -53,6 +53,8 @@ std::string noteMarks(Notes n);
 inline constexpr float kMeasuredPmaxMpa = 74.291f;
 float measuredPmaxAtm();
 
+// Temperature of the salt solubilities below, C.
+inline constexpr float kSaltSolubilityC = 25.0f;
 // Solubility of salt id 1..8 in water at 25 C, wt% of the saturated
 // solution; 0 for another id.
 float saltSolubilityPct(int id);

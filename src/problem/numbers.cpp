@@ -14,6 +14,14 @@ bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
+// The letters that introduce an exponent: e as C writes it, d as Fortran
+// does (the feed files of older tools carry 1.0D-02).
+constexpr std::string_view kExponentMarks = "eEdD";
+
+bool isExponentMark(char c) {
+  return kExponentMarks.find(c) != std::string_view::npos;
+}
+
 // A real item checked against the rule and rewritten for std::from_chars:
 // the sign, the digits and the point as typed, the exponent after an e.
 // magnitude: the decimal exponent of the first significant digit plus one
@@ -52,7 +60,7 @@ bool scanReal(std::string_view item, RealText& out) {
   }
   if (mantissa == 0) return false;
   long exponent = 0;
-  if (i < item.size() && (item[i] == 'e' || item[i] == 'E' || item[i] == 'd' || item[i] == 'D')) {
+  if (i < item.size() && isExponentMark(item[i])) {
     s += 'e';
     ++i;
     bool minus = false;
@@ -99,6 +107,13 @@ NumberRead readAs(std::string_view item, T& value) {
 }
 
 }  // namespace
+
+int decimalsWritten(std::string_view text) {
+  text = trim(text);
+  if (text.find_first_of(kExponentMarks) != std::string_view::npos) return 6;
+  const std::size_t dot = text.find('.');
+  return dot == std::string_view::npos ? 0 : static_cast<int>(text.size() - dot - 1);
+}
 
 bool parseIntItem(std::string_view item, int& value) {
   bool negative = false;

@@ -30,6 +30,10 @@ NumberRead readRealItem(std::string_view item, float& value);
 // percentage divided by 100). The float range still bounds it.
 NumberRead readDecimalItem(std::string_view item, double& value);
 
+// Decimals written in a number's text (already read as a real), blanks
+// around it ignored: none without a point, 6 with an exponent.
+int decimalsWritten(std::string_view text);
+
 // The message for a number that was not read: "'1e39' is out of range:
 // numbers are taken up to 3.4028235e+38 in size", or "'abc' is not " + what.
 std::string numberFault(std::string_view typed, NumberRead r, std::string_view what);

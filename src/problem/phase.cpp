@@ -9,12 +9,12 @@
 namespace meldon {
 namespace {
 
-// Rows: iphase 0 (Lhc), 1 (V), 2 (V and Lhc); columns: above, at and below
-// the ice point.
-constexpr std::string_view kLabels[3][3] = {
-    {"Lw-H-Lhc", "I-Lw-H-Lhc", "I-H-Lhc"},
-    {"Lw-H-V", "I-Lw-H-V", "I-H-V"},
-    {"Lw-H-V-Lhc", "I-Lw-H-V-Lhc", "I-H-V-Lhc"},
+// Rows: the fluid phases liquid (Lhc), vapour (V), both; columns: above, at
+// and below the ice point.
+constexpr PhaseCondition kConditions[3][3] = {
+    {PhaseCondition::LwHLhc, PhaseCondition::ILwHLhc, PhaseCondition::IHLhc},
+    {PhaseCondition::LwHV, PhaseCondition::ILwHV, PhaseCondition::IHV},
+    {PhaseCondition::LwHVLhc, PhaseCondition::ILwHVLhc, PhaseCondition::IHVLhc},
 };
 
 // Critical compressibility factor of the Peng-Robinson equation.
@@ -62,7 +62,7 @@ ShownPhases shownPhases(const State& st, float t) {
   const int n = st.feed.ncomp;
   if (n > 1 && st.phase.iphase == 2) {
     if (distinct(st.phase.xph1, st.phase.xph2, n)) {
-      r.iphase = 2;
+      r.fluids = FluidPhases::vapourAndLiquid;
       return r;
     }
     // Equal phases: is the fluid stable? On a copy, silent: the test must
@@ -71,29 +71,29 @@ ShownPhases shownPhases(const State& st, float t) {
     work.scr = Screen{};
     float beta = 0.0f;
     if (tpdsplit(work, t, st.phase.pflu, st.feed.zfeed, n, r.x, r.y, beta) && distinct(r.x, r.y, n)) {
-      r.iphase = 2;
+      r.fluids = FluidPhases::vapourAndLiquid;
       r.resplit = true;
       return r;
     }
   }
-  r.iphase = onePhaseName(st, t);
+  r.fluids = fluidPhasesOf(onePhaseName(st, t));
   return r;
 }
 
-int shownPhase(const State& st, float t) {
-  return shownPhases(st, t).iphase;
+FluidPhases shownPhase(const State& st, float t) {
+  return shownPhases(st, t).fluids;
 }
 
-std::string_view phaseLabel(int iphase, float t, float tice) {
-  const int row = iphase < 0 || iphase > 2 ? 2 : iphase;
+PhaseCondition phaseCondition(FluidPhases fluids, float t, float tice) {
+  const int row = static_cast<int>(fluids);
   // Only exact equality counts as the ice point itself.
   const int col = t > tice ? 0 : (t == tice ? 1 : 2);
-  return kLabels[row][col];
+  return kConditions[row][col];
 }
 
-std::string phaseTitle(int iphase, float t, float tice) {
+std::string phaseTitle(PhaseCondition c) {
   static constexpr std::string_view kCount[] = {"THREE", "FOUR", "FIVE"};
-  const std::string_view label = phaseLabel(iphase, t, tice);
+  const std::string_view label = code(c);
   const auto phases = std::count(label.begin(), label.end(), '-') + 1;
   return std::string(kCount[phases - 3]) + "-PHASE (" + std::string(label) + ") EQUILIBRIUM CONDITION";
 }

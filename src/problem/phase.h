@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "data/state.h"
+#include "problem/codes.h"
 
 namespace meldon {
 
@@ -23,6 +24,15 @@ namespace meldon {
 // told apart; the hydrate sees only the fugacities, which do not change.
 inline constexpr float kSamePhaseTol = 0.02f;
 
+// The fluid phases beside the water phase and the hydrate; the values are
+// the calculation's phase numbers (st.phase.iphase).
+enum class FluidPhases { liquid = 0, vapour = 1, vapourAndLiquid = 2 };
+// The fluid phases of the calculation's phase number (0, 1, 2; both for
+// another).
+constexpr FluidPhases fluidPhasesOf(int iphase) {
+  return iphase == 0 ? FluidPhases::liquid : iphase == 1 ? FluidPhases::vapour : FluidPhases::vapourAndLiquid;
+}
+
 // Pseudo-critical temperature of the feed by Kay's rule, sum z_i Tc_i, K
 // (the critical temperature of a one-component feed).
 float pseudoCriticalT(const State& st);
@@ -30,7 +40,7 @@ float pseudoCriticalT(const State& st);
 // The fluid phases a result reports, with their compositions where they
 // differ from the flash's.
 struct ShownPhases {
-  int iphase = 1;        // 0 hydrocarbon liquid (Lhc), 1 vapour (V), 2 both
+  FluidPhases fluids = FluidPhases::vapour;
   bool resplit = false;  // the flash stopped at two equal phases of a fluid
                          // that splits: x and y hold its split
   CompVec x, y;          // liquid and vapour of that split
@@ -45,8 +55,8 @@ struct ShownPhases {
 // onePhaseName names it. Reads the flash results in st.phase; t is the
 // temperature of the flash, K.
 ShownPhases shownPhases(const State& st, float t);
-// The iphase of shownPhases.
-int shownPhase(const State& st, float t);
+// The fluids of shownPhases.
+FluidPhases shownPhase(const State& st, float t);
 // The name of the one fluid phase at t (K), 0 liquid or 1 vapour:
 // - methane and decane alone: the vapour, whatever the flash found;
 // - above the feed's pseudo-critical temperature: the gas, whatever its
@@ -62,12 +72,12 @@ int shownPhase(const State& st, float t);
 //   its critical density. Without a volume (the equation of state failed),
 //   as the flash decided.
 int onePhaseName(const State& st, float t);
-// Short label such as "Lw-H-V" or "I-H-V-Lhc" for the fluid phases iphase at
-// T (K) against the ice point tice (K): ice below it, ice and liquid water
-// at it exactly, liquid water above it.
-std::string_view phaseLabel(int iphase, float t, float tice);
+// The phase condition of the fluid phases at T (K) against the ice point
+// tice (K): ice below it, ice and liquid water at it exactly, liquid water
+// above it. Its code is its label, "Lw-H-V" or "I-H-V-Lhc".
+PhaseCondition phaseCondition(FluidPhases fluids, float t, float tice);
 // The title of the result screen: "THREE-PHASE (Lw-H-V) EQUILIBRIUM
 // CONDITION", the count of phases spelled out.
-std::string phaseTitle(int iphase, float t, float tice);
+std::string phaseTitle(PhaseCondition c);
 
 }  // namespace meldon

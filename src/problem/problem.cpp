@@ -2,7 +2,7 @@
 
 namespace meldon {
 
-int loadProblem(State& st, const FeedInput& feed, const InhibitorInput& inh) {
+int loadProblem(State& st, const Feed& feed, const InhibitorInput& inh) {
   const int ierr = loadFeed(st, feed);
   loadInhibitor(st, inh);
   return ierr;

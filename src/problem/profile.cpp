@@ -5,27 +5,27 @@ namespace meldon {
 namespace {
 
 bool hasSubcooling(const Margin& m) {
-  return m.formation.status == Search::found && m.verdict != Verdict::unknown;
+  return m.formation.status == FormationStatus::found && m.verdict != Verdict::noConvergence;
 }
 
 }  // namespace
 
 float crossingShare(const Margin& a, const Margin& b) {
   if (!hasSubcooling(a) || !hasSubcooling(b)) return -1.0f;
-  const bool aOut = a.verdict == Verdict::outside;
-  const bool bOut = b.verdict == Verdict::outside;
+  const bool aOut = a.verdict == Verdict::outsideHydrateRegion;
+  const bool bOut = b.verdict == Verdict::outsideHydrateRegion;
   if (aOut == bOut) return -1.0f;
-  const float share = (0.0f - a.subcooling) / (b.subcooling - a.subcooling);
+  const float share = (0.0f - a.subcoolingK) / (b.subcoolingK - a.subcoolingK);
   return share >= 0.0f && share <= 1.0f ? share : -1.0f;
 }
 
 ProfileEntry profileEntry(const std::vector<Margin>& margins) {
   ProfileEntry e;
   for (std::size_t i = 0; i < margins.size(); ++i) {
-    if (margins[i].verdict != Verdict::risk) continue;
+    if (margins[i].verdict != Verdict::hydrateRisk) continue;
     e.found = true;
     e.index = i;
-    if (i > 0 && margins[i - 1].verdict == Verdict::outside)
+    if (i > 0 && margins[i - 1].verdict == Verdict::outsideHydrateRegion)
       e.share = crossingShare(margins[i - 1], margins[i]);
     return e;
   }

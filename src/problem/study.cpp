@@ -26,7 +26,7 @@ static_assert(kHydStructure[0].slot[kHydStructure[0].nslot - 1] < kLastSlotIandI
 
 }  // namespace
 
-int loadModel(Model& m, const FeedInput& feed, const InhibitorInput& inh, std::ostream& msg) {
+int loadModel(Model& m, const Feed& feed, const InhibitorInput& inh, std::ostream& msg) {
   m.fresh = State{};
   m.fresh.scr.os = &msg;
   m.inh = inh;
@@ -35,7 +35,7 @@ int loadModel(Model& m, const FeedInput& feed, const InhibitorInput& inh, std::o
   // the cages of structure H are not needed.
   m.fresh.hyd.slotmax = kLastSlotIandII;
   m.work = m.fresh;
-  m.tice = icePoint(m.work, inh);
+  m.icePointK = icePoint(m.work, kindOf(inh));
   return ierr;
 }
 
@@ -81,15 +81,15 @@ Point evaluate(Model& m, float tempk, const Change& c) {
   st.pred.tempk = tempk;
   hydpred(st);
   Point p;
-  p.tempk = tempk;
-  p.istruc = st.pred.istruc;
-  p.peq = st.pred.peq(p.istruc);
-  p.converged = st.pred.noconv(p.istruc) == 0 && std::isfinite(p.peq) && p.peq > 0.0f;
+  p.temperatureK = tempk;
+  p.structure = structureOf(st.pred.istruc);
+  p.pressureAtm = st.pred.peq(st.pred.istruc);
+  p.converged = predictionConverged(st);
   const ShownPhases shown = shownPhases(st, tempk);
-  p.iphase = shown.iphase;
+  p.fluids = shown.fluids;
   p.splitMissed = shown.resplit;
   p.ice = tempk < st.phase.tfrz;
-  p.ncapped = cappedIn(st, p.istruc);
+  p.ncapped = cappedIn(st, st.pred.istruc);
   p.ncappedAll = cappedIn(st, 1) + cappedIn(st, 2);
   p.atLimit = st.hyd.atlimit(1) != 0 || st.hyd.atlimit(2) != 0;
   return p;
@@ -97,10 +97,15 @@ Point evaluate(Model& m, float tempk, const Change& c) {
 
 }  // namespace
 
+bool predictionConverged(const State& st) {
+  const float peq = st.pred.peq(st.pred.istruc);
+  return st.pred.noconv(st.pred.istruc) == 0 && std::isfinite(peq) && peq > 0.0f;
+}
+
 bool sameBranch(const Point& a, const Point& b) {
   if (a.converged != b.converged) return false;
   if (!a.converged) return true;
-  return a.istruc == b.istruc && a.ice == b.ice && a.ncappedAll == b.ncappedAll;
+  return a.structure == b.structure && a.ice == b.ice && a.ncappedAll == b.ncappedAll;
 }
 
 Point hydratePoint(Model& m, float tempk) {
@@ -121,29 +126,29 @@ float upperQuadruplePoint(int code) {
 }  // namespace
 
 bool pastQuadruplePoint(Model& m, const Point& p) {
-  if (m.fresh.feed.ncomp != 1 || !inDataRange(p.tempk)) return false;
+  if (m.fresh.feed.ncomp != 1 || !inDataRange(p.temperatureK)) return false;
   const float tmd = upperQuadruplePoint(m.fresh.feed.icode(1));
   if (!(tmd > 0.0f)) return false;
-  if (!(p.tempk < tmd)) return true;
+  if (!(p.temperatureK < tmd)) return true;
   // Below it the flash takes the former as liquid above its vapour pressure.
-  if (p.converged) return p.iphase == 0;
+  if (p.converged) return p.fluids == FluidPhases::liquid;
   // A failed search: whether the hydrate, with the vapour at its vapour
   // pressure, is not yet stable there (the residual dmu_L - dmu_H > 0), so
   // that any equilibrium needs the liquid.
   restart(m);
   State& st = m.work;
-  const int s = p.istruc;
-  if (s != 1 && s != 2) return false;
+  if (p.structure == Structure::none) return false;
+  const int s = structureNumber(p.structure);
   CompVec psat;
-  pvap(st, 1, p.tempk, psat);
-  langmc(st, p.tempk, hydng(st, s));
-  const HydResidual r = hydres(st, p.tempk, psat(1), 1, st.feed.zfeed, s);
+  pvap(st, 1, p.temperatureK, psat);
+  langmc(st, p.temperatureK, hydng(st, s));
+  const HydResidual r = hydres(st, p.temperatureK, psat(1), 1, st.feed.zfeed, s);
   return r.noform == 0 && r.dmul - r.dmuh > 0.0f;
 }
 
 bool outsideAboveDataRange(Model& m, float patm) {
   const Point edge = hydratePoint(m, kTdataMax);
-  if (edge.converged) return edge.peq > patm;
+  if (edge.converged) return edge.pressureAtm > patm;
   return patm <= measuredPmaxAtm();
 }
 
@@ -172,14 +177,14 @@ constexpr int kMaxRefine = 100;
 
 // Hydrate point at t or, when the solver fails there, at one of four
 // temperatures a few thousandths of a kelvin away inside (lo, hi).
-Point pointNear(Model& m, float t, float lo, float hi, int& nEval) {
+Point pointNear(Model& m, float t, float lo, float hi, int& evaluations) {
   Point p = hydratePoint(m, t);
-  ++nEval;
+  ++evaluations;
   for (int k = 1; k <= 4 && !p.converged; ++k) {
     const float tk = t + (k % 2 == 1 ? 1.0f : -1.0f) * static_cast<float>((k + 1) / 2) * kNudge;
     if (tk <= lo || tk >= hi) continue;
     p = hydratePoint(m, tk);
-    ++nEval;
+    ++evaluations;
   }
   return p;
 }
@@ -192,11 +197,11 @@ Point pointNear(Model& m, float t, float lo, float hi, int& nEval) {
 Formation refine(Model& m, float lnp, Point lo, Point hi, Formation res) {
   constexpr float kTol = 0.98f * kTtolK;
   constexpr float kEps = std::numeric_limits<float>::epsilon();
-  const auto residual = [&](const Point& p) { return std::log(p.peq) - lnp; };
+  const auto residual = [&](const Point& p) { return std::log(p.pressureAtm) - lnp; };
   Point pa = lo;
   Point pb = hi;
-  float a = lo.tempk;
-  float b = hi.tempk;
+  float a = lo.temperatureK;
+  float b = hi.temperatureK;
   float fa = residual(pa);
   float fb = residual(pb);
   float c = a;
@@ -226,8 +231,8 @@ Formation refine(Model& m, float lnp, Point lo, Point hi, Formation res) {
     const float tol1 = 2.0f * kEps * std::fabs(b) + 0.5f * kTol;
     const float xm = 0.5f * (c - b);
     if (std::fabs(xm) <= tol1 || fb == 0.0f) {
-      res.status = Search::found;
-      res.at = pb;
+      res.status = FormationStatus::found;
+      res.point = pb;
       res.tlo = fb == 0.0f ? b : std::min(b, c);
       res.thi = fb == 0.0f ? b : std::max(b, c);
       return res;
@@ -266,17 +271,17 @@ Formation refine(Model& m, float lnp, Point lo, Point hi, Formation res) {
     fa = fb;
     pa = pb;
     const float next = std::fabs(d) > tol1 ? b + d : b + std::copysign(tol1, xm);
-    pb = pointNear(m, next, std::min(b, c), std::max(b, c), res.nEval);
+    pb = pointNear(m, next, std::min(b, c), std::max(b, c), res.evaluations);
     if (!pb.converged) {
-      res.status = Search::noConvergence;
-      res.at = pb;
+      res.status = FormationStatus::noConvergence;
+      res.point = pb;
       return res;
     }
-    b = pb.tempk;
+    b = pb.temperatureK;
     fb = residual(pb);
   }
-  res.status = Search::noConvergence;
-  res.at = pb;
+  res.status = FormationStatus::noConvergence;
+  res.point = pb;
   return res;
 }
 
@@ -286,13 +291,13 @@ namespace {
 
 // Whether hydrate forms at a point: converged, hydrate pressure at or below P.
 bool forms(const Point& p, float patm) {
-  return p.converged && p.peq <= patm;
+  return p.converged && p.pressureAtm <= patm;
 }
 
 // The examination of one interval of the descent.
 enum class Part { none, crossing, stop };
 
-// Looks for the highest crossing in [lo, hi] (lo.tempk < hi.tempk), hi
+// Looks for the highest crossing in [lo, hi] (lo.temperatureK < hi.temperatureK), hi
 // known to lie outside the hydrate region (failed, or hydrate pressure above
 // P). Returns crossing or stop with res filled, or none: then lo too lies
 // outside the hydrate region, and nothing in [lo, hi] reaches P.
@@ -302,30 +307,30 @@ Part examine(Model& m, float patm, const Point& lo, const Point& hi, Formation& 
     // at or below P makes a crossing.
     if (!forms(lo, patm)) return Part::none;
     res = refine(m, std::log(patm), lo, hi, res);
-    return res.status == Search::found ? Part::crossing : Part::stop;
+    return res.status == FormationStatus::found ? Part::crossing : Part::stop;
   }
-  if (hi.tempk - lo.tempk <= kTtolK) {
+  if (hi.temperatureK - lo.temperatureK <= kTtolK) {
     // A change of branch narrower than the tolerance.
     if (!forms(lo, patm)) return Part::none;
-    res.at = lo;
-    res.tlo = lo.tempk;
-    res.thi = hi.tempk;
+    res.point = lo;
+    res.tlo = lo.temperatureK;
+    res.thi = hi.temperatureK;
     if (hi.converged) {
-      res.status = Search::found;
-      res.jump = true;
+      res.status = FormationStatus::found;
+      res.atStep = true;
       return Part::crossing;
     }
     // Hydrate forms at lo, and the solver fails just above it.
-    res.status = Search::noConvergence;
+    res.status = FormationStatus::noConvergence;
     return Part::stop;
   }
-  if (res.nEval >= kMaxFormationEvals) {
-    res.status = Search::limit;
-    res.at = lo;
+  if (res.evaluations >= kMaxFormationEvals) {
+    res.status = FormationStatus::searchLimit;
+    res.point = lo;
     return Part::stop;
   }
-  const Point mid = hydratePoint(m, 0.5f * (lo.tempk + hi.tempk));
-  ++res.nEval;
+  const Point mid = hydratePoint(m, 0.5f * (lo.temperatureK + hi.temperatureK));
+  ++res.evaluations;
   const Part upper = examine(m, patm, mid, hi, res);
   if (upper != Part::none) return upper;
   return examine(m, patm, lo, mid, res);
@@ -347,18 +352,18 @@ Formation formationTemperature(Model& m, float patm) {
   float t = kTdataMax;
   for (;;) {
     const Point p = hydratePoint(m, t);
-    ++res.nEval;
+    ++res.evaluations;
     if (!havePrev && forms(p, patm)) {
-      res.status = Search::aboveRange;  // P is reached even at 330 K
-      res.at = p;
+      res.status = FormationStatus::aboveRange;  // P is reached even at 330 K
+      res.point = p;
       return res;
     }
     if (havePrev) {
       const Part part = examine(m, patm, p, prev, res);
       if (part != Part::none) return res;
-      if (res.nEval >= kMaxFormationEvals) {
-        res.status = Search::limit;
-        res.at = p;
+      if (res.evaluations >= kMaxFormationEvals) {
+        res.status = FormationStatus::searchLimit;
+        res.point = p;
         return res;
       }
     }
@@ -374,9 +379,11 @@ Formation formationTemperature(Model& m, float patm) {
 
     float next = t - kDescentStep;
     if (p.converged && nUpper >= 2) {
-      const float slope = (std::log(upper2.peq) - std::log(upper.peq)) / (upper2.tempk - upper.tempk);
+      const float slope = (std::log(upper2.pressureAtm) - std::log(upper.pressureAtm)) /
+                          (upper2.temperatureK - upper.temperatureK);
       if (slope > 0.0f) {
-        const float guess = upper.tempk + (lnp - std::log(upper.peq)) / slope - kDescentUndershoot;
+        const float guess =
+            upper.temperatureK + (lnp - std::log(upper.pressureAtm)) / slope - kDescentUndershoot;
         next = std::clamp(guess, t - kDescentMax, t - kDescentMin);
       }
     }
@@ -385,23 +392,23 @@ Formation formationTemperature(Model& m, float patm) {
 
   // Down to 140 K without reaching P.
   if (upper.converged) {
-    res.status = Search::belowRange;  // hydrates form only colder
-    res.at = upper;
+    res.status = FormationStatus::belowRange;  // hydrates form only colder
+    res.point = upper;
     return res;
   }
-  res.status = Search::noConvergence;
-  res.at = prev;
+  res.status = FormationStatus::noConvergence;
+  res.point = prev;
   return res;
 }
 
 void includeHydratePoint(Formation& f, const Point& p, float patm) {
   if (!forms(p, patm)) return;
-  if (f.status == Search::found && p.tempk <= f.at.tempk) return;
-  if (f.status != Search::found && f.status != Search::belowRange) return;
-  f.status = Search::found;
-  f.at = p;
-  f.tlo = p.tempk;
-  f.thi = std::max(f.thi, p.tempk);
+  if (f.status == FormationStatus::found && p.temperatureK <= f.point.temperatureK) return;
+  if (f.status != FormationStatus::found && f.status != FormationStatus::belowRange) return;
+  f.status = FormationStatus::found;
+  f.point = p;
+  f.tlo = p.temperatureK;
+  f.thi = std::max(f.thi, p.temperatureK);
 }
 
 float doseFraction(int tenths) {
@@ -410,27 +417,42 @@ float doseFraction(int tenths) {
   return methanolFraction(static_cast<float>(tenths) / 10.0f);
 }
 
+int doseRank(const Dose& d) {
+  switch (d.status) {
+    case DoseStatus::noneNeeded:
+      return 0;
+    case DoseStatus::found:
+      return d.tenths;
+    case DoseStatus::notEnough:
+      return kDoseMaxTenths + 1;
+    case DoseStatus::noConvergence:
+    case DoseStatus::beyondDataRange:
+      return -1;
+  }
+  return -1;
+}
+
 Dose methanolDose(Model& m, float tempk, float patm) {
   Dose res;
   if (!inDataRange(tempk)) {
     // Not computed: a hot point where no hydrate is stable, else no answer.
-    res.at.tempk = tempk;
+    res.point.temperatureK = tempk;
     const bool outside = tempk > kTdataMax && outsideAboveDataRange(m, patm);
-    res.status = outside ? DoseStatus::noneNeeded : DoseStatus::beyondRange;
-    res.nEval = tempk > kTdataMax ? 1 : 0;
+    res.status = outside ? DoseStatus::noneNeeded : DoseStatus::beyondDataRange;
+    res.evaluations = tempk > kTdataMax ? 1 : 0;
     return res;
   }
   // Outside the hydrate region: the hydrate pressure at T reaches P.
-  const auto enough = [&](const Point& p) { return p.peq >= patm; };
+  const auto enough = [&](const Point& p) { return p.pressureAtm >= patm; };
 
   // Evaluates one dose into p; true when the search ends there: at a point
   // that did not converge, or on the side endsIf names (status `ending`).
   const auto endsAt = [&](Point& p, float wmeoh, bool endsIf, DoseStatus ending) {
     p = hydratePointWithMethanol(m, tempk, wmeoh);
-    ++res.nEval;
+    ++res.evaluations;
     if (p.converged && enough(p) != endsIf) return false;
     if (p.converged) res.status = ending;
-    res.at = p;
+    res.point = p;
     return true;
   };
   Point none, hi;
@@ -444,10 +466,10 @@ Dose methanolDose(Model& m, float tempk, float patm) {
   while (ihi - ilo > 1) {
     const int mid = (ilo + ihi) / 2;
     const Point pm = hydratePointWithMethanol(m, tempk, doseFraction(mid));
-    ++res.nEval;
+    ++res.evaluations;
     if (!pm.converged) {
       res.tenths = mid;
-      res.at = pm;
+      res.point = pm;
       return res;
     }
     if (enough(pm)) {
@@ -460,9 +482,16 @@ Dose methanolDose(Model& m, float tempk, float patm) {
   }
   res.status = DoseStatus::found;
   res.tenths = ihi;
-  res.at = hi;
+  res.point = hi;
   res.below = lo;
   return res;
+}
+
+float doseIcePoint(Model& m, int tenths) {
+  m.work = m.fresh;
+  const float wmeoh = doseFraction(tenths);
+  m.work.inh.wmeoh = wmeoh;
+  return icePoint(m.work, inhibitorKind(wmeoh > 0.0f, m.inh.salt));
 }
 
 Dose methanolDoseWithoutSalt(Model& m, float tempk, float patm) {

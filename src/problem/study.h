@@ -9,8 +9,10 @@
 
 #include "data/constants.h"
 #include "data/state.h"
+#include "problem/codes.h"
 #include "problem/feed.h"
 #include "problem/inhibitor.h"
+#include "problem/phase.h"
 
 namespace meldon {
 
@@ -26,29 +28,33 @@ struct Model {
   State fresh;  // feed and inhibitor loaded, nothing computed
   State work;   // the state of the last evaluation (phase results etc.)
   InhibitorInput inh;
-  float tice = kTicePure;  // ice point of the water phase, K
+  float icePointK = kTicePure;  // ice point of the water phase, K
 };
 
 // Loads feed and inhibitor into m.fresh (loadProblem) and computes the ice
 // point. The library's fixed failure messages go to msg. Returns the
 // property loader's flag (0 good).
-int loadModel(Model& m, const FeedInput& feed, const InhibitorInput& inh, std::ostream& msg);
+int loadModel(Model& m, const Feed& feed, const InhibitorInput& inh, std::ostream& msg);
 
 // ---------------------------------------------------------------------------
 // One temperature.
 
+// Whether the prediction left in st by hydpred converged: the search of the
+// reported structure ended at its tolerance, on a finite pressure above 0.
+bool predictionConverged(const State& st);
+
 struct Point {
-  float tempk = 0.0f;        // K
-  float peq = 0.0f;          // hydrate pressure of the reported structure, atm
-  int istruc = 0;            // 1 structure I, 2 structure II
-  bool converged = false;    // the reported structure converged
-  int iphase = 0;            // fluid phases shown after the last solver call (shownPhase)
-  bool splitMissed = false;  // the flash took a fluid that splits as one phase (shownPhases)
-  bool ice = false;          // the water phase is ice (T below its freezing temperature)
-  int ncapped = 0;           // Langmuir constants of the reported structure's cages that were capped
-  int ncappedAll = 0;        // the same over the cages of structures I and II
-  bool atLimit = false;      // a structure's search stopped at its evaluation limit (the
-                             // reported pressure may then not be the lower of the two)
+  float temperatureK = 0.0f;                 // K
+  float pressureAtm = 0.0f;                  // hydrate pressure of the reported structure, atm
+  Structure structure = Structure::none;     // the structure reported
+  bool converged = false;                    // the reported structure converged
+  FluidPhases fluids = FluidPhases::liquid;  // fluid phases shown after the last solver call (shownPhases)
+  bool splitMissed = false;                  // the flash took a fluid that splits as one phase (shownPhases)
+  bool ice = false;                          // the water phase is ice (T below its freezing temperature)
+  int ncapped = 0;       // Langmuir constants of the reported structure's cages that were capped
+  int ncappedAll = 0;    // the same over the cages of structures I and II
+  bool atLimit = false;  // a structure's search stopped at its evaluation limit (the
+                         // reported pressure may then not be the lower of the two)
 };
 
 // Whether two points lie on the same branch of the hydrate curve: both
@@ -80,27 +86,25 @@ Point hydratePoint(Model& m, float tempk);
 // ---------------------------------------------------------------------------
 // Formation temperature at a pressure.
 
-enum class Search { found, belowRange, aboveRange, noConvergence, limit };
-
 // Cap on the hydrate-pressure evaluations of one formation-temperature
 // search (a descent through 190 K with every branch change resolved stays
 // far below it).
 constexpr int kMaxFormationEvals = 600;
 
 struct Formation {
-  Search status = Search::noConvergence;
-  Point at;           // found: the point reported; belowRange: the lowest
-                      // converged point (hydrate pressure still above P);
-                      // aboveRange: the point at 330 K; noConvergence: the
-                      // highest converged point below the failure, or the
-                      // failed point when none converged; limit: the last
-                      // point evaluated
-  float tlo = 0.0f;   // found: the final bracket of the crossing, K;
-  float thi = 0.0f;   // noConvergence: converged at tlo, failed at thi
-  bool jump = false;  // found: the hydrate pressure steps across P between
-                      // tlo and thi (a change of branch), rather than
-                      // passing through it
-  int nEval = 0;      // hydrate-pressure evaluations made
+  FormationStatus status = FormationStatus::noConvergence;
+  Point point;          // found: the point reported; belowRange: the lowest
+                        // converged point (hydrate pressure still above P);
+                        // aboveRange: the point at 330 K; noConvergence: the
+                        // highest converged point below the failure, or the
+                        // failed point when none converged; searchLimit: the last
+                        // point evaluated
+  float tlo = 0.0f;     // found: the final bracket of the crossing, K;
+  float thi = 0.0f;     // noConvergence: converged at tlo, failed at thi
+  bool atStep = false;  // found: the hydrate pressure steps across P between
+                        // tlo and thi (a change of branch), rather than
+                        // passing through it
+  int evaluations = 0;  // hydrate-pressure evaluations made
 };
 
 // Formation temperature (K) at patm (atm): the highest temperature in
@@ -157,15 +161,18 @@ bool outsideAboveDataRange(Model& m, float patm);
 // Doses in tenths of a wt%, up to the 50 wt% limit of the methanol model.
 constexpr int kDoseMaxTenths = 500;
 
-enum class DoseStatus { noneNeeded, found, notEnough, noConvergence, beyondRange };
-
 struct Dose {
   DoseStatus status = DoseStatus::noConvergence;
   int tenths = 0;  // found: least dose in tenths of a wt%; other: dose concerned
-  Point at;        // hydrate point at that dose (or without methanol)
+  Point point;     // hydrate point at that dose (or without methanol)
   Point below;     // found: hydrate point 0.1 wt% lower (at 0.1 wt%: without methanol)
-  int nEval = 0;
+  int evaluations = 0;
 };
+
+// Doses in order of the methanol they call for: none needed 0, a dose found
+// its tenths of a wt%, not enough kDoseMaxTenths + 1 (more than the model's
+// limit); -1 when the dose is unknown (no convergence, beyond the data range).
+int doseRank(const Dose& d);
 
 // Least methanol dose (on a 0.1 wt% grid, 0.1 to 50 wt%) at which the hydrate
 // pressure at tempk (K) reaches patm (atm), so that the point lies outside
@@ -173,7 +180,7 @@ struct Dose {
 // Bisection on the grid: the hydrate pressure grows with the dose. An
 // operating temperature outside the data range is not computed: above it,
 // none is needed where outsideAboveDataRange holds; else (and below the
-// range) beyondRange. at.tempk is tempk then, at not converged.
+// range) beyondDataRange. point.temperatureK is tempk then, point not converged.
 Dose methanolDose(Model& m, float tempk, float patm);
 // Hydrate pressure at tempk (K) with methanol weight fraction wmeoh in
 // place of the model's.
@@ -185,5 +192,9 @@ Dose methanolDoseWithoutSalt(Model& m, float tempk, float patm);
 // Methanol weight fraction of a dose in tenths of a wt%, rounded as the
 // interactive entry rounds the typed percentage.
 float doseFraction(int tenths);
+// Ice point (K) of the water phase with a dose of tenths tenths of a wt%
+// methanol in place of the model's methanol, and the model's salt: the
+// phases of the dose's hydrate points are named against it. Uses m.work.
+float doseIcePoint(Model& m, int tenths);
 
 }  // namespace meldon

@@ -29,7 +29,7 @@ float toKelvin(TempUnit u, float t) {
     case TempUnit::K:
       return t;
     case TempUnit::C:
-      return t + kCelsiusOffset;
+      return t + kKelvinAtZeroCelsius;
     case TempUnit::F:
       return (t + kRankineOffset) / kFahrenheitFactor;
   }
@@ -41,7 +41,7 @@ float fromKelvin(TempUnit u, float tk) {
     case TempUnit::K:
       return tk;
     case TempUnit::C:
-      return tk - kCelsiusOffset;
+      return tk - kKelvinAtZeroCelsius;
     case TempUnit::F:
       return kFahrenheitFactor * tk - kRankineOffset;
   }
@@ -54,6 +54,14 @@ bool inUserDataRange(TempUnit u, float t) {
 
 std::string dataRangeKelvin() {
   return shortest(kTdataMin) + " K to " + shortest(kTdataMax) + " K";
+}
+
+std::string outsideDataRangeText(TempUnit u) {
+  const std::string text = "lies outside the data range ";
+  if (u == TempUnit::K) return text + dataRangeKelvin();
+  return text + std::string(trim(fixed(fromKelvin(u, kTdataMin), 12, 2))) + " to " +
+         std::string(trim(fixed(fromKelvin(u, kTdataMax), 12, 2))) + " " + std::string(tempLabel(u)) + " (" +
+         dataRangeKelvin() + ")";
 }
 
 Refusal checkOperatingTemperature(TempUnit u, float t, std::string_view typed) {
@@ -115,7 +123,7 @@ Refusal checkUserPressure(PresUnit u, float p, std::string_view typed) {
   if (!isGauge(u)) return {"must be greater than 0 (got " + std::string(typed) + ")"};
   const std::string unit(presLabel(u));
   const std::string abs(presLabel(absoluteUnit(u)));
-  std::string atmosphere = "1.01325 bar";
+  std::string atmosphere = shortest(kBarPerAtm) + " bar";
   if (abs != "bar") atmosphere += ", " + shortest(presFactor(u)) + " " + abs;
   return {std::string(typed) + " " + unit + " is 0 or below 0 " + abs +
           " absolute (gauge pressures are read against an atmosphere of " + atmosphere + ")"};

@@ -6,21 +6,29 @@
 #include <string>
 #include <string_view>
 
+#include "data/constants.h"
 #include "data/state.h"
 #include "problem/refusal.h"
 
 namespace meldon {
 
-// User pressure units in one standard atmosphere.
-inline constexpr float kKpaPerAtm = 101.325f;
-inline constexpr float kMpaPerAtm = 0.101325f;
-inline constexpr float kBarPerAtm = 1.01325f;
+// The standard atmosphere, Pa (exact, by definition).
+inline constexpr double kPascalPerAtm = 101325.0;
+// User pressure units in one standard atmosphere: the standard atmosphere
+// in each unit, rounded once to a float.
+inline constexpr float kKpaPerAtm = static_cast<float>(kPascalPerAtm / 1.0e3);
+inline constexpr float kMpaPerAtm = static_cast<float>(kPascalPerAtm / 1.0e6);
+inline constexpr float kBarPerAtm = static_cast<float>(kPascalPerAtm / 1.0e5);
+static_assert(kKpaPerAtm == 101.325f && kMpaPerAtm == 0.101325f && kBarPerAtm == 1.01325f);
+// psi in one standard atmosphere: 101325 Pa / 6894.757293 Pa = 14.69595,
+// taken to five figures as the interactive program's unit set takes it, so
+// that a pressure in psia means the same in every front end.
 inline constexpr float kPsiaPerAtm = 14.696f;
 // Temperature scales: T(K) = (t + offset)/factor. Fahrenheit through the
-// Rankine scale, which is 1.8 times the kelvin one.
+// Rankine scale, which is 1.8 times the kelvin one (both exact, by
+// definition); Celsius through kKelvinAtZeroCelsius (data/constants.h).
 inline constexpr float kRankineOffset = 459.67f;
 inline constexpr float kFahrenheitFactor = 1.8f;
-inline constexpr float kCelsiusOffset = 273.15f;
 
 // The two unit sets of the interactive program: user temperature =
 // tfact*T(K) - toffs, user pressure = pfact*P(atm).
@@ -60,6 +68,11 @@ float fromKelvin(TempUnit u, float tk);
 bool inUserDataRange(TempUnit u, float t);
 // The data range in kelvin, "140 K to 330 K", from kTdataMin and kTdataMax.
 std::string dataRangeKelvin();
+// What every front end says of a temperature outside the data range, the
+// range in the user's scale with kelvin after it: "lies outside the data
+// range -133.15 to 56.85 C (140 K to 330 K)"; in kelvin "lies outside the
+// data range 140 K to 330 K".
+std::string outsideDataRangeText(TempUnit u);
 // An operating temperature a user gives (typed as written): above absolute
 // zero, however far outside the data range. Refused, saying why, at or
 // below it: "-300 C is at or below absolute zero (-273.15 C)".

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -357,12 +358,27 @@ std::string pyRepr(double v) {
   return py::str("{:.7g}").attr("format")(v).cast<std::string>();
 }
 
+// A UserWarning through Python's warnings module, pointing at the caller's
+// line; an exception when the warnings filter turns it into one.
+void warn(const std::string& text) {
+  if (PyErr_WarnEx(PyExc_UserWarning, text.c_str(), 1) != 0) throw py::error_already_set();
+}
+
+// Pressures below 1 kPa lie far below any hydrate pressure of the data
+// range: most likely bar, psi or MPa given where the module takes pascals.
+void hintPressureUnit(double pa) {
+  if (pa > 0.0 && pa < 1000.0) {
+    warn("pressure_pa = " + pyRepr(pa) + " Pa is below 1 kPa: pressures are in pascals (" + pyRepr(pa) +
+         " bar is " + pyRepr(pa * 1.0e5) + " Pa)");
+  }
+}
+
 // A hydrate curve as arrays, one entry per temperature.
 struct Curve {
   py::array_t<double> temperature_k;
   py::array_t<double> pressure_pa;
-  py::array_t<int> structure;
-  py::object phase;  // NumPy array of str
+  py::object structure;  // NumPy array of str
+  py::object phase;      // NumPy array of str
   py::array_t<bool> converged;
   py::list notes;  // a list of Note per temperature
   double ice_point_k = 0.0;
@@ -374,26 +390,33 @@ Curve curveOf(api::HydrateCurve&& c) {
   Curve out;
   out.temperature_k = py::array_t<double>(n);
   out.pressure_pa = py::array_t<double>(n);
-  out.structure = py::array_t<int>(n);
   out.converged = py::array_t<bool>(n);
   auto t = out.temperature_k.mutable_unchecked<1>();
   auto p = out.pressure_pa.mutable_unchecked<1>();
-  auto s = out.structure.mutable_unchecked<1>();
   auto ok = out.converged.mutable_unchecked<1>();
-  py::list phases;
+  py::list structures, phases;
   for (py::ssize_t i = 0; i < n; ++i) {
     const api::HydratePoint& h = c.points[static_cast<std::size_t>(i)];
     t(i) = h.temperature_k;
     p(i) = h.pressure_pa;
-    s(i) = h.structure;
+    structures.append(h.structure ? api::to_string(*h.structure) : "");
     ok(i) = h.converged;
     phases.append(h.phase);
     out.notes.append(py::cast(h.notes));
   }
-  out.phase = py::module_::import("numpy").attr("array")(phases, "dtype"_a = "str");
+  const py::object array = py::module_::import("numpy").attr("array");
+  out.structure = array(structures, "dtype"_a = "str");
+  out.phase = array(phases, "dtype"_a = "str");
   out.ice_point_k = c.ice_point_k;
   out.points = std::move(c.points);
   return out;
+}
+
+// The values of a Python enum, named by their codes (api::to_string): the
+// words meldon-batch writes for them.
+template <typename E>
+void addValues(py::enum_<E>& e, std::initializer_list<std::pair<E, const char*>> values) {
+  for (const auto& [v, doc] : values) e.value(api::to_string(v).c_str(), v, doc);
 }
 
 // A study of an operating point (temperature_k, pressure_pa): the arguments
@@ -405,6 +428,7 @@ auto atOperatingPoint(const GasArg& gas, const RealArg& t, const RealArg& p, con
   const double tk = realOf(t.obj, "temperature_k");
   const double pa = realOf(p.obj, "pressure_pa");
   const api::Inhibitor i = inhibitorArg(inh);
+  hintPressureUnit(pa);
   const py::gil_scoped_release release;
   return study(g, tk, pa, i);
 }
@@ -497,12 +521,19 @@ PYBIND11_MODULE(meldon, m) {
   py::class_<api::Gas> gas(m, "Gas", py::is_final(),
                            "The water-free gas (or gas with condensate) in contact with the free water.");
   guardNew(gas, "by calling meldon.Gas(components)");
-  gas.def(py::init([](const ComponentsArg& c) { return gasOf(c); }), "components"_a,
+  gas.def(py::init([](const ComponentsArg& c) {
+            api::Gas g = gasOf(c);
+            for (const std::string& note : g.notes()) warn("meldon.Gas: " + note);
+            return g;
+          }),
+          "components"_a,
           "Gas(components)\n\n"
           "components: a dict {name: mole fraction} or a sequence of (name, mole fraction) pairs.\n"
           "A name is a component of the table in any letter case ('methane', 'i-butane', 'carbon\n"
           "dioxide'), a formula ('CO2', 'H2S', 'N2') or the substance code 1-16 as an int.\n"
-          "Fractions that sum to 1 within 0.001 are used as given, others are divided by their sum.\n"
+          "Amounts are mole fractions, or mol % when one of them exceeds 1 ({'methane': 90, ...}), as\n"
+          "meldon-batch reads them. Fractions that sum to 1 within 0.001 are used as given, others are\n"
+          "divided by their sum; a UserWarning (warnings.warn) says so, and that mol % were read.\n"
           "Raises InputError for an unknown name, a fraction outside 0-1, a component listed twice,\n"
           "more than 20 components or a gas without a hydrate former of structure I or II.")
       .def_property_readonly(
@@ -517,6 +548,9 @@ PYBIND11_MODULE(meldon, m) {
           "hydrate formers first.")
       .def_property_readonly("normalised", &api::Gas::normalised,
                              "True when the fractions given were divided by their sum.")
+      .def_property_readonly("notes", &api::Gas::notes,
+                             "How the amounts were taken (read as mol %, normalised): the texts of the\n"
+                             "warnings given when the gas was made; [] when used as given.")
       .def("__copy__", [](const py::object& self) { return self; })
       .def(
           "__deepcopy__", [](const py::object& self, const py::object&) { return self; }, "memo"_a)
@@ -529,6 +563,12 @@ PYBIND11_MODULE(meldon, m) {
         }
         return s + "})";
       });
+
+  py::enum_<api::InhibitorKind> inhibitorKind(m, "InhibitorKind", "The inhibitors in the free water.");
+  addValues(inhibitorKind, {{api::InhibitorKind::none, "No inhibitor: pure water."},
+                            {api::InhibitorKind::methanol, "Methanol."},
+                            {api::InhibitorKind::salt, "A salt or a salt mixture."},
+                            {api::InhibitorKind::methanol_and_salt, "Methanol and a salt or salt mixture."}});
 
   py::class_<api::Inhibitor> inhibitor(m, "Inhibitor", py::is_final(),
                                        "Methanol and/or salts in the free water.");
@@ -546,6 +586,7 @@ PYBIND11_MODULE(meldon, m) {
       .def("__copy__", [](const py::object& self) { return self; })
       .def(
           "__deepcopy__", [](const py::object& self, const py::object&) { return self; }, "memo"_a)
+      .def_property_readonly("kind", &api::Inhibitor::kind, "An InhibitorKind: methanol, salt, both or none.")
       .def_property_readonly("methanol_wt_percent", &api::Inhibitor::methanolWtPercent,
                              "Methanol in the free water, wt%; None without methanol.")
       .def_property_readonly("salt_wt_percent", &api::Inhibitor::saltWtPercent,
@@ -575,17 +616,21 @@ PYBIND11_MODULE(meldon, m) {
       });
 
   py::class_<api::Note>(m, "Note", "A remark on a result: a short code and a sentence.")
-      .def_readonly("code", &api::Note::code, "Fixed identifier, e.g. 'no-convergence'.")
+      .def_readonly("code", &api::Note::code, "Fixed identifier, e.g. 'no_convergence'.")
       .def_readonly("text", &api::Note::text, "The remark for a reader.")
       .def("__repr__", [](const api::Note& n) { return "meldon.Note('" + n.code + "', '" + n.text + "')"; });
+
+  py::enum_<api::Structure> structure(m, "Structure",
+                                      "A hydrate structure; int() of it is the structure's number (1 or 2).");
+  addValues(structure, {{api::Structure::I, "Structure I."}, {api::Structure::II, "Structure II."}});
 
   py::class_<api::HydratePoint>(m, "HydratePoint", "The hydrate equilibrium at one temperature.")
       .def_readonly("temperature_k", &api::HydratePoint::temperature_k, "Temperature, K.")
       .def_readonly("pressure_pa", &api::HydratePoint::pressure_pa,
                     "Hydrate equilibrium pressure, Pa; nan when the search did not converge.")
       .def_readonly("structure", &api::HydratePoint::structure,
-                    "Hydrate structure reported, 1 (I) or 2 (II): the one with the lower pressure; 0 when\n"
-                    "not converged.")
+                    "Hydrate structure reported, a Structure (I or II): the one with the lower pressure;\n"
+                    "None when not converged.")
       .def_readonly("phase", &api::HydratePoint::phase,
                     "Phase condition, e.g. 'Lw-H-V', 'I-H-V', 'Lw-H-V-Lhc' (I ice, Lw liquid water, H\n"
                     "hydrate, V vapour, Lhc hydrocarbon liquid); '' when not converged.")
@@ -593,7 +638,8 @@ PYBIND11_MODULE(meldon, m) {
       .def_readonly("notes", &api::HydratePoint::notes, "Remarks on the point: a list of Note.")
       .def("__repr__", [](const api::HydratePoint& p) {
         return "meldon.HydratePoint(temperature_k=" + pyRepr(p.temperature_k) +
-               ", pressure_pa=" + pyRepr(p.pressure_pa) + ", structure=" + std::to_string(p.structure) +
+               ", pressure_pa=" + pyRepr(p.pressure_pa) +
+               ", structure=" + (p.structure ? "Structure." + api::to_string(*p.structure) : "None") +
                ", phase='" + p.phase + "', converged=" + (p.converged ? "True" : "False") + ")";
       });
 
@@ -601,25 +647,36 @@ PYBIND11_MODULE(meldon, m) {
       .def_readonly("temperature_k", &Curve::temperature_k, "Temperatures, K (float64).")
       .def_readonly("pressure_pa", &Curve::pressure_pa,
                     "Hydrate equilibrium pressures, Pa (float64); nan where the search did not converge.")
-      .def_readonly("structure", &Curve::structure, "Structures, 1 (I) or 2 (II); 0 where not converged.")
+      .def_readonly("structure", &Curve::structure,
+                    "Structures, their codes 'I' or 'II' (str); '' where not converged.")
       .def_readonly("phase", &Curve::phase, "Phase conditions (str), '' where not converged.")
       .def_readonly("converged", &Curve::converged, "Whether each pressure search converged (bool).")
       .def_readonly("notes", &Curve::notes, "Remarks: one list of Note per temperature.")
       .def_readonly("ice_point_k", &Curve::ice_point_k,
                     "Ice point of the free water, K (nan below the data range, 140 K).")
       .def_readonly("points", &Curve::points, "The points as HydratePoint objects.")
-      .def("__len__", [](const Curve& c) { return c.points.size(); });
+      .def("__len__", [](const Curve& c) { return c.points.size(); })
+      .def("__repr__", [](const Curve& c) {
+        std::size_t converged = 0;
+        for (const api::HydratePoint& p : c.points) converged += p.converged ? 1 : 0;
+        std::string s = "<meldon.HydrateCurve of " + std::to_string(c.points.size()) + " points";
+        if (!c.points.empty()) {
+          s += ", temperature_k " + pyRepr(c.points.front().temperature_k) + " to " +
+               pyRepr(c.points.back().temperature_k);
+        }
+        return s + ", " + std::to_string(converged) + " converged, ice_point_k=" + pyRepr(c.ice_point_k) +
+               ">";
+      });
 
-  py::enum_<api::FormationStatus>(m, "FormationStatus", "Outcome of a formation-temperature search.")
-      .value("found", api::FormationStatus::found, "The formation temperature lies within 140-330 K.")
-      .value("below_range", api::FormationStatus::below_range,
-             "Hydrates form at this pressure only below 140 K.")
-      .value("above_range", api::FormationStatus::above_range,
-             "Even at 330 K the hydrate pressure lies below this pressure.")
-      .value("no_convergence", api::FormationStatus::no_convergence,
-             "The pressure search failed where the answer lies.")
-      .value("search_limit", api::FormationStatus::search_limit,
-             "The search stopped at its limit of evaluations.");
+  py::enum_<api::FormationStatus> formationStatus(m, "FormationStatus",
+                                                  "Outcome of a formation-temperature search.");
+  addValues(
+      formationStatus,
+      {{api::FormationStatus::found, "The formation temperature lies within 140-330 K."},
+       {api::FormationStatus::below_range, "Hydrates form at this pressure only below 140 K."},
+       {api::FormationStatus::above_range, "Even at 330 K the hydrate pressure lies below this pressure."},
+       {api::FormationStatus::no_convergence, "The pressure search failed where the answer lies."},
+       {api::FormationStatus::search_limit, "The search stopped at its limit of evaluations."}});
 
   py::class_<api::FormationTemperature>(m, "FormationTemperature",
                                         "The hydrate formation temperature at a pressure.")
@@ -630,6 +687,10 @@ PYBIND11_MODULE(meldon, m) {
                     "found: the hydrate point there. below_range: the coldest converged point. above_range:\n"
                     "the point at 330 K. no_convergence: the warmest converged point below the failure, or\n"
                     "the failed point.")
+      .def_readonly(
+          "at_step", &api::FormationTemperature::at_step,
+          "found: whether the hydrate pressure steps across the pressure at temperature_k (a change\n"
+          "of branch) rather than passing through it.")
       .def_readonly("evaluations", &api::FormationTemperature::evaluations,
                     "Hydrate-pressure evaluations made.")
       .def("__repr__", [](const api::FormationTemperature& f) {
@@ -637,15 +698,16 @@ PYBIND11_MODULE(meldon, m) {
                ", temperature_k=" + pyRepr(f.temperature_k) + ")";
       });
 
-  py::enum_<api::Verdict>(m, "Verdict", "Where an operating point lies.")
-      .value("hydrate_risk", api::Verdict::hydrate_risk,
-             "At or below the formation temperature at the operating pressure: hydrates can form.")
-      .value("outside_hydrate_region", api::Verdict::outside_hydrate_region,
-             "Above the formation temperature at the operating pressure.")
-      .value("no_convergence", api::Verdict::no_convergence,
-             "Neither the formation temperature nor the hydrate pressure at the temperature is known.")
-      .value("beyond_data_range", api::Verdict::beyond_data_range,
-             "The operating temperature lies outside 140-330 K and the data decide nothing.");
+  py::enum_<api::Verdict> verdict(m, "Verdict", "Where an operating point lies.");
+  addValues(
+      verdict,
+      {{api::Verdict::hydrate_risk,
+        "At or below the formation temperature at the operating pressure: hydrates can form."},
+       {api::Verdict::outside_hydrate_region, "Above the formation temperature at the operating pressure."},
+       {api::Verdict::no_convergence,
+        "Neither the formation temperature nor the hydrate pressure at the temperature is known."},
+       {api::Verdict::beyond_data_range,
+        "The operating temperature lies outside 140-330 K and the data decide nothing."}});
 
   py::class_<api::OperatingMargin>(m, "OperatingMargin",
                                    "How far an operating point lies from the hydrate region.")
@@ -662,14 +724,14 @@ PYBIND11_MODULE(meldon, m) {
                ", subcooling_k=" + pyRepr(g.subcooling_k) + ")";
       });
 
-  py::enum_<api::DoseStatus>(m, "DoseStatus", "Outcome of a methanol-dose search.")
-      .value("none_needed", api::DoseStatus::none_needed,
-             "Without methanol the point lies outside the region.")
-      .value("found", api::DoseStatus::found, "The least dose on a 0.1 wt% grid.")
-      .value("not_enough", api::DoseStatus::not_enough, "Even 50 wt% leaves the point inside the region.")
-      .value("no_convergence", api::DoseStatus::no_convergence, "The pressure search failed at a dose.")
-      .value("beyond_data_range", api::DoseStatus::beyond_data_range,
-             "The operating temperature lies outside 140-330 K and no answer follows.");
+  py::enum_<api::DoseStatus> doseStatus(m, "DoseStatus", "Outcome of a methanol-dose search.");
+  addValues(doseStatus,
+            {{api::DoseStatus::none_needed, "Without methanol the point lies outside the region."},
+             {api::DoseStatus::found, "The least dose on a 0.1 wt% grid."},
+             {api::DoseStatus::not_enough, "Even 50 wt% leaves the point inside the region."},
+             {api::DoseStatus::no_convergence, "The pressure search failed at a dose."},
+             {api::DoseStatus::beyond_data_range,
+              "The operating temperature lies outside 140-330 K and no answer follows."}});
 
   py::class_<api::MethanolDose>(m, "MethanolDose",
                                 "The least methanol dose that keeps a point out of the region.")
@@ -751,6 +813,7 @@ PYBIND11_MODULE(meldon, m) {
         const api::Gas& g = gasArg(gas);
         const double pa = realOf(p.obj, "pressure_pa");
         const api::Inhibitor i = inhibitorArg(inh);
+        hintPressureUnit(pa);
         const py::gil_scoped_release release;
         return api::formationTemperature(g, pa, i);
       },
@@ -759,19 +822,21 @@ PYBIND11_MODULE(meldon, m) {
       "The hydrate formation temperature (K) at pressure_pa (Pa): the highest temperature in\n"
       "140-330 K at which the hydrate pressure equals it; hydrates form below it.");
 
-  m.def(
-      "operating_margin",
-      [](const GasArg& gas, const RealArg& t, const RealArg& p, const InhibitorArg& inh) {
-        return atOperatingPoint(gas, t, p, inh, api::operatingMargin);
-      },
-      "gas"_a, "temperature_k"_a, "pressure_pa"_a, "inhibitor"_a = py::none(),
+  const std::string marginDoc =
       "operating_margin(gas, temperature_k, pressure_pa, inhibitor=None) -> OperatingMargin\n\n"
       "How far the operating point (temperature_k in K, pressure_pa in Pa) lies from the hydrate\n"
       "region: the hydrate point at its temperature, the formation temperature at its pressure, the\n"
       "verdict and the subcooling (K). A temperature outside 140-330 K is taken (above 0 K): no\n"
       "hydrate pressure is computed there, and above 330 K the point is outside the region where\n"
-      "the hydrate pressure at 330 K lies above pressure_pa (or, where that search fails, up to\n"
-      "74.291 MPa), else the verdict is beyond_data_range; a note says why.");
+      "the hydrate pressure at 330 K lies above pressure_pa (or, where that search fails, up to\n" +
+      pyRepr(api::kMeasuredPressureMaxPa / 1.0e6) +
+      " MPa), else the verdict is beyond_data_range; a note says why.";
+  m.def(
+      "operating_margin",
+      [](const GasArg& gas, const RealArg& t, const RealArg& p, const InhibitorArg& inh) {
+        return atOperatingPoint(gas, t, p, inh, api::operatingMargin);
+      },
+      "gas"_a, "temperature_k"_a, "pressure_pa"_a, "inhibitor"_a = py::none(), marginDoc.c_str());
 
   m.def(
       "methanol_dose",
@@ -798,6 +863,9 @@ PYBIND11_MODULE(meldon, m) {
       "range (140 K), "
       "where a brine far beyond saturation carries the freezing-point correlation.");
 
-  m.def("component_names", &api::componentNames, "The names of the component table, substance codes 1-16.");
+  m.def("component_names", &api::componentNames,
+        "The keys of the components, substance codes 1-16, in one spelling: lower case with hyphens\n"
+        "('methane', 'i-butane', 'hydrogen-sulfide', 'carbon-dioxide'), as Gas.components and\n"
+        "meldon-batch's JSON documents write them.");
   m.def("salt_names", &api::saltNames, "The names of the salts.");
 }

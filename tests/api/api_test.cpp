@@ -68,9 +68,9 @@ TEST(Gas, NamesCodesNormalisationAndOrder) {
   EXPECT_TRUE(g.normalised());
   const std::vector<Component> c = g.components();
   ASSERT_EQ(c.size(), 3u);
-  EXPECT_EQ(c[0].name, "Methane");
-  EXPECT_EQ(c[1].name, "Ethane");
-  EXPECT_EQ(c[2].name, "n-Hexane");
+  EXPECT_EQ(c[0].name, "methane");
+  EXPECT_EQ(c[1].name, "ethane");
+  EXPECT_EQ(c[2].name, "n-hexane");
   // Each fraction, as a float, divided by the float sum, and given back as
   // the decimal that float stands for: 0.75/1.25 and 0.25/1.25.
   const float sum = 0.25f + 0.75f + 0.25f;
@@ -106,7 +106,9 @@ TEST(Gas, Refusals) {
       {"negative",
        {{"methane", -0.5}, {"ethane", 1.5}},
        "gas: the mole fraction of methane must lie between 0 and 1"},
-      {"above 1", {{"methane", 1.5}}, "gas: the mole fraction of Methane must lie between 0 and 1"},
+      {"above 100 mol %",
+       {{"methane", 150.0}},
+       "gas: the mol % of methane must lie between 0 and 100 (got 150)"},
       {"not a number",
        {{"methane", std::nan("")}},
        "gas: the mole fraction of Methane must lie between 0 and 1"},
@@ -119,6 +121,29 @@ TEST(Gas, Refusals) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(refusal([&] { Gas g(c.components); }), c.message);
   }
+}
+
+// The amounts as meldon-batch's --feed reads them: mol % when one exceeds
+// 1 (each divided by 100 once, so 90, 7, 3 are exactly 0.9, 0.07, 0.03),
+// and notes that say so and that a sum was normalised.
+TEST(Gas, AmountsAsTheCommandLineReadsThem) {
+  const Gas frac({{"methane", 0.9}, {"ethane", 0.07}, {"propane", 0.03}});
+  const Gas pct({{"methane", 90.0}, {"ethane", 7.0}, {"propane", 3.0}});
+  ASSERT_EQ(pct.components().size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(pct.components()[i].name, frac.components()[i].name);
+    EXPECT_EQ(pct.components()[i].mole_fraction, frac.components()[i].mole_fraction);
+  }
+  EXPECT_TRUE(frac.notes().empty());
+  EXPECT_EQ(pct.notes(),
+            std::vector<std::string>{"the amounts are read as mol % (methane=90 is above 1, which no "
+                                     "mole fraction is)"});
+  // 0.8 + 0.1 = 0.9: divided by it, with the sum said.
+  const Gas off({{"methane", 0.8}, {"ethane", 0.1}});
+  EXPECT_TRUE(off.normalised());
+  EXPECT_EQ(off.notes(),
+            std::vector<std::string>{"the mole fractions sum to 0.9000; they have been normalised"});
+  EXPECT_FLOAT_EQ(static_cast<float>(off.components()[0].mole_fraction), 0.8f / 0.9f);
 }
 
 TEST(Inhibitor, AmountsAndMixtures) {
@@ -154,10 +179,14 @@ TEST(Inhibitor, Refusals) {
     const char* message;
   };
   const Case cases[] = {
-      {"methanol above 50", 50.5, {}, {}, "methanol_wt_percent = 50.5 must lie between 0 and 50"},
-      {"methanol negative", -1.0, {}, {}, "methanol_wt_percent = -1 must lie between 0 and 50"},
-      {"methanol not a number", std::nan(""), {}, {}, "methanol_wt_percent = nan must lie between 0 and 50"},
-      {"salt 100", {}, 100.0, {}, "salt_wt_percent = 100 must lie between 0 and 100"},
+      {"methanol above 50", 50.5, {}, {}, "methanol_wt_percent = 50.5 must lie between 0 and 50 wt%"},
+      {"methanol negative", -1.0, {}, {}, "methanol_wt_percent = -1 must lie between 0 and 50 wt%"},
+      {"methanol not a number",
+       std::nan(""),
+       {},
+       {},
+       "methanol_wt_percent = nan must lie between 0 and 50 wt%"},
+      {"salt 100", {}, 100.0, {}, "salt_wt_percent = 100 must lie between 0 and 100 wt%"},
       {"salts without salt", {}, {}, {{"NaCl", 1.0}}, "salts: a salt mixture needs salt_wt_percent"},
       {"unknown salt", {}, 5.0, {{"NaBr", 1.0}}, "salts: unknown salt 'NaBr'"},
       {"zero fraction", {}, 5.0, {{"NaCl", 0.0}}, "salts: the fraction of salt NaCl must be positive"},
@@ -189,7 +218,7 @@ TEST(Inhibitor, Refusals) {
        1e308,
        {},
        "salt_wt_percent: '1e+308' is out of range: numbers are taken up to 3.4028235e+38 in size"},
-      {"salt infinite", {}, INFINITY, {}, "salt_wt_percent = inf must lie between 0 and 100"},
+      {"salt infinite", {}, INFINITY, {}, "salt_wt_percent = inf must lie between 0 and 100 wt%"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -251,7 +280,8 @@ TEST(HydratePoint, SiValuesOfTheDirectPrediction) {
     ASSERT_TRUE(p.converged);
     EXPECT_EQ(p.temperature_k, static_cast<double>(c.tempk));
     EXPECT_NEAR(p.pressure_pa / (static_cast<double>(d.peq) * kPaPerAtm), 1.0, kUnitTol);
-    EXPECT_EQ(p.structure, d.istruc);
+    ASSERT_TRUE(p.structure.has_value());
+    EXPECT_EQ(static_cast<int>(*p.structure), d.istruc);
     EXPECT_EQ(p.phase, c.phase);
     EXPECT_TRUE(p.notes.empty());
   }
@@ -263,7 +293,7 @@ TEST(HydratePoint, NearMeasuredMethaneHydrate) {
   const HydratePoint p = hydratePoint(Gas{{"methane", 1.0}}, 278.1);
   ASSERT_TRUE(p.converged);
   EXPECT_NEAR(p.pressure_pa / 4.249e6, 1.0, 0.05);
-  EXPECT_EQ(p.structure, 1);
+  EXPECT_EQ(p.structure, Structure::I);
 }
 
 TEST(HydratePoint, NotConvergedCarriesNoPressureAndANote) {
@@ -272,10 +302,10 @@ TEST(HydratePoint, NotConvergedCarriesNoPressureAndANote) {
   const HydratePoint p = hydratePoint(leanGas(), 140.0);
   ASSERT_FALSE(p.converged);
   EXPECT_TRUE(std::isnan(p.pressure_pa));
-  EXPECT_EQ(p.structure, 0);
+  EXPECT_FALSE(p.structure.has_value());
   EXPECT_EQ(p.phase, "");
   ASSERT_FALSE(p.notes.empty());
-  EXPECT_EQ(p.notes[0].code, "no-convergence");
+  EXPECT_EQ(p.notes[0].code, "no_convergence");
 }
 
 // The notes of the problem layer, with the codes meldon-batch writes.
@@ -293,10 +323,10 @@ TEST(HydratePoint, NotesOfTheWeakSpotsOfTheModel) {
   EXPECT_TRUE(codes(hydratePoint(leanGas(), 280.0, Inhibitor::methanol(0.05))).empty());
   EXPECT_TRUE(codes(hydratePoint(leanGas(), 280.0, Inhibitor::methanol(10.0))).empty());
   // 30 wt% NaCl: more than water dissolves at 25 C (26.45 wt%).
-  EXPECT_TRUE(has(hydratePoint(leanGas(), 260.0, Inhibitor::salt(30.0)), "salt-above-solubility"));
+  EXPECT_TRUE(has(hydratePoint(leanGas(), 260.0, Inhibitor::salt(30.0)), "salt_above_solubility"));
   // Methane at 302.1 K: above 59 MPa, near the top of the measured range;
   // at 310 K far above it.
-  EXPECT_TRUE(has(hydratePoint(Gas({{"methane", 1.0}}), 310.0), "pressure-above-data"));
+  EXPECT_TRUE(has(hydratePoint(Gas({{"methane", 1.0}}), 310.0), "pressure_above_data"));
   EXPECT_TRUE(codes(hydratePoint(leanGas(), 280.0)).empty());
 }
 
@@ -364,7 +394,7 @@ TEST(HydrateCurve, Refusals) {
   EXPECT_EQ(refusal([] { hydrateCurve(leanGas(), 260.0, 270.0, 0.0); }),
             "temperature range: the temperature step must be greater than 0");
   EXPECT_EQ(refusal([] { hydrateCurve(leanGas(), 100.0, 270.0, 1.0); }),
-            "temperature range: the first temperature 100 K lies outside the data range (140 K to 330 K)");
+            "temperature range: the first temperature 100 K lies outside the data range 140 K to 330 K");
   EXPECT_EQ(refusal([] {
               hydrateCurve(leanGas(), {280.0, 350.0});
             }),
@@ -485,7 +515,7 @@ TEST(OperatingMargin, HotAndColdPointsBeyondTheDataRange) {
     EXPECT_EQ(m.at_temperature.temperature_k, t);
     EXPECT_FALSE(m.at_temperature.converged);
     EXPECT_TRUE(std::isnan(m.at_temperature.pressure_pa));
-    EXPECT_EQ(codes(m.at_temperature), "above-data-range ");
+    EXPECT_EQ(codes(m.at_temperature), "above_data_range ");
     // The formation temperature at the pressure, as formationTemperature
     // gives it, and the subcooling below 0.
     EXPECT_EQ(m.formation.temperature_k, formationTemperature(leanGas(), 1.5e7).temperature_k);
@@ -493,7 +523,7 @@ TEST(OperatingMargin, HotAndColdPointsBeyondTheDataRange) {
     const MethanolDose d = methanolDose(leanGas(), t, 1.5e7);
     EXPECT_EQ(d.status, DoseStatus::none_needed);
     EXPECT_EQ(d.methanol_wt_percent, 0.0);
-    EXPECT_EQ(codes(d.point), "above-data-range ");
+    EXPECT_EQ(codes(d.point), "above_data_range ");
   }
   // Above the hydrate pressure at 330 K nothing follows from the data.
   EXPECT_EQ(operatingMargin(leanGas(), 353.15, 1.2 * edge.pressure_pa).verdict, Verdict::beyond_data_range);
@@ -503,7 +533,7 @@ TEST(OperatingMargin, HotAndColdPointsBeyondTheDataRange) {
   const OperatingMargin cold = operatingMargin(leanGas(), 120.0, 1.0e6);
   EXPECT_EQ(cold.verdict, Verdict::hydrate_risk);
   EXPECT_GT(cold.subcooling_k, 0.0);
-  EXPECT_EQ(codes(cold.at_temperature), "below-data-range ");
+  EXPECT_EQ(codes(cold.at_temperature), "below_data_range ");
   EXPECT_EQ(methanolDose(leanGas(), 120.0, 1.0e6).status, DoseStatus::beyond_data_range);
   // At or below absolute zero: refused.
   EXPECT_EQ(refusal([] { operatingMargin(leanGas(), 0.0, 1.0e6); }),
@@ -663,11 +693,13 @@ TEST_F(ApiCommaLocale, ValuesComeBackAsGivenAndResultsAreTheSame) {
 TEST(Names, TablesAndVersion) {
   const std::vector<std::string> c = componentNames();
   ASSERT_EQ(c.size(), 16u);
-  EXPECT_EQ(c[0], "Methane");
-  EXPECT_EQ(c[7], "Carbon Dioxide");
+  EXPECT_EQ(c[0], "methane");
+  EXPECT_EQ(c[7], "carbon-dioxide");
   // Every name is taken back, beside a former.
   for (const std::string& name : c) {
-    const Gas g({{name, 0.5}, {name == "Ethane" ? "propane" : "ethane", 0.5}});
+    // One spelling: lower case, a hyphen where the table has a blank.
+    EXPECT_EQ(name.find_first_of(" ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << name;
+    const Gas g({{name, 0.5}, {name == "ethane" ? "propane" : "ethane", 0.5}});
     EXPECT_TRUE(g.components()[0].name == name || g.components()[1].name == name) << name;
   }
   const std::vector<std::string> s = saltNames();

@@ -39,7 +39,6 @@ WaterPhase makeWaterPhase(const std::vector<int>& codes, const std::vector<doubl
   for (std::size_t j = 0; j < fug.size(); ++j) u.f(static_cast<int>(j) + 1) = static_cast<float>(fug[j]);
   // Stale values that the routine must overwrite.
   for (int i = 1; i <= kMaxAq; ++i) u.st.phase.xaq(i) = 7.0f;
-  u.st.inh.inhcase = -1;
   return u;
 }
 
@@ -118,7 +117,7 @@ double lnAwTol(const std::vector<int>& codes, const std::vector<double>& x, doub
 struct CaseRow {
   const char* name;
   double w, s;  // methanol weight fraction, salt weight percent
-  int icase;
+  int icase;    // case of the water phase: 0 pure water, 1 salt, 2 methanol, 3 both
 };
 
 // The inhibitor cases at their boundaries: methanol counts from a weight
@@ -149,7 +148,6 @@ TEST(Awater, CaseTableAndLiquidActivityOfWater) {
     WaterPhase u = makeWaterPhase(kCodes, kFug, c.w, c.s);
     const int n = u.st.feed.ncomp;
     const float lnaw = awater(u.st, n, static_cast<float>(t), kP, u.f);
-    EXPECT_EQ(u.st.inh.inhcase, c.icase);
     EXPECT_EQ(u.st.phase.tice0, 273.15f);
     // Reference: the freezing temperature of each case, by its own routine;
     // with both inhibitors the two depressions below 273.15 K added.
@@ -176,7 +174,6 @@ TEST(Awater, CaseTableAndLiquidActivityOfWater) {
 TEST(Awater, IceBelowTheIcePointWithoutInhibitor) {
   WaterPhase u = makeWaterPhase(kCodes, kFug, 0.0, 0.0);
   EXPECT_EQ(awater(u.st, 4, 270.0f, kP, u.f), 0.0f);
-  EXPECT_EQ(u.st.inh.inhcase, 0);
   EXPECT_EQ(u.st.phase.tfrz, 273.15f);
   EXPECT_EQ(u.st.phase.tice0, 273.15f);
   for (int j = 1; j <= kMaxAq; ++j) EXPECT_EQ(u.st.phase.xaq(j), 0.0f) << j;
@@ -243,7 +240,6 @@ TEST(Awater, MethanolWithABrineWithoutSaltPositionsIsMethanolAlone) {
   WaterPhase u = makeWaterPhase(kCodes, kFug, 0.1, 5.0);
   u.st.inh.nsalt = 0;
   EXPECT_EQ(awater(u.st, 4, 260.0f, kP, u.f), 0.0f);
-  EXPECT_EQ(u.st.inh.inhcase, 3);
   EXPECT_EQ(u.st.phase.tfrz, tfmeoh(0.1f));
   WaterPhase alone = makeWaterPhase(kCodes, kFug, 0.1, 0.0);
   EXPECT_EQ(awater(u.st, 4, 280.0f, kP, u.f), awater(alone.st, 4, 280.0f, kP, alone.f));
@@ -290,7 +286,6 @@ TEST(Awater, TwentyComponentFeedWithMethanol) {
     SCOPED_TRACE(w);
     WaterPhase u = makeWaterPhase(codes, fug, w, 0.0);
     const float lnaw = awater(u.st, 20, 275.0f, 60.0f, u.f);
-    EXPECT_EQ(u.st.inh.inhcase, 2);
     // Reference: the methanol case in double precision.
     const std::vector<double> x = aqtest::refGassol(codes, 275.0, 60.0, fug, w);
     EXPECT_NEAR(lnaw, refLnAw(codes, fug, 275.0, 60.0, w, 0.0), lnAwTol(codes, x, 275.0, w));

@@ -64,7 +64,7 @@ inline int count(const std::string& s, const std::string& what) {
 // The lean gas of the examples, and a model of it with an inhibitor.
 inline const std::string kGas = "methane=0.9,ethane=0.07,propane=0.03";
 inline std::unique_ptr<Model> leanModel(const InhibitorInput& inh = {}) {
-  FeedInput f;
+  Feed f;
   EXPECT_EQ(parseComponentList(kGas, ',', f).why, "");
   auto m = std::make_unique<Model>();
   std::ostringstream sink;

@@ -65,10 +65,10 @@ TEST(Refusals, NameTheArgumentAndComputeNothing) {
        "--from: 'x' is not a number"},
       {"from below range",
        {"curve", "--feed", kGas, "--from", "-140", "--to", "10", "--step", "1"},
-       "--from: -140 C is outside the data range -133.15 to 56.85 C"},
+       "--from: -140 C lies outside the data range -133.15 to 56.85 C"},
       {"to above range in K",
        {"curve", "--feed", kGas, "--temperature-unit", "K", "--from", "300", "--to", "330.01", "--step", "1"},
-       "--to: 330.01 K is outside the data range"},
+       "--to: 330.01 K lies outside the data range"},
       {"step zero",
        {"curve", "--feed", kGas, "--from", "0", "--to", "10", "--step", "0"},
        "--step: must be greater than 0"},
@@ -156,7 +156,7 @@ TEST(Refusals, NameTheArgumentAndComputeNothing) {
        "--temperature: -460 F is at or below absolute zero (-459.67 F)"},
       {"curve end outside the data range",
        {"curve", "--feed", kGas, "--from", "0", "--to", "60", "--step", "10"},
-       "--to: 60 C is outside the data range -133.15 to 56.85 C (140 K to 330 K)"},
+       "--to: 60 C lies outside the data range -133.15 to 56.85 C (140 K to 330 K)"},
       {"csv not writable",
        {"curve", "--feed", kGas, "--from", "0", "--to", "1", "--step", "1", "--csv", csvInMissingDir},
        "--csv: cannot write /nonexistent-dir/x.csv"},
@@ -333,7 +333,7 @@ TEST(Curve, TableCsvAndGrid) {
   const std::vector<std::string> rows = records(slurp(csv));
   ASSERT_EQ(rows.size(), 10u);
   EXPECT_EQ(rows[0], "T_C,P_bar,structure,phase,converged,notes");
-  FeedInput f;
+  Feed f;
   ASSERT_EQ(parseComponentList(kGas, ',', f).why, "");
   auto m = std::make_unique<Model>();
   std::ostringstream sink;
@@ -348,9 +348,9 @@ TEST(Curve, TableCsvAndGrid) {
     ASSERT_TRUE(parseReal(cols[1], p));
     // The CSV pressure reads back as exactly the bar value of the prediction.
     const Point pt = hydratePoint(*m, t + 273.15f);
-    EXPECT_EQ(p, 1.01325f * pt.peq);
-    EXPECT_EQ(cols[2], pt.istruc == 1 ? "I" : "II");
-    EXPECT_EQ(cols[3], phaseLabel(pt.iphase, t + 273.15f, 273.15f));
+    EXPECT_EQ(p, 1.01325f * pt.pressureAtm);
+    EXPECT_EQ(cols[2], pt.structure == Structure::I ? "I" : "II");
+    EXPECT_EQ(cols[3], code(phaseCondition(pt.fluids, t + 273.15f, 273.15f)));
     EXPECT_EQ(cols[4], "yes");
     EXPECT_EQ(cols[5], "");
     // The table row shows the same pressure, 4 decimals in bar.
@@ -397,7 +397,7 @@ TEST(Curve, NonConvergedRowSaysSo) {
   EXPECT_EQ(r.status, kExitNoResult);
   const std::vector<std::string> rows = records(slurp(csv));
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[3], "285,,,,no,above-quadruple-point");
+  EXPECT_EQ(rows[3], "285,,,,no,above_quadruple_point");
   const std::vector<std::string> out = lines(r.out);
   EXPECT_EQ(out[7], "    285.00             -  -          -             no         7");
 }
@@ -416,7 +416,7 @@ TEST(Curve, PropaneRowsPastTheQuadruplePointCarryTheNote) {
   for (std::size_t i = 2; i < rows.size(); ++i) {
     SCOPED_TRACE(rows[i]);
     EXPECT_NE(rows[i].find(",no,"), std::string::npos);
-    EXPECT_NE(rows[i].find("above-quadruple-point"), std::string::npos);
+    EXPECT_NE(rows[i].find("above_quadruple_point"), std::string::npos);
   }
 }
 
@@ -545,9 +545,9 @@ TEST(Curve, SvgGapsSplitTheCurveAndLonePointsGetADot) {
   for (int i = 0; i < 6; ++i) {
     CurveRow r;
     r.tuser = static_cast<float>(i);
-    r.p.tempk = 273.15f + r.tuser;
-    r.p.peq = 10.0f + static_cast<float>(i);
-    r.p.istruc = 1;
+    r.p.temperatureK = 273.15f + r.tuser;
+    r.p.pressureAtm = 10.0f + static_cast<float>(i);
+    r.p.structure = Structure::I;
     r.p.converged = ok[i];
     sr.rows.push_back(r);
   }
@@ -588,16 +588,17 @@ TEST(Curve, XmlCheckerCatchesFaults) {
 TEST(Temperature, ReportsTheTemperatureAndStructure) {
   const Outcome r = run({"temperature", "--feed", kGas, "--pressure", "70"});
   ASSERT_EQ(r.status, kExitOk) << r.err;
-  FeedInput f;
+  Feed f;
   ASSERT_EQ(parseComponentList(kGas, ',', f).why, "");
   auto m = std::make_unique<Model>();
   std::ostringstream sink;
   loadModel(*m, f, InhibitorInput{}, sink);
   const Formation ft = formationTemperature(*m, 70.0f / 1.01325f);
-  ASSERT_EQ(ft.status, Search::found);
+  ASSERT_EQ(ft.status, FormationStatus::found);
   const std::string expected = "Hydrate formation temperature at 70.0000 bar: " +
-                               std::string(trim(fixed(ft.at.tempk - 273.15f, 12, 2))) + " C (structure " +
-                               (ft.at.istruc == 1 ? "I" : "II") + ", Lw-H-V)";
+                               std::string(trim(fixed(ft.point.temperatureK - 273.15f, 12, 2))) +
+                               " C (structure " + (ft.point.structure == Structure::I ? "I" : "II") +
+                               ", Lw-H-V)";
   EXPECT_NE(r.out.find(expected), std::string::npos) << r.out;
 }
 
@@ -627,14 +628,14 @@ TEST(Tables, APressureTooLargeForItsColumnKeepsItsValue) {
 
 TEST(Margin, SignAndVerdictOnBothSides) {
   // The formation temperature at 80 bar, then points 3 C colder and warmer.
-  FeedInput f;
+  Feed f;
   ASSERT_EQ(parseComponentList(kGas, ',', f).why, "");
   auto m = std::make_unique<Model>();
   std::ostringstream sink;
   loadModel(*m, f, InhibitorInput{}, sink);
   const Formation ft = formationTemperature(*m, 80.0f / 1.01325f);
-  ASSERT_EQ(ft.status, Search::found);
-  const float th = ft.at.tempk - 273.15f;
+  ASSERT_EQ(ft.status, FormationStatus::found);
+  const float th = ft.point.temperatureK - 273.15f;
   char cold[32], warm[32];
   std::snprintf(cold, sizeof cold, "%.2f", static_cast<double>(th - 3.0f));
   std::snprintf(warm, sizeof warm, "%.2f", static_cast<double>(th + 3.0f));
@@ -649,11 +650,11 @@ TEST(Margin, SignAndVerdictOnBothSides) {
   EXPECT_EQ(rows[0], "T_C,P_bar,P_hyd_bar,T_hyd_C,subcooling_C,verdict,notes");
   struct Expect {
     const char* verdict;
-    float subcooling;
+    float subcoolingK;
   };
   // Subcooling T_hyd - T: +3 on the cold side, -3 on the warm side, within
   // the 0.01 K of the search and the 0.005 of the two-decimal points.
-  const Expect expect[] = {{"HYDRATE RISK", 3.0f}, {"OUTSIDE HYDRATE REGION", -3.0f}};
+  const Expect expect[] = {{"hydrate_risk", 3.0f}, {"outside_hydrate_region", -3.0f}};
   constexpr float kSubcoolingTol = 0.016f;
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
@@ -661,7 +662,7 @@ TEST(Margin, SignAndVerdictOnBothSides) {
     ASSERT_EQ(cols.size(), 7u);
     float dt = 0.0f, phyd = 0.0f;
     ASSERT_TRUE(parseReal(cols[4], dt));
-    EXPECT_NEAR(dt, expect[i].subcooling, kSubcoolingTol);
+    EXPECT_NEAR(dt, expect[i].subcoolingK, kSubcoolingTol);
     EXPECT_EQ(cols[5], expect[i].verdict);
     ASSERT_TRUE(parseReal(cols[2], phyd));
     // The verdict agrees with the hydrate pressure at the point itself.
@@ -681,11 +682,11 @@ TEST(Margin, SignAndVerdictOnBothSides) {
 // the ice branch below it. The formation temperature is the higher
 // crossing, and margin's verdict and subcooling both follow from it.
 TEST(Margin, VerdictAndSubcoolingFollowTheHighestCrossing) {
-  FeedInput f;
+  Feed f;
   ASSERT_EQ(parseComponentList(kGas, ',', f).why, "");
   InhibitorInput inh;
   inh.methanol = true;
-  inh.wmeohPct = 20.0f;
+  inh.methanolWtPercent = 20.0f;
   auto m = std::make_unique<Model>();
   std::ostringstream sink;
   loadModel(*m, f, inh, sink);
@@ -695,9 +696,9 @@ TEST(Margin, VerdictAndSubcoolingFollowTheHighestCrossing) {
   for (int k = 0; k <= 300 && t1 == 0.0f; ++k) {
     const float t = 261.0f - 0.01f * static_cast<float>(k);
     const Point p = hydratePoint(*m, t);
-    if (p.converged && p.peq <= patm) t1 = t;
+    if (p.converged && p.pressureAtm <= patm) t1 = t;
   }
-  ASSERT_GT(t1, m->tice);
+  ASSERT_GT(t1, m->icePointK);
 
   const std::string points = tempPath("dip_points.csv");
   std::ofstream(points) << "T_K,P_bar\n257.5,4.4\n258,4.4\n258.5,4.4\n259.5,4.4\n";
@@ -720,10 +721,10 @@ TEST(Margin, VerdictAndSubcoolingFollowTheHighestCrossing) {
     EXPECT_NEAR(th, t1, 0.01f + kTtolK);
     EXPECT_NEAR(dt, th - temps[i], 1e-4f);
     // The verdict agrees with the sign of the subcooling, never forced.
-    EXPECT_EQ(cols[5], dt >= 0.0f ? "HYDRATE RISK" : "OUTSIDE HYDRATE REGION");
+    EXPECT_EQ(cols[5], dt >= 0.0f ? "hydrate_risk" : "outside_hydrate_region");
     // A point whose own hydrate pressure lies at or below P is at risk.
     if (phyd <= 4.4f) {
-      EXPECT_EQ(cols[5], "HYDRATE RISK");
+      EXPECT_EQ(cols[5], "hydrate_risk");
     }
   }
   // 258.5 K: inside the liquid branch's hydrate region, about 0.46 K of
@@ -748,8 +749,8 @@ TEST(Notes, MarksInTheTableCodesInTheCsv) {
   EXPECT_EQ(rows[0], "T_K,P_bar,structure,phase,converged,notes");
   // 150 K: the capped constant of propane; 30 wt% NaCl, above its
   // solubility, on every row.
-  EXPECT_EQ(rows[1].substr(rows[1].rfind(',') + 1), "salt-above-solubility langmuir-capped");
-  EXPECT_EQ(rows[2].substr(rows[2].rfind(',') + 1), "salt-above-solubility");
+  EXPECT_EQ(rows[1].substr(rows[1].rfind(',') + 1), "salt_above_solubility langmuir_capped");
+  EXPECT_EQ(rows[2].substr(rows[2].rfind(',') + 1), "salt_above_solubility");
   const std::vector<std::string> out = lines(r.out);
   ASSERT_GE(out.size(), 7u);
   EXPECT_EQ(out[5].substr(out[5].size() - 3), "3,4");
@@ -779,7 +780,7 @@ TEST(Notes, MarksInTheTableCodesInTheCsv) {
 TEST(Inhibitor, DoseLineAndRange) {
   const Outcome r = run({"inhibitor", "--feed", kGas, "--temperature", "5", "--pressure", "70"});
   ASSERT_EQ(r.status, kExitOk) << r.err;
-  FeedInput f;
+  Feed f;
   ASSERT_EQ(parseComponentList(kGas, ',', f).why, "");
   auto m = std::make_unique<Model>();
   std::ostringstream sink;

@@ -142,9 +142,10 @@ TEST(GaugePressure, ReadAgainstOneAtmosphereAndNamedInEveryHeader) {
   auto m = leanModel();
   const Point p = hydratePoint(*m, 283.15f);
   const std::vector<std::string> f = fields(rows[1]);
-  EXPECT_NEAR(static_cast<double>(number(f[2])), 1.01325 * static_cast<double>(p.peq) - 1.01325, 1e-5 * 30.0);
+  EXPECT_NEAR(static_cast<double>(number(f[2])), 1.01325 * static_cast<double>(p.pressureAtm) - 1.01325,
+              1e-5 * 30.0);
   const Formation ft = formationTemperature(*m, 70.0f / 1.01325f);
-  EXPECT_NEAR(number(f[3]), ft.at.tempk - 273.15f, 0.011f);
+  EXPECT_NEAR(number(f[3]), ft.point.temperatureK - 273.15f, 0.011f);
 
   const Outcome vacuum = run({"temperature", "--feed", kGas, "--pressure-unit", "psig", "--pressure", "-15"});
   EXPECT_EQ(vacuum.status, 2);
@@ -166,19 +167,21 @@ TEST(Temperatures, ARangeOrAFileOfPressures) {
   EXPECT_NE(r.err.find("\rmeldon-batch: 3/3 pressures"), std::string::npos);
   const std::vector<std::string> rows = records(slurp(csv));
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[0], "P_bar,T_hyd_C,structure,phase,status,notes");
+  EXPECT_EQ(rows[0], "P_bar,T_hyd_C,structure,phase,status,at_step,notes");
   const float bars[] = {20.0f, 50.0f, 80.0f};
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(bars[i]);
     const Formation f = formationTemperature(*m, bars[i] / 1.01325f);
-    ASSERT_EQ(f.status, Search::found);
+    ASSERT_EQ(f.status, FormationStatus::found);
     const std::vector<std::string> c = fields(rows[static_cast<std::size_t>(i) + 1]);
     EXPECT_EQ(number(c[0]), bars[i]);
-    EXPECT_EQ(number(c[1]), f.at.tempk - 273.15f);
-    EXPECT_EQ(c[2], f.at.istruc == 1 ? "I" : "II");
+    EXPECT_EQ(number(c[1]), f.point.temperatureK - 273.15f);
+    EXPECT_EQ(c[2], f.point.structure == Structure::I ? "I" : "II");
     EXPECT_EQ(c[4], "found");
+    EXPECT_EQ(c[5], f.atStep ? "yes" : "no");
     // The table shows the same temperature to 0.01.
-    EXPECT_NE(r.out.find(fixed(bars[i], 14, 4) + fixed(f.at.tempk - 273.15f, 12, 2)), std::string::npos)
+    EXPECT_NE(r.out.find(fixed(bars[i], 14, 4) + fixed(f.point.temperatureK - 273.15f, 12, 2)),
+              std::string::npos)
         << r.out;
   }
   // The same pressures from a file give the same rows.
@@ -191,7 +194,7 @@ TEST(Temperatures, ARangeOrAFileOfPressures) {
   const Outcome low =
       run({"temperature", "--feed", "methane=1", "--from", "0.001", "--to", "10.001", "--step", "10"});
   EXPECT_EQ(low.status, 1);
-  EXPECT_NE(low.out.find("<-133.15  -          -             below-range"), std::string::npos) << low.out;
+  EXPECT_NE(low.out.find("<-133.15  -          -             below range"), std::string::npos) << low.out;
 }
 
 TEST(Temperatures, Refusals) {
@@ -255,7 +258,7 @@ TEST(Families, OneCurvePerDoseTheInhibitorFreeOneIncluded) {
       EXPECT_EQ(rows[0], "T_C,P_bar,structure,phase,converged,notes");
       continue;
     }
-    EXPECT_EQ(rows[0], "methanol_wt_pct,salt_wt_pct,T_C,P_bar,structure,phase,converged,notes");
+    EXPECT_EQ(rows[0], "methanol_wt_percent,salt_wt_percent,T_C,P_bar,structure,phase,converged,notes");
     for (std::size_t k = 0; k < c.methanol.size(); ++k) {
       auto m = leanModel(test::inhibitorOf(c.methanol[k], c.salt[k]));
       for (int i = 0; i < 3; ++i) {
@@ -265,8 +268,8 @@ TEST(Families, OneCurvePerDoseTheInhibitorFreeOneIncluded) {
         EXPECT_EQ(number(f[1]), c.salt[k]);
         EXPECT_EQ(number(f[2]), t);
         const Point p = hydratePoint(*m, t + 273.15f);
-        EXPECT_EQ(number(f[3]), 1.01325f * p.peq);
-        EXPECT_EQ(f[5], phaseLabel(p.iphase, p.tempk, m->tice));
+        EXPECT_EQ(number(f[3]), 1.01325f * p.pressureAtm);
+        EXPECT_EQ(f[5], code(phaseCondition(p.fluids, p.temperatureK, m->icePointK)));
       }
     }
     // One path per curve, each in its own colour, named in the legend.
@@ -332,10 +335,10 @@ TEST(Profile, MarginsEntryAndPlot) {
   const float p[] = {100.0f, 90.0f, 80.0f, 60.0f};
   std::vector<Margin> mg;
   for (int i = 0; i < 4; ++i) mg.push_back(operatingMargin(*m, t[i] + 273.15f, p[i] / 1.01325f));
-  ASSERT_EQ(mg[1].verdict, Verdict::outside);
-  ASSERT_EQ(mg[2].verdict, Verdict::risk);
+  ASSERT_EQ(mg[1].verdict, Verdict::outsideHydrateRegion);
+  ASSERT_EQ(mg[2].verdict, Verdict::hydrateRisk);
   // Where the subcooling passes through zero between 10 and 20 km.
-  const double s1 = static_cast<double>(mg[1].subcooling), s2 = static_cast<double>(mg[2].subcooling);
+  const double s1 = static_cast<double>(mg[1].subcoolingK), s2 = static_cast<double>(mg[2].subcoolingK);
   const double entry = 10.0 + 10.0 * (0.0 - s1) / (s2 - s1);
   char at[32];
   std::snprintf(at, sizeof at, "%.1f", entry);
@@ -348,7 +351,7 @@ TEST(Profile, MarginsEntryAndPlot) {
   EXPECT_NE(r.out.find("  distance_km       T_C         P_bar"), std::string::npos) << r.out;
   EXPECT_NE(
       r.out.find("\nFirst point in the hydrate region: distance_km 20 (10.00 C, 80.0000 bar, subcooling " +
-                 std::string(trim(fixed(mg[2].subcooling, 12, 2))) + " C).\n"),
+                 std::string(trim(fixed(mg[2].subcoolingK, 12, 2))) + " C).\n"),
       std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("The profile enters it between distance_km 10 and 20, at about " + std::string(at) +
@@ -361,9 +364,8 @@ TEST(Profile, MarginsEntryAndPlot) {
   for (int i = 0; i < 4; ++i) {
     const std::vector<std::string> f = fields(rows[static_cast<std::size_t>(i) + 1]);
     EXPECT_EQ(number(f[0]), 10.0f * static_cast<float>(i));
-    EXPECT_EQ(number(f[5]), mg[static_cast<std::size_t>(i)].subcooling);
-    EXPECT_EQ(f[6], mg[static_cast<std::size_t>(i)].verdict == Verdict::risk ? "HYDRATE RISK"
-                                                                             : "OUTSIDE HYDRATE REGION");
+    EXPECT_EQ(number(f[5]), mg[static_cast<std::size_t>(i)].subcoolingK);
+    EXPECT_EQ(f[6], code(mg[static_cast<std::size_t>(i)].verdict));
   }
   // The plot: the hydrate curve behind, four points, the entry ringed and named.
   const std::string doc = slurp(svg);
@@ -402,13 +404,16 @@ TEST(Profile, HeaderNamesThatWouldKeyTwoColumnsAreRefused) {
        "the position column cannot be named 'T_K': " + column},
       {"the subcooling", "profile", "subcooling_C,T,P", "C",
        "the position column cannot be named 'subcooling_C': " + column},
-      {"the entry's row", "profile", "row,T,P", "C", "the position column cannot be named 'row': " + member},
+      {"the entry's row", "profile", "row_index,T,P", "C",
+       "the position column cannot be named 'row_index': " + member},
       {"the entry's interpolated", "profile", "interpolated,T,P", "C",
        "the position column cannot be named 'interpolated': " + member},
-      {"the dose's result", "inhibitor", "result,T,P", "C",
-       "the position column cannot be named 'result': " + column},
-      {"the dose", "inhibitor", "methanol_wt_pct,T,P", "C",
-       "the position column cannot be named 'methanol_wt_pct': " + column},
+      {"the dose's status", "inhibitor", "status,T,P", "C",
+       "the position column cannot be named 'status': " + column},
+      {"the dose", "inhibitor", "methanol_wt_percent,T,P", "C",
+       "the position column cannot be named 'methanol_wt_percent': " + column},
+      {"the pressure a step below the dose", "inhibitor", "P_hyd_below_bar,T,P", "C",
+       "the position column cannot be named 'P_hyd_below_bar': " + column},
   };
   const std::string json = tempPath("named.json");
   for (const Case& c : cases) {
@@ -471,7 +476,7 @@ TEST(Doses, ForEachPointOfAFileOrAProfile) {
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> rows = records(slurp(csv));
   ASSERT_EQ(rows.size(), 5u);
-  EXPECT_EQ(rows[0], "distance_km,T_C,P_bar,methanol_wt_pct,result,P_hyd_bar,notes");
+  EXPECT_EQ(rows[0], "distance_km,T_C,P_bar,methanol_wt_percent,status,P_hyd_bar,P_hyd_below_bar,notes");
   const float t[] = {30.0f, 20.0f, 10.0f, 5.0f};
   const float p[] = {100.0f, 90.0f, 80.0f, 60.0f};
   int most = 0;
@@ -480,13 +485,17 @@ TEST(Doses, ForEachPointOfAFileOrAProfile) {
     const Dose d = methanolDose(*m, t[i] + 273.15f, p[i] / 1.01325f);
     const std::vector<std::string> f = fields(rows[static_cast<std::size_t>(i) + 1]);
     if (d.status == DoseStatus::noneNeeded) {
-      EXPECT_EQ(f[4], "none-needed");
+      EXPECT_EQ(f[4], "none_needed");
       EXPECT_EQ(number(f[3]), 0.0f);
+      EXPECT_EQ(f[6], "");  // no dose, no step below it
     } else {
       ASSERT_EQ(d.status, DoseStatus::found);
       EXPECT_EQ(f[4], "found");
       EXPECT_EQ(number(f[3]), static_cast<float>(d.tenths) / 10.0f);
-      EXPECT_EQ(number(f[5]), 1.01325f * d.at.peq);
+      EXPECT_EQ(number(f[5]), 1.01325f * d.point.pressureAtm);
+      // 0.1 wt% less methanol: the hydrate pressure below the operating one.
+      EXPECT_EQ(number(f[6]), 1.01325f * d.below.pressureAtm);
+      EXPECT_LT(number(f[6]), p[i]);
       most = std::max(most, d.tenths);
     }
   }
@@ -502,7 +511,7 @@ TEST(Doses, ForEachPointOfAFileOrAProfile) {
   ASSERT_EQ(two.size(), 3u);
   const Dose d = methanolDose(*m, 4.0f + 273.15f, 70.0f / 1.01325f);
   EXPECT_EQ(number(fields(two[1])[2]), static_cast<float>(d.tenths) / 10.0f);
-  EXPECT_EQ(fields(two[2])[3], "none-needed");
+  EXPECT_EQ(fields(two[2])[3], "none_needed");
 }
 
 // A flowline from a 80 C wellhead: the points above the data range (330 K,
@@ -517,7 +526,7 @@ TEST(Profile, HotPointsBeyondTheDataRangeAreOutside) {
   // lies far above these pressures, and it rises with temperature.
   const Point edge = hydratePoint(*m, 330.0f);
   ASSERT_TRUE(edge.converged);
-  ASSERT_GT(edge.peq, 150.0f / 1.01325f);
+  ASSERT_GT(edge.pressureAtm, 150.0f / 1.01325f);
 
   const std::string csv = tempPath("hot_profile.csv");
   const std::string svg = tempPath("hot_profile.svg");
@@ -534,16 +543,16 @@ TEST(Profile, HotPointsBeyondTheDataRangeAreOutside) {
     EXPECT_EQ(f[3], "");  // no hydrate pressure at the temperature
     // The formation temperature at the pressure, and the subcooling below 0.
     const Formation fm = formationTemperature(*m, p[i] / 1.01325f);
-    ASSERT_EQ(fm.status, Search::found);
-    EXPECT_EQ(number(f[4]), fm.at.tempk - 273.15f);
+    ASSERT_EQ(fm.status, FormationStatus::found);
+    EXPECT_EQ(number(f[4]), fm.point.temperatureK - 273.15f);
     EXPECT_LT(number(f[5]), 0.0f);
-    EXPECT_EQ(f[6], "OUTSIDE HYDRATE REGION");
-    EXPECT_EQ(f[7], "above-data-range");
+    EXPECT_EQ(f[6], "outside_hydrate_region");
+    EXPECT_EQ(f[7], "above_data_range");
   }
   // The points in the data range are as before: 45 C outside, 20 and 8 C at risk.
-  EXPECT_EQ(fields(rows[4])[6], "OUTSIDE HYDRATE REGION");
-  EXPECT_EQ(fields(rows[5])[6], "HYDRATE RISK");
-  EXPECT_EQ(fields(rows[6])[6], "HYDRATE RISK");
+  EXPECT_EQ(fields(rows[4])[6], "outside_hydrate_region");
+  EXPECT_EQ(fields(rows[5])[6], "hydrate_risk");
+  EXPECT_EQ(fields(rows[6])[6], "hydrate_risk");
   EXPECT_NE(r.out.find("Note 8: operating temperature above the data range (330 K, 56.85 C, 134.33 F)"),
             std::string::npos)
       << r.out;
@@ -563,9 +572,10 @@ TEST(Doses, HotPointsNeedNoneColdPointsHaveNoAnswer) {
   for (std::size_t i = 1; i <= 3; ++i) {
     const std::vector<std::string> f = fields(rows[i]);
     EXPECT_EQ(f[3], "0");
-    EXPECT_EQ(f[4], "none-needed");
+    EXPECT_EQ(f[4], "none_needed");
     EXPECT_EQ(f[5], "");
-    EXPECT_EQ(f[6], "above-data-range");
+    EXPECT_EQ(f[6], "");
+    EXPECT_EQ(f[7], "above_data_range");
   }
   // One point: a sentence that says why.
   const Outcome one = run({"inhibitor", "--feed", kGas, "--temperature", "90", "--pressure", "200"});
@@ -582,8 +592,8 @@ TEST(Doses, HotPointsNeedNoneColdPointsHaveNoAnswer) {
   EXPECT_EQ(cold.status, kExitNoResult) << cold.err;
   const std::vector<std::string> two = records(cold.out);
   ASSERT_EQ(two.size(), 3u);
-  EXPECT_EQ(fields(two[1])[3], "beyond-data-range");
-  EXPECT_EQ(fields(two[1])[5], "below-data-range");
+  EXPECT_EQ(fields(two[1])[3], "beyond_data_range");
+  EXPECT_EQ(fields(two[1])[6], "below_data_range");
   EXPECT_EQ(fields(two[2])[3], "found");
 }
 
@@ -593,9 +603,9 @@ TEST(Margins, ColdPointsBelowTheDataRange) {
   // a point at -150 C (123.15 K) is at risk, with the subcooling from it;
   // at 0.001 bar hydrates form only below 140 K, and there is no verdict.
   const Formation f10 = formationTemperature(*m, 10.0f / 1.01325f);
-  ASSERT_EQ(f10.status, Search::found);
+  ASSERT_EQ(f10.status, FormationStatus::found);
   const Formation flow = formationTemperature(*m, 0.001f / 1.01325f);
-  ASSERT_EQ(flow.status, Search::belowRange);
+  ASSERT_EQ(flow.status, FormationStatus::belowRange);
   const Outcome r = run({"margin", "--feed", "methane=1", "--points",
                          written("cold2.csv", "T_C,P_bar\n-150,10\n-150,0.001\n"), "--csv", "-"});
   EXPECT_EQ(r.status, kExitNoResult) << r.err;
@@ -603,15 +613,15 @@ TEST(Margins, ColdPointsBelowTheDataRange) {
   ASSERT_EQ(rows.size(), 3u);
   const std::vector<std::string> a = fields(rows[1]);
   EXPECT_EQ(a[2], "");
-  EXPECT_EQ(number(a[3]), f10.at.tempk - 273.15f);
+  EXPECT_EQ(number(a[3]), f10.point.temperatureK - 273.15f);
   // The operating temperature in K as the tools convert it.
   const float tk = -150.0f + 273.15f;
-  EXPECT_EQ(number(a[4]), f10.at.tempk - tk);
-  EXPECT_EQ(a[5], "HYDRATE RISK");
-  EXPECT_EQ(a[6], "below-data-range");
+  EXPECT_EQ(number(a[4]), f10.point.temperatureK - tk);
+  EXPECT_EQ(a[5], "hydrate_risk");
+  EXPECT_EQ(a[6], "below_data_range");
   const std::vector<std::string> b = fields(rows[2]);
-  EXPECT_EQ(b[5], "BEYOND DATA RANGE");
-  EXPECT_NE(b[6].find("below-data-range"), std::string::npos);
+  EXPECT_EQ(b[5], "beyond_data_range");
+  EXPECT_NE(b[6].find("below_data_range"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------
@@ -629,7 +639,7 @@ TEST(Metadata, CommentLinesBeforeTheHeader) {
   EXPECT_EQ(l[1], "# feed (mole fractions): Methane 0.8182, Ethane 0.1818");
   EXPECT_EQ(l[2], "# inhibitor: 30 wt% salt (NaCl)");
   EXPECT_EQ(l[3], "# units: temperature K, pressure psia (absolute)");
-  EXPECT_EQ(l[4].rfind("# note salt-above-solubility: more salt than water dissolves at 25 C", 0), 0u);
+  EXPECT_EQ(l[4].rfind("# note salt_above_solubility: more salt than water dissolves at 25 C", 0), 0u);
   EXPECT_EQ(l[5], "T_K,P_psia,structure,phase,converged,notes");
 }
 

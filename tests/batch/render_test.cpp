@@ -86,10 +86,10 @@ Series testSeries(double shift = 0.0) {
     CurveRow r;
     r.tuser = static_cast<float>(i);
     const double lp = 1.0 + (i / 10.0) * (i / 10.0) - shift;
-    r.p.tempk = 273.15f + r.tuser;
-    r.p.peq = static_cast<float>(std::pow(10.0, lp) / 1.01325);
+    r.p.temperatureK = 273.15f + r.tuser;
+    r.p.pressureAtm = static_cast<float>(std::pow(10.0, lp) / 1.01325);
     r.p.converged = true;
-    r.p.istruc = 1;
+    r.p.structure = Structure::I;
     sr.rows.push_back(r);
   }
   return sr;
@@ -271,7 +271,7 @@ TEST(Render, FamilyCurvesEachInItsColour) {
     Series sr = testSeries();
     for (CurveRow& row : sr.rows) {
       const double t = static_cast<double>(row.tuser) / 10.0;
-      row.p.peq = static_cast<float>(std::pow(10.0, 1.0 + slopes[k] * t * t) / 1.01325);
+      row.p.pressureAtm = static_cast<float>(std::pow(10.0, 1.0 + slopes[k] * t * t) / 1.01325);
     }
     sr.label = "curve " + std::to_string(k);
     sr.colour = familyColour(k);
@@ -317,7 +317,8 @@ TEST(Render, ProfileRedInsideTheHydrateRegion) {
   chart.profile = true;
   const double t[] = {9.5, 8.0, 5.0, 2.0};
   const double p[] = {25.0, 30.0, 35.0, 40.0};
-  const Verdict v[] = {Verdict::outside, Verdict::outside, Verdict::risk, Verdict::risk};
+  const Verdict v[] = {Verdict::outsideHydrateRegion, Verdict::outsideHydrateRegion, Verdict::hydrateRisk,
+                       Verdict::hydrateRisk};
   for (int i = 0; i < 4; ++i) {
     chart.points.push_back({static_cast<float>(t[i]), static_cast<float>(p[i] / 1.01325), v[i]});
   }

@@ -327,8 +327,7 @@ TEST(Inhibsel, MethanolIsStoredAsAWeightFractionOfAtMostOneHalf) {
     sodiumChloride(*rig.st, ch);
     ASSERT_EQ(inhibsel(*rig.st, rig.con, ch), Flow::go);
     EXPECT_EQ(rig.out.str(), selectionScreen("NaCl      ") + methanolPrompt());
-    EXPECT_EQ(ch.inhon, 1);
-    EXPECT_EQ(ch.inhsel, 1);
+    EXPECT_EQ(ch.kind, InhibitorKind::methanol);
     EXPECT_EQ(rig.st->inh.wmeoh, c.wmeoh);
   }
 }
@@ -339,7 +338,7 @@ TEST(Inhibsel, MalformedOrNegativeAmountsAreReadAgainWithoutThePrompt) {
   sodiumChloride(*rig.st, ch);
   ASSERT_EQ(inhibsel(*rig.st, rig.con, ch), Flow::go);
   EXPECT_EQ(rig.out.str(), selectionScreen("NaCl      ") + methanolPrompt() + saltPrompt());
-  EXPECT_EQ(ch.inhsel, 3);
+  EXPECT_EQ(ch.kind, InhibitorKind::methanolAndSalt);
   // "-0" is a zero amount, kept as +0.
   EXPECT_EQ(rig.st->inh.wmeoh, 0.0f);
   EXPECT_FALSE(std::signbit(rig.st->inh.wmeoh));
@@ -352,7 +351,7 @@ TEST(Inhibsel, SaltPercentIsStoredAsTyped) {
   sodiumChloride(*rig.st, ch);
   ASSERT_EQ(inhibsel(*rig.st, rig.con, ch), Flow::go);
   EXPECT_EQ(rig.out.str(), selectionScreen("NaCl      ") + saltPrompt());
-  EXPECT_EQ(ch.inhsel, 2);
+  EXPECT_EQ(ch.kind, InhibitorKind::salt);
   EXPECT_EQ(rig.st->inh.wsalt, 150.0f);
   EXPECT_EQ(rig.st->inh.wmeoh, 0.0f);
 }
@@ -363,18 +362,20 @@ TEST(Inhibsel, MethanolAndSaltAskBoth) {
   sodiumChloride(*rig.st, ch);
   ASSERT_EQ(inhibsel(*rig.st, rig.con, ch), Flow::go);
   EXPECT_EQ(rig.out.str(), selectionScreen("NaCl      ") + methanolPrompt() + saltPrompt());
+  EXPECT_EQ(ch.kind, InhibitorKind::methanolAndSalt);
   EXPECT_EQ(rig.st->inh.wmeoh, 20.0f / 100.0f);
   EXPECT_EQ(rig.st->inh.wsalt, 5.0f);
 }
 
-TEST(Inhibsel, ReturnToThePreviousMenuClearsInhon) {
+TEST(Inhibsel, ReturnToThePreviousMenuChoosesNoInhibitor) {
   Rig rig("0\nx\n5\n");
   InhChoice ch;
   sodiumChloride(*rig.st, ch);
+  ch.kind = InhibitorKind::salt;  // the choice of an earlier prediction
   ASSERT_EQ(inhibsel(*rig.st, rig.con, ch), Flow::go);
   const std::string screen = selectionScreen("NaCl      ");
   EXPECT_EQ(rig.out.str(), screen + screen + screen);
-  EXPECT_EQ(ch.inhon, 0);
+  EXPECT_EQ(ch.kind, InhibitorKind::none);
 }
 
 TEST(Inhibsel, NewPureSaltBecomesTheCurrentSalt) {
@@ -405,7 +406,7 @@ TEST(Inhibsel, SaltMixtureIsShownUnderTheCurrentSalt) {
   ASSERT_GE(out.size(), last.size());
   EXPECT_EQ(out.substr(out.size() - last.size()), last);
   EXPECT_EQ(ch.saltlbl.view(), "Mixed Salt");
-  EXPECT_EQ(ch.inhon, 0);
+  EXPECT_EQ(ch.kind, InhibitorKind::none);
 }
 
 TEST(Inhibsel, EndOfInputEndsTheRunNamingThePrompt) {

@@ -36,7 +36,7 @@ void fahrenheit(State& st) {
 
 // A feed of the given codes and fractions, with its constants loaded.
 void feed(State& st, std::initializer_list<int> codes, std::initializer_list<float> z) {
-  FeedInput f;
+  Feed f;
   for (int c : codes) f.icode(++f.ncomp) = c;
   int i = 0;
   for (float x : z) f.zfeed(++i) = x;

@@ -1,13 +1,12 @@
 // Isothermal flash: one-component decisions, the Wilson single-phase exits,
 // the Rachford-Rice split checked by mass balance, equal fugacities and a
 // double-precision flash, the values carried from one flash to the next,
-// the vapour pressure, and both printouts.
+// and the vapour pressure.
 #include "fluid/flash.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,7 +14,6 @@
 #include "data/loaders.h"
 #include "fluid/eos.h"
 #include "fluid/fugacity.h"
-#include "problem/units.h"
 #include "reference.h"
 
 namespace meldon {
@@ -38,7 +36,7 @@ struct FeedFixture {
     n = static_cast<int>(codes.size());
     for (int i = 1; i <= n; ++i) st.feed.zfeed(i) = z[static_cast<std::size_t>(i - 1)];
   }
-  void run(float t, float p, CompVec& f, int iprint = 0) { flash(st, t, p, st.feed.zfeed, n, iprint, f); }
+  void run(float t, float p, CompVec& f) { flash(st, t, p, st.feed.zfeed, n, f); }
 };
 
 std::vector<double> toDouble(const CompVec& v, int n) {
@@ -116,7 +114,7 @@ TEST(Flash, OneComponentFollowsTheVapourPressure) {
     fx.st.phase.xph1 = compVec({-1.0f});
     fx.st.phase.xph2 = compVec({-2.0f});
     CompVec f;
-    fx.run(r.t, r.p, f, 1);
+    fx.run(r.t, r.p, f);
     EXPECT_EQ(fx.st.phase.iphase, r.iphase);
     // The fugacity of the chosen root, from the SRK closed form in double.
     const test::EosRef ref = test::srkRef({1}, {1.0}, r.t, r.p, r.iphase == 0);
@@ -538,23 +536,6 @@ TEST(Flash, PassesStuckAtLEqualOneEndAsLiquidAtTheCap) {
   EXPECT_TRUE(fx.out.str().empty());
 }
 
-// --- Printouts --------------------------------------------------------------
-
-std::string fmt(const char* format, double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, format, value);
-  return buf;
-}
-
-// The unit sets as the units dialogue stores them.
-void fahrenheitPsia(State& st) {
-  unitset(st.units, 1);
-}
-
-void kelvinKpa(State& st) {
-  unitset(st.units, 2);
-}
-
 TEST(Flash, KeptTemperatureTermsGiveTheResultsOfAFreshComputation) {
   // Flashes one after another on one state, at temperatures, pressures and
   // feeds that change: each result, and the values the flash carries to the
@@ -592,8 +573,8 @@ TEST(Flash, KeptTemperatureTermsGiveTheResultsOfAFreshComputation) {
     State afresh = st;
     clrtrm(afresh);
     CompVec f, g;
-    flash(st, s.t, s.p, st.feed.zfeed, n, 0, f);
-    flash(afresh, s.t, s.p, afresh.feed.zfeed, n, 0, g);
+    flash(st, s.t, s.p, st.feed.zfeed, n, f);
+    flash(afresh, s.t, s.p, afresh.feed.zfeed, n, g);
     EXPECT_EQ(st.phase.iphase, afresh.phase.iphase);
     EXPECT_EQ(st.fluid.lprev, afresh.fluid.lprev);
     EXPECT_EQ(st.fluid.gprev, afresh.fluid.gprev);
@@ -604,119 +585,6 @@ TEST(Flash, KeptTemperatureTermsGiveTheResultsOfAFreshComputation) {
       EXPECT_EQ(st.fluid.phil(i), afresh.fluid.phil(i)) << i;
       EXPECT_EQ(st.fluid.phiv(i), afresh.fluid.phiv(i)) << i;
     }
-  }
-}
-
-TEST(FlashPrint, TwoPhaseScreen) {
-  // The unit K-value flash: x = y = 0.5, K = 1. 190.6 K is -116.59 F and
-  // 30 atm is 440.88 psia.
-  FeedFixture fx({1, 1}, {0.5f, 0.5f});
-  fx.st.pure.pc(1) = 30.0f;
-  fx.st.pure.pc(2) = 30.0f;
-  fahrenheitPsia(fx.st);
-  CompVec f;
-  fx.run(190.6f, 30.0f, f, 1);
-  std::string expected(26, '\n');
-  expected +=
-      "                         FLASH CALCULATIONS\n"
-      "\n"
-      "                  Temperature               Pressure\n"
-      "                  -116.59 F                440.88 psia\n"
-      "\n"
-      "                        Mole Fraction\n"
-      " Component             Liquid   Vapor    K-values     Fugacity\n";
-  for (int i = 1; i <= 2; ++i) {
-    expected += "  Methane              .5000    .5000      1.000     " + fmt("%8.3f", 14.696f * f(i)) + "\n";
-  }
-  EXPECT_EQ(fx.out.str(), expected);
-}
-
-TEST(FlashPrint, TwoPhaseScreenOfARealSplit) {
-  // Names cut to 18 characters, K-values as y/x of the converged pass.
-  FeedFixture fx({6, 1, 15}, {0.1f, 0.5f, 0.4f});
-  kelvinKpa(fx.st);
-  CompVec f;
-  fx.run(300.0f, 30.0f, f, 1);
-  ASSERT_EQ(fx.st.phase.iphase, 2);
-  const std::string out = fx.out.str();
-  const std::string head = std::string(26, '\n') +
-                           "                         FLASH CALCULATIONS\n"
-                           "\n"
-                           "                  Temperature               Pressure\n"
-                           "                   300.00 K               3039.75 kPa \n"
-                           "\n"
-                           "                        Mole Fraction\n"
-                           " Component             Liquid   Vapor    K-values     Fugacity\n";
-  ASSERT_EQ(out.substr(0, head.size()), head);
-  std::istringstream rows(out.substr(head.size()));
-  std::string row;
-  const char* names[] = {"Hydrogen-Sulfide  ", "Methane           ", "Decane            "};
-  for (int i = 1; i <= 3; ++i) {
-    ASSERT_TRUE(std::getline(rows, row));
-    SCOPED_TRACE(row);
-    ASSERT_EQ(row.size(), 2u + 18 + 3 + 5 + 4 + 5 + 4 + 7 + 5 + 8);
-    EXPECT_EQ(row.substr(0, 20), std::string("  ") + names[i - 1]);
-    EXPECT_EQ(row.substr(20, 3), "   ");
-    EXPECT_NEAR(std::stod(row.substr(23, 5)), fx.st.phase.xph1(i), 1e-4);
-    EXPECT_NEAR(std::stod(row.substr(32, 5)), fx.st.phase.xph2(i), 1e-4);
-    const double k = static_cast<double>(fx.st.phase.xph2(i)) / fx.st.phase.xph1(i);
-    EXPECT_NEAR(std::stod(row.substr(41, 7)), k, 1e-3 + 1e-4 * k);
-    EXPECT_NEAR(std::stod(row.substr(53, 8)), 101.325 * f(i), 1e-3 + 1e-5 * 101.325 * f(i));
-  }
-  EXPECT_FALSE(std::getline(rows, row));
-}
-
-TEST(FlashPrint, SinglePhaseScreens) {
-  struct Row {
-    const char* name;
-    std::vector<int> codes;
-    std::vector<float> z;
-    float t, p;
-    const char* region;
-    const char* tp;
-    const char* comp[2];
-  };
-  const Row rows[] = {
-      // 300 K in kelvin, 10 atm is 1013.25 kPa.
-      {"vapour",
-       {1, 3},
-       {0.9f, 0.1f},
-       300.0f,
-       10.0f,
-       "                  Single Phase Region : VAPOR",
-       "                   300.00 K               1013.25 kPa ",
-       {"  Methane           0.9000   ", "  Propane           0.1000   "}},
-      // 200 atm is 20265.00 kPa; "Hydrogen-Sulfide" is cut to 15 characters.
-      {"liquid",
-       {6, 15},
-       {0.05f, 0.95f},
-       300.0f,
-       200.0f,
-       "                  Single Phase Region : LIQUID",
-       "                   300.00 K              20265.00 kPa ",
-       {"  Hydrogen-Sulfid   0.0500   ", "  Decane            0.9500   "}},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.name);
-    FeedFixture fx(r.codes, r.z);
-    kelvinKpa(fx.st);
-    CompVec f;
-    fx.run(r.t, r.p, f, 1);
-    const std::string expected =
-        std::string("\n\n") + r.region + "\n\n" + "                  Temperature               Pressure\n" +
-        r.tp + "\n\n\n" + "                  Feed Mole\n" + " Component        Fraction    Fugacity\n" +
-        r.comp[0] + fmt("%8.2f", 101.325f * f(1)) + "\n" + r.comp[1] + fmt("%8.2f", 101.325f * f(2)) + "\n";
-    EXPECT_EQ(fx.out.str(), expected);
-  }
-}
-
-TEST(FlashPrint, OnlySwitchOnePrints) {
-  for (const int iprint : {0, 2, -1}) {
-    FeedFixture fx({1, 3}, {0.9f, 0.1f});
-    kelvinKpa(fx.st);
-    CompVec f;
-    fx.run(300.0f, 10.0f, f, iprint);
-    EXPECT_TRUE(fx.out.str().empty()) << iprint;
   }
 }
 

@@ -26,7 +26,7 @@ constexpr double kRelPhi = 1e-4;
 // loader; the screen writes into out.
 inline void loadCodes(State& st, std::ostringstream& out, const std::vector<int>& codes) {
   st.scr.os = &out;
-  FeedInput feed;
+  Feed feed;
   feed.ncomp = static_cast<int>(codes.size());
   for (std::size_t i = 0; i < codes.size(); ++i) feed.icode(static_cast<int>(i) + 1) = codes[i];
   ASSERT_EQ(loadFeed(st, feed), 0);

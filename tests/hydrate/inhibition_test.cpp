@@ -85,16 +85,16 @@ struct Brine {
 // Hydrate pressure (atm) of the feed at t (K) with methanol and salt amounts
 // (wt%) and the salts of brine, in a fresh state loaded as the front ends
 // load it.
-float inhibitedPressure(const FeedInput& feed, float t, float meohPct, float saltPct, const Brine& brine) {
+float inhibitedPressure(const Feed& feed, float t, float meohPct, float saltPct, const Brine& brine) {
   InhibitorInput inh;
   inh.methanol = meohPct > 0.0f;
-  inh.wmeohPct = meohPct;
+  inh.methanolWtPercent = meohPct;
   inh.salt = saltPct > 0.0f;
-  inh.wsalt = saltPct;
-  inh.nsalt = static_cast<int>(brine.ids.size());
-  for (int k = 1; k <= inh.nsalt; ++k) {
-    inh.isalt(k) = brine.ids[static_cast<std::size_t>(k - 1)];
-    inh.smolp(k) = brine.molefrac[static_cast<std::size_t>(k - 1)];
+  inh.saltWtPercent = saltPct;
+  inh.saltCount = static_cast<int>(brine.ids.size());
+  for (int k = 1; k <= inh.saltCount; ++k) {
+    inh.saltIds(k) = brine.ids[static_cast<std::size_t>(k - 1)];
+    inh.saltMoleFractions(k) = brine.molefrac[static_cast<std::size_t>(k - 1)];
   }
   auto st = test::loadedState(feed, inh);
   st->pred.tempk = t;
@@ -106,7 +106,7 @@ float inhibitedPressure(const FeedInput& feed, float t, float meohPct, float sal
 
 struct InhibitedGas {
   const char* name;
-  FeedInput feed;
+  Feed feed;
 };
 
 // A lean natural gas (structure II), methane (structure I) and a sour gas

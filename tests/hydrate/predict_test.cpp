@@ -26,7 +26,7 @@ struct Fixture {
   std::ostringstream screen;
 
   Fixture(const std::vector<std::pair<int, float>>& feed, float t) {
-    FeedInput f;
+    Feed f;
     for (const auto& [code, z] : feed) {
       ++f.ncomp;
       f.icode(f.ncomp) = code;
@@ -120,7 +120,6 @@ void expectSamePhases(const State& a, const State& b) {
   for (int i = 1; i <= kMaxAq; ++i) EXPECT_EQ(a.phase.xaq(i), b.phase.xaq(i)) << "xaq " << i;
   EXPECT_EQ(a.phase.tfrz, b.phase.tfrz);
   EXPECT_EQ(a.phase.tice0, b.phase.tice0);
-  EXPECT_EQ(a.inh.inhcase, b.inh.inhcase);
 }
 
 // Carbon dioxide with 10 % methane at 276.5 K. Structure I converges near

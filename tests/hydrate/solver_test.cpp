@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "aqueous/ice.h"
 #include "data/loaders.h"
 #include "hydrate/langmuir.h"
 #include "problem_fixture.h"
@@ -40,7 +41,7 @@ struct Fixture {
   std::ostringstream screen;
 
   explicit Fixture(const std::vector<std::pair<int, float>>& feed) {
-    FeedInput f;
+    Feed f;
     for (const auto& [code, z] : feed) {
       ++f.ncomp;
       f.icode(f.ncomp) = code;
@@ -125,6 +126,40 @@ TEST(ReferenceTerms, FreezingPointSitsBetweenIceAndLiquidForEnthalpy) {
   expectClose(dhterm(*st, std::nextafter(260.0f, 300.0f), 1),
               dhtermDouble(std::nextafter(260.0f, 300.0f), t0, 260.0, 332.0));
   EXPECT_GT(std::fabs(at - dhterm(*st, std::nextafter(260.0f, 300.0f), 1)), 1e-2);
+}
+
+TEST(ReferenceTerms, IceAndLiquidBranchesDifferByTheIceLine) {
+  // The ice point of inhibited water is where ln a_w = lnaice(T); there the
+  // hydrate equation's liquid branch, ln a_w included, must meet its ice
+  // branch: (ice - liquid enthalpy terms) / R = ln a_ice, structure by
+  // structure. Reference: the ice line as the Simpson integral of the heat of
+  // fusion, dH(T) = 1436.3 - (-9.11 (T - T0) + 0.0336 (T - T0)^2 / 2) cal/mol,
+  // over d(1/T), in double.
+  auto refLnAice = [](double t) {
+    const double t0 = 273.15;
+    auto f = [&](double u) {
+      return (1436.3 - (-9.11 * (u - t0) + 0.0336 * (u - t0) * (u - t0) / 2.0)) / (1.987 * u * u);
+    };
+    const int n = 2000;
+    const double h = (t0 - t) / n;
+    double s = f(t) + f(t0);
+    for (int i = 1; i < n; ++i) s += (i % 2 ? 4.0 : 2.0) * f(t + i * h);
+    return -s * h / 3.0;
+  };
+  auto st = std::make_unique<State>();
+  st->phase.tice0 = 273.15f;
+  for (int s = 1; s <= 3; ++s) {
+    for (float t : {268.0f, 250.0f, 232.0f}) {
+      SCOPED_TRACE("structure " + std::to_string(s) + " T=" + std::to_string(t));
+      st->phase.tfrz = 150.0f;  // liquid water down to 150 K
+      const double liquid = dhterm(*st, t, s);
+      st->phase.tfrz = 273.15f;  // ice below 273.15 K
+      const double ice = dhterm(*st, t, s);
+      // Float terms of order 1 cal/(mol K) that cancel in the difference.
+      EXPECT_NEAR((ice - liquid) / 1.987, lnaice(t), 2e-6);
+      EXPECT_NEAR(lnaice(t), refLnAice(t), 2e-6);
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -609,7 +644,6 @@ void expectSameState(const State& a, const State& b, int n) {
   EXPECT_TRUE(same(a.phase.tfrz, b.phase.tfrz)) << "tfrz";
   EXPECT_TRUE(same(a.phase.tice0, b.phase.tice0)) << "tice0";
   EXPECT_TRUE(same(a.phase.theta.v, b.phase.theta.v)) << "theta";
-  EXPECT_EQ(a.inh.inhcase, b.inh.inhcase);
   EXPECT_TRUE(same(a.hyd.clang.v, b.hyd.clang.v)) << "clang";
   EXPECT_TRUE(same(a.hyd.fug.v, b.hyd.fug.v)) << "fug";
   EXPECT_TRUE(same(a.hyd.alpha, b.hyd.alpha) && same(a.hyd.k1, b.hyd.k1) && same(a.hyd.k2, b.hyd.k2))

@@ -51,7 +51,7 @@ TEST(ShortNames, AmbiguousNamesSayWhichToWrite) {
 }
 
 // The feed of a typed list, or the reason it is refused.
-std::string feedOf(const char* text, FeedInput& f, AmountReading& how) {
+std::string feedOf(const char* text, Feed& f, AmountReading& how) {
   std::vector<TypedAmount> items;
   if (Refusal r = parseAmountList(text, ',', items)) return r.why;
   return feedOfAmounts(items, false, f, how).why;
@@ -77,7 +77,7 @@ TEST(Amounts, FractionsPercentSignsAndPercentAboveOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FeedInput f;
+    Feed f;
     AmountReading how;
     ASSERT_EQ(feedOf(c.text, f, how), "");
     EXPECT_EQ(how.percent, c.percent);
@@ -85,7 +85,7 @@ TEST(Amounts, FractionsPercentSignsAndPercentAboveOne) {
     ASSERT_EQ(f.ncomp, static_cast<int>(c.z.size()));
     for (int i = 1; i <= f.ncomp; ++i) EXPECT_EQ(f.zfeed(i), c.z[static_cast<std::size_t>(i) - 1]) << i;
   }
-  FeedInput f;
+  Feed f;
   AmountReading how;
   ASSERT_EQ(feedOf("C1=90,C2=7,C3=3", f, how), "");
   EXPECT_EQ(how.example, "C1=90");
@@ -108,7 +108,7 @@ TEST(Amounts, Refusals) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FeedInput f;
+    Feed f;
     AmountReading how;
     const std::string why = feedOf(c.text, f, how);
     EXPECT_NE(why.find(c.why), std::string::npos) << why;
@@ -118,7 +118,7 @@ TEST(Amounts, Refusals) {
 TEST(Amounts, PercentDeclaredByAFile) {
   std::vector<TypedAmount> items;
   ASSERT_EQ(parseAmountList("C1=0.5,C2=0.5", ',', items).why, "");
-  FeedInput f;
+  Feed f;
   AmountReading how;
   ASSERT_EQ(feedOfAmounts(items, true, f, how).why, "");
   EXPECT_TRUE(how.percent);

@@ -57,6 +57,23 @@ TEST(TemperatureRange, TenthsDoNotDrift) {
   EXPECT_EQ(t[1234], 263.4f);
 }
 
+TEST(TemperatureRange, DecimalsOfTheEndsAndTheStep) {
+  // The grid of meldon-batch's --from 273.15 --to 274.15 --step 0.25: each
+  // value the float nearest the decimal a user would type, going down as
+  // up, with no negative zero.
+  std::vector<float> t;
+  ASSERT_EQ(temperatureRange(273.15, 274.15, 0.25, t).why, "");
+  EXPECT_EQ(t, (std::vector<float>{273.15f, 273.4f, 273.65f, 273.9f, 274.15f}));
+  ASSERT_EQ(temperatureRange(274.15, 273.15, 0.25, t).why, "");
+  EXPECT_EQ(t, (std::vector<float>{274.15f, 273.9f, 273.65f, 273.4f, 273.15f}));
+  // 0.3 - 3 * 0.1 is -5.6e-17 in double: 0 to one decimal, not -0.
+  const std::vector<float> across = decimalSteps(0.3, 0.1, true, 4, 1);
+  ASSERT_EQ(across.size(), 4u);
+  EXPECT_EQ(across[1], 0.2f);
+  EXPECT_EQ(across[3], 0.0f);
+  EXPECT_FALSE(std::signbit(across[3]));
+}
+
 TEST(TemperatureRange, Refusals) {
   struct Case {
     const char* name;

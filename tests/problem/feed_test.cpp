@@ -14,7 +14,7 @@ namespace {
 
 // The reason a "name=fraction,..." list is refused by the tools: its syntax
 // first, then the checks of the feed; empty when it is taken.
-std::string listed(const char* text, FeedInput& f) {
+std::string listed(const char* text, Feed& f) {
   if (Refusal r = parseComponentList(text, ',', f)) return r.why;
   return checkFeed(f).why;
 }
@@ -85,7 +85,7 @@ TEST(ComponentOf, ACodeWithASignOrHyphenIsNamedAsNoCode) {
     EXPECT_EQ(code, 0);
   }
   // As in meldon-batch's --feed: the list is refused at the code.
-  FeedInput feed;
+  Feed feed;
   EXPECT_EQ(parseComponentList("-2=0.5,1=0.5", ',', feed).why,
             "'-2' is not a substance code: codes are 1 to 16, written as digits alone");
   int code = 0;
@@ -94,7 +94,7 @@ TEST(ComponentOf, ACodeWithASignOrHyphenIsNamedAsNoCode) {
 }
 
 TEST(FeedList, ReadsNamesAndFractionsInOrder) {
-  FeedInput f;
+  Feed f;
   ASSERT_EQ(listed("methane=0.9, ethane=0.07,propane = 0.03", f), "");
   ASSERT_EQ(f.ncomp, 3);
   EXPECT_EQ(f.icode(1), 1);
@@ -107,7 +107,7 @@ TEST(FeedList, ReadsNamesAndFractionsInOrder) {
 }
 
 TEST(FeedList, ZeroFractionLeavesComponentOut) {
-  FeedInput f;
+  Feed f;
   ASSERT_EQ(listed("methane=1,ethane=0", f), "");
   EXPECT_EQ(f.ncomp, 1);
 }
@@ -134,7 +134,7 @@ TEST(FeedList, Refusals) {
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.name);
-    FeedInput f;
+    Feed f;
     const std::string why = listed(c.text, f);
     EXPECT_NE(why.find(c.fragment), std::string::npos) << why;
   }
@@ -163,8 +163,8 @@ TEST(FeedOfComponents, SameFeedOrReasonAsTheTextList) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FeedInput fromText;
-    FeedInput fromItems;
+    Feed fromText;
+    Feed fromItems;
     const std::string textWhy = parseComponentList(c.text, ',', fromText).why;
     EXPECT_EQ(feedOfComponents(c.items, fromItems).why, textWhy);
     if (!textWhy.empty()) continue;
@@ -178,7 +178,7 @@ TEST(FeedOfComponents, SameFeedOrReasonAsTheTextList) {
 }
 
 TEST(FeedOfComponents, EmptyListAndValuesNoTextCanHold) {
-  FeedInput f;
+  Feed f;
   EXPECT_EQ(feedOfComponents({}, f).why, "no components given");
   // A fraction that is not a number passes the list and is refused by the
   // checks of the feed.
@@ -191,7 +191,7 @@ TEST(FeedOfComponents, EmptyListAndValuesNoTextCanHold) {
 }
 
 TEST(ReadyFeed, ChecksNormalisesAndOrders) {
-  FeedInput f;
+  Feed f;
   // Nitrogen, then n-hexane (no former), then methane: sum 1.2.
   ASSERT_EQ(feedOfComponents({{"nitrogen", 0.2f}, {"n-hexane", 0.1f}, {"methane", 0.9f}}, f).why, "");
   float sum = 0.0f;
@@ -205,20 +205,20 @@ TEST(ReadyFeed, ChecksNormalisesAndOrders) {
   EXPECT_EQ(f.icode(3), 11);
   EXPECT_EQ(f.zfeed(2), 0.9f / sum);
   // A sum within 0.001 of 1 is kept.
-  FeedInput g;
+  Feed g;
   ASSERT_EQ(feedOfComponents({{"methane", 0.9995f}}, g).why, "");
   ASSERT_EQ(readyFeed(g, sum, normalised).why, "");
   EXPECT_FALSE(normalised);
   EXPECT_EQ(g.zfeed(1), 0.9995f);
   // The checks of checkFeed refuse, and nothing is reordered.
-  FeedInput h;
+  Feed h;
   ASSERT_EQ(feedOfComponents({{"n-hexane", 1.0f}}, h).why, "");
   EXPECT_EQ(readyFeed(h, sum, normalised).why, checkFeed(h).why);
   EXPECT_NE(checkFeed(h).why, "");
 }
 
 TEST(Normalise, KeepsSumsWithinOneThousandth) {
-  FeedInput f;
+  Feed f;
   ASSERT_EQ(listed("methane=0.5,ethane=0.5005", f), "");
   EXPECT_FALSE(normaliseFeed(f));
   EXPECT_EQ(f.zfeed(1), 0.5f);
@@ -226,7 +226,7 @@ TEST(Normalise, KeepsSumsWithinOneThousandth) {
 }
 
 TEST(Normalise, DividesOtherSumsBySum) {
-  FeedInput f;
+  Feed f;
   ASSERT_EQ(listed("methane=0.9,ethane=0.2", f), "");
   EXPECT_TRUE(normaliseFeed(f));
   // 0.9f + 0.2f in float, then each fraction divided by it.
@@ -236,7 +236,7 @@ TEST(Normalise, DividesOtherSumsBySum) {
 }
 
 TEST(Order, FormersFirstIsopentaneLastAmongThem) {
-  FeedInput f;
+  Feed f;
   ASSERT_EQ(listed("n-hexane=0.1,isopentane=0.1,methane=0.5,n-pentane=0.1,ethane=0.1,co2=0.1", f), "");
   orderFormersFirst(f);
   const int expected[] = {1, 2, 8, 10, 11, 9};
@@ -266,7 +266,7 @@ TEST(CheckFeed, CodesRepeatsFractionsAndFormers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FeedInput f;
+    Feed f;
     for (const auto& [code, z] : c.feed) {
       ++f.ncomp;
       f.icode(f.ncomp) = code;
@@ -295,7 +295,7 @@ TEST(CheckFeed, FirstBadCodeAndFirstRepeatArePositions) {
 }
 
 TEST(LoadFeed, SelectsSrkAndLoadsTheConstants) {
-  FeedInput f;
+  Feed f;
   ASSERT_EQ(listed("methane=0.9,ethane=0.1", f), "");
   State st;
   ASSERT_EQ(loadFeed(st, f), 0);

@@ -159,7 +159,7 @@ std::string feedFile(const std::vector<std::string>& fractions, int lines = 16) 
 }
 
 // Reads the records of body; the fault's line and reason when it cannot.
-bool readBody(const std::string& body, FeedInput& feed, FeedFileFault& fault) {
+bool readBody(const std::string& body, Feed& feed, FeedFileFault& fault) {
   std::istringstream in(body);
   FeedRecord rec[kFeedRecords];
   if (!readFeedRecords(in, rec, fault)) return false;
@@ -170,7 +170,7 @@ bool readBody(const std::string& body, FeedInput& feed, FeedFileFault& fault) {
 TEST(FeedRecords, ImpliedDecimalsAndExplicitPoint) {
   // Without a point the last 7 digits are decimals: 5000000 is 0.5 and
   // 0500000 is 0.05; with a point the value is read as written.
-  FeedInput f;
+  Feed f;
   FeedFileFault fault;
   ASSERT_TRUE(readBody(feedFile({"  5000000", "  0500000", "     0.45"}), f, fault)) << fault.why;
   ASSERT_EQ(f.ncomp, 3);
@@ -186,7 +186,7 @@ TEST(FeedRecords, ShortLineReadsAsZeroAndExtraLinesIgnored) {
   // Cut line 3 to its name: a missing fraction reads as 0.
   const std::size_t l3 = body.find("\n", body.find("\n") + 1) + 1;
   body.replace(l3, body.find("\n", l3) - l3, " 3  Propane");
-  FeedInput f;
+  Feed f;
   FeedFileFault fault;
   ASSERT_TRUE(readBody(body, f, fault));
   EXPECT_EQ(f.ncomp, 2);
@@ -210,7 +210,7 @@ TEST(FeedRecords, FaultsNameTheLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FeedInput f;
+    Feed f;
     FeedFileFault fault;
     EXPECT_FALSE(readBody(c.body, f, fault));
     EXPECT_EQ(fault.line, c.line);
@@ -242,14 +242,14 @@ TEST(FeedRecords, LongLinesAreReadByTheirFirstColumns) {
   // A megabyte after column 48 of the first record is ignored.
   std::string body = feedFile({"0.6000000", "0.4000000"});
   body.insert(body.find('\n'), std::string(1 << 20, '9'));
-  FeedInput f;
+  Feed f;
   FeedFileFault fault;
   ASSERT_TRUE(readBody(body, f, fault)) << fault.why;
   EXPECT_EQ(f.zfeed(1), 0.6f);
 }
 
 TEST(FeedRecords, EveryFractionZeroGivesNoComponent) {
-  FeedInput f;
+  Feed f;
   FeedFileFault fault;
   ASSERT_TRUE(readBody(feedFile({}), f, fault));
   EXPECT_EQ(f.ncomp, 0);

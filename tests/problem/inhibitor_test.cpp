@@ -80,14 +80,14 @@ TEST(SaltFractions, OtherBasisFromTheMolarMasses) {
 TEST(SaltList, ParsesNamesAndFractionsOnTheBasisGiven) {
   InhibitorInput inh;
   ASSERT_EQ(parseSaltList("NaCl=0.7, cacl2=0.3", false, inh).why, "");
-  EXPECT_EQ(inh.nsalt, 2);
-  EXPECT_EQ(inh.isalt(1), 1);
-  EXPECT_EQ(inh.isalt(2), 6);
-  EXPECT_EQ(inh.smolp(1), 0.7f);
-  EXPECT_EQ(inh.smolp(2), 0.3f);
+  EXPECT_EQ(inh.saltCount, 2);
+  EXPECT_EQ(inh.saltIds(1), 1);
+  EXPECT_EQ(inh.saltIds(2), 6);
+  EXPECT_EQ(inh.saltMoleFractions(1), 0.7f);
+  EXPECT_EQ(inh.saltMoleFractions(2), 0.3f);
   InhibitorInput w;
   ASSERT_EQ(parseSaltList("KCl=1", true, w).why, "");
-  EXPECT_EQ(w.swtp(1), 1.0f);
+  EXPECT_EQ(w.saltWeightFractions(1), 1.0f);
 }
 
 TEST(SaltList, Refusals) {
@@ -148,11 +148,11 @@ TEST(SaltsOfList, SameMixtureOrReasonAsTheTextList) {
       const std::string textWhy = parseSaltList(c.text, weight, fromText).why;
       EXPECT_EQ(saltsOfList(c.items, weight, fromItems).why, textWhy);
       if (!textWhy.empty()) continue;
-      ASSERT_EQ(fromItems.nsalt, fromText.nsalt);
-      for (int k = 1; k <= fromText.nsalt; ++k) {
-        EXPECT_EQ(fromItems.isalt(k), fromText.isalt(k));
-        EXPECT_EQ(fromItems.smolp(k), fromText.smolp(k));
-        EXPECT_EQ(fromItems.swtp(k), fromText.swtp(k));
+      ASSERT_EQ(fromItems.saltCount, fromText.saltCount);
+      for (int k = 1; k <= fromText.saltCount; ++k) {
+        EXPECT_EQ(fromItems.saltIds(k), fromText.saltIds(k));
+        EXPECT_EQ(fromItems.saltMoleFractions(k), fromText.saltMoleFractions(k));
+        EXPECT_EQ(fromItems.saltWeightFractions(k), fromText.saltWeightFractions(k));
       }
     }
   }
@@ -185,8 +185,8 @@ TEST(SaltsOfList, FractionsNoSumCanDivide) {
   ASSERT_EQ(saltsOfList({{"NaCl", 0x1p100f}, {"KCl", 0x3p100f}}, true, inh).why, "");
   double sum = 0.0;
   readySaltMixture(inh, true, sum);
-  EXPECT_EQ(inh.swtp(1), 0.25f);
-  EXPECT_EQ(inh.swtp(2), 0.75f);
+  EXPECT_EQ(inh.saltWeightFractions(1), 0.25f);
+  EXPECT_EQ(inh.saltWeightFractions(2), 0.75f);
 }
 
 TEST(ReadySaltMixture, NormalisesAndConvertsToTheOtherBasis) {
@@ -197,23 +197,23 @@ TEST(ReadySaltMixture, NormalisesAndConvertsToTheOtherBasis) {
   double sum = 0.0;
   EXPECT_TRUE(readySaltMixture(inh, true, sum));
   EXPECT_EQ(sum, 2.0 * static_cast<double>(0.6f));
-  EXPECT_EQ(inh.swtp(1), 0.5f);
-  EXPECT_EQ(inh.swtp(2), 0.5f);
+  EXPECT_EQ(inh.saltWeightFractions(1), 0.5f);
+  EXPECT_EQ(inh.saltWeightFractions(2), 0.5f);
   const double a = 0.5 / 58.4428;
   const double b = 0.5 / 74.555;
-  EXPECT_NEAR(inh.smolp(1), a / (a + b), 1e-6);
-  EXPECT_NEAR(inh.smolp(2), b / (a + b), 1e-6);
+  EXPECT_NEAR(inh.saltMoleFractions(1), a / (a + b), 1e-6);
+  EXPECT_NEAR(inh.saltMoleFractions(2), b / (a + b), 1e-6);
   // A sum within 0.001 of 1 is normalised without remark; mole fractions
   // summing to exactly 1 are kept as they are.
   InhibitorInput near;
   ASSERT_EQ(saltsOfList({{"NaCl", 0.5f}, {"KCl", 0.5005f}}, false, near).why, "");
   EXPECT_FALSE(readySaltMixture(near, false, sum));
-  EXPECT_NEAR(near.smolp(1) + near.smolp(2), 1.0f, 1e-6f);
+  EXPECT_NEAR(near.saltMoleFractions(1) + near.saltMoleFractions(2), 1.0f, 1e-6f);
   InhibitorInput exact;
   ASSERT_EQ(saltsOfList({{"NaCl", 0.25f}, {"KCl", 0.75f}}, false, exact).why, "");
   EXPECT_FALSE(readySaltMixture(exact, false, sum));
-  EXPECT_EQ(exact.smolp(1), 0.25f);
-  EXPECT_EQ(exact.smolp(2), 0.75f);
+  EXPECT_EQ(exact.saltMoleFractions(1), 0.25f);
+  EXPECT_EQ(exact.saltMoleFractions(2), 0.75f);
 }
 
 TEST(LoadInhibitor, AmountsAndBrineIntoTheState) {
@@ -229,9 +229,9 @@ TEST(LoadInhibitor, AmountsAndBrineIntoTheState) {
 
   InhibitorInput both;
   both.methanol = true;
-  both.wmeohPct = 60.0f;
+  both.methanolWtPercent = 60.0f;
   both.salt = true;
-  both.wsalt = 5.0f;
+  both.saltWtPercent = 5.0f;
   ASSERT_EQ(parseSaltList("KCl=0.5,CaCl2=0.5", false, both).why, "");
   loadInhibitor(st, both);
   EXPECT_EQ(st.inh.wmeoh, 0.5f);
@@ -245,71 +245,48 @@ TEST(LoadInhibitor, AmountsAndBrineIntoTheState) {
   EXPECT_EQ(st.salt.smw(2), 0.0f);
 }
 
-TEST(IcePointWithMethanol, TheDoseInPlaceOfTheMethanolGiven) {
-  // Methanol 30 wt% and 5 wt% NaCl loaded; the freezing correlations of the
-  // water phase evaluated on their own for each dose.
-  const InhibitorInput both = test::inhibitorOf(30.0f, 5.0f);
-  auto st = test::loadedState({{1, 1.0f}}, both);
-  ASSERT_NE(st, nullptr);
-  const float ts = tfsalt(*st);
-  ASSERT_LT(ts, kTicePure);
-  for (const float w : {0.02f, 0.1f, 0.261f, 0.5f}) {
-    SCOPED_TRACE(w);
-    const float tm = tfmeoh(w);
-    EXPECT_EQ(icePointWithMethanol(*st, both, w), kTicePure - ((kTicePure - tm) + (kTicePure - ts)));
-    EXPECT_EQ(st->inh.wmeoh, w);
-  }
-  // No methanol: the brine alone.
-  EXPECT_EQ(icePointWithMethanol(*st, both, 0.0f), ts);
-  // Without salt: methanol alone, or pure water.
-  const InhibitorInput meoh = test::inhibitorOf(30.0f, 0.0f);
-  auto sm = test::loadedState({{1, 1.0f}}, meoh);
-  EXPECT_EQ(icePointWithMethanol(*sm, meoh, 0.1f), tfmeoh(0.1f));
-  EXPECT_EQ(icePointWithMethanol(*sm, meoh, 0.0f), kTicePure);
-}
-
 TEST(CheckInhibitor, LimitsOfTheTools) {
   InhibitorInput inh;
   EXPECT_EQ(checkInhibitor(inh).why, "");
   inh.methanol = true;
-  inh.wmeohPct = 55.0f;
+  inh.methanolWtPercent = 55.0f;
   EXPECT_NE(checkInhibitor(inh).why, "");
-  inh.wmeohPct = 10.0f;
+  inh.methanolWtPercent = 10.0f;
   inh.salt = true;
-  inh.wsalt = 100.0f;
+  inh.saltWtPercent = 100.0f;
   EXPECT_NE(checkInhibitor(inh).why, "");
-  inh.wsalt = 10.0f;
-  inh.isalt(1) = 9;
+  inh.saltWtPercent = 10.0f;
+  inh.saltIds(1) = 9;
   EXPECT_NE(checkInhibitor(inh).why, "");
 }
 
 TEST(InhibitorFamily, DosesWithTheInhibitorFreeCurveFirst) {
   InhibitorInput base;
   // Methanol 10 and 20: the inhibitor-free curve is added first.
-  std::vector<InhibitorInput> f = inhibitorFamily(base, FamilyOf::methanol, {10.0f, 20.0f});
+  std::vector<InhibitorInput> f = inhibitorFamily(base, InhibitorKind::methanol, {10.0f, 20.0f});
   ASSERT_EQ(f.size(), 3u);
   EXPECT_TRUE(inhibitorFree(f[0]));
   EXPECT_FALSE(f[0].methanol);
   EXPECT_TRUE(f[1].methanol);
-  EXPECT_EQ(f[1].wmeohPct, 10.0f);
-  EXPECT_EQ(f[2].wmeohPct, 20.0f);
+  EXPECT_EQ(f[1].methanolWtPercent, 10.0f);
+  EXPECT_EQ(f[2].methanolWtPercent, 20.0f);
   // 0 wt% among them is the inhibitor-free curve, in its place.
-  f = inhibitorFamily(base, FamilyOf::methanol, {30.0f, 0.0f});
+  f = inhibitorFamily(base, InhibitorKind::methanol, {30.0f, 0.0f});
   ASSERT_EQ(f.size(), 2u);
-  EXPECT_EQ(f[0].wmeohPct, 30.0f);
+  EXPECT_EQ(f[0].methanolWtPercent, 30.0f);
   EXPECT_FALSE(f[1].methanol);
   // Salt amounts beside a fixed methanol: every curve keeps the methanol,
   // and the curve without any inhibitor comes first.
   base.methanol = true;
-  base.wmeohPct = 10.0f;
-  f = inhibitorFamily(base, FamilyOf::salt, {0.0f, 5.0f});
+  base.methanolWtPercent = 10.0f;
+  f = inhibitorFamily(base, InhibitorKind::salt, {0.0f, 5.0f});
   ASSERT_EQ(f.size(), 3u);
   EXPECT_TRUE(inhibitorFree(f[0]));
   EXPECT_TRUE(f[1].methanol);
   EXPECT_FALSE(f[1].salt);
   EXPECT_TRUE(f[2].salt);
-  EXPECT_EQ(f[2].wsalt, 5.0f);
-  EXPECT_EQ(f[2].wmeohPct, 10.0f);
+  EXPECT_EQ(f[2].saltWtPercent, 5.0f);
+  EXPECT_EQ(f[2].methanolWtPercent, 10.0f);
 }
 
 TEST(InhibitorFamily, WhatIsInhibitorFree) {
@@ -317,11 +294,11 @@ TEST(InhibitorFamily, WhatIsInhibitorFree) {
   EXPECT_TRUE(inhibitorFree(inh));
   inh.methanol = true;  // 0 wt%
   EXPECT_TRUE(inhibitorFree(inh));
-  inh.wmeohPct = 0.5f;
+  inh.methanolWtPercent = 0.5f;
   EXPECT_FALSE(inhibitorFree(inh));
   inh = InhibitorInput{};
   inh.salt = true;
-  inh.wsalt = 1.0f;
+  inh.saltWtPercent = 1.0f;
   EXPECT_FALSE(inhibitorFree(inh));
 }
 

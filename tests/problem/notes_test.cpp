@@ -23,15 +23,15 @@ using test::methanolOf;
 using test::modelOf;
 
 // The tools' description of a feed.
-FeedInput feedOf(const char* text) {
+Feed feedOf(const char* text) {
   return test::feedListed(text);
 }
 
 InhibitorInput salt(float pct, int id = 1) {
   InhibitorInput inh;
   inh.salt = true;
-  inh.wsalt = pct;
-  inh.isalt(1) = id;
+  inh.saltWtPercent = pct;
+  inh.saltIds(1) = id;
   return inh;
 }
 
@@ -40,7 +40,7 @@ const char* const kGas = "methane=0.9,ethane=0.07,propane=0.03";
 TEST(Notes, CodesAndMarks) {
   EXPECT_EQ(noteCodes(0), "");
   EXPECT_EQ(noteMarks(0), "");
-  EXPECT_EQ(noteCodes(kNoteLangmuirCapped | kNoteSaltRaisesMethanol), "salt-raises-methanol langmuir-capped");
+  EXPECT_EQ(noteCodes(kNoteLangmuirCapped | kNoteSaltRaisesMethanol), "salt_raises_methanol langmuir_capped");
   EXPECT_EQ(noteMarks(kNoteSearchLimit | kNoteSaltAboveSolubility), "3,6");
   // A note's mark is its bit's position plus one; marks rise in the table.
   for (int i = 0; i < kNoteCount; ++i) {
@@ -54,7 +54,7 @@ TEST(Notes, CodesAndMarks) {
 // Methanol alone carries no note at any amount: a trickle raises the
 // hydrate pressure a little above that without methanol, as more does.
 TEST(Notes, MethanolAloneAtAnyAmount) {
-  const FeedInput f = feedOf(kGas);
+  const Feed f = feedOf(kGas);
   const float t = 280.0f;
   const Point none = hydratePoint(*modelOf(f), t);
   const Point trace = hydratePoint(*modelOf(f, methanolOf(0.05f)), t);
@@ -62,8 +62,8 @@ TEST(Notes, MethanolAloneAtAnyAmount) {
   ASSERT_TRUE(none.converged);
   ASSERT_TRUE(trace.converged);
   ASSERT_TRUE(two.converged);
-  EXPECT_GE(trace.peq, none.peq);
-  EXPECT_LE(trace.peq, two.peq);
+  EXPECT_GE(trace.pressureAtm, none.pressureAtm);
+  EXPECT_LE(trace.pressureAtm, two.pressureAtm);
   for (const float pct : {0.0f, 0.05f, 1.99f, 2.0f, 20.0f, 50.0f}) {
     SCOPED_TRACE(pct);
     EXPECT_EQ(inhibitorNotes(methanolOf(pct)), 0u);
@@ -98,12 +98,12 @@ TEST(Notes, SaltAboveItsSolubility) {
   // per 100 g of water, half of it NaCl (24.6 / 36.0 of its limit) and half
   // CaCl2 (24.6 / 81.3): 0.99 of the water's capacity; at 34 wt% 1.03.
   InhibitorInput mix = salt(33.0f);
-  mix.nsalt = 2;
-  mix.isalt(2) = 6;
-  mix.swtp(1) = 0.5f;
-  mix.swtp(2) = 0.5f;
+  mix.saltCount = 2;
+  mix.saltIds(2) = 6;
+  mix.saltWeightFractions(1) = 0.5f;
+  mix.saltWeightFractions(2) = 0.5f;
   InhibitorInput mixMore = mix;
-  mixMore.wsalt = 34.0f;
+  mixMore.saltWtPercent = 34.0f;
   const Case cases[] = {
       {"NaCl 26 wt%", salt(26.0f), false},     {"NaCl 27 wt%", salt(27.0f), true},
       {"NaF 3.9 wt%", salt(3.9f, 3), false},   {"NaF 4.5 wt%", salt(4.5f, 3), true},
@@ -221,7 +221,7 @@ TEST(Notes, LangmuirCapped) {
   const Point cold = hydratePoint(*m, 150.0f);
   const Point warm = hydratePoint(*m, 250.0f);
   ASSERT_TRUE(cold.converged);
-  EXPECT_EQ(cold.istruc, 2);
+  EXPECT_EQ(cold.structure, Structure::II);
   EXPECT_GT(cold.ncapped, 0);
   EXPECT_NE(pointNotes(cold) & kNoteLangmuirCapped, 0u);
   EXPECT_EQ(warm.ncapped, 0);
@@ -249,7 +249,7 @@ TEST(Notes, SearchLimit) {
 // liquid, the liquid-water branch lies below the ice branch there, and the
 // salt lowers the hydrate pressure, which the note says.
 TEST(Notes, SaltThatRaisesTheMethanolNeeded) {
-  const FeedInput f = feedOf(kGas);
+  const Feed f = feedOf(kGas);
   const float t = 278.15f;
   const float p = 400.0f / 1.01325f;
   auto plain = modelOf(f);
@@ -265,21 +265,21 @@ TEST(Notes, SaltThatRaisesTheMethanolNeeded) {
   }
   InhibitorInput both = salt(5.0f);
   both.methanol = true;
-  both.wmeohPct = 20.0f;
+  both.methanolWtPercent = 20.0f;
   struct Case {
-    float tempk;
+    float temperatureK;
     bool ice;  // ice without the salt
   };
   for (const Case c : {Case{256.0f, true}, Case{262.0f, false}}) {
-    SCOPED_TRACE(c.tempk);
+    SCOPED_TRACE(c.temperatureK);
     auto m = modelOf(f, both);
-    const Point at = hydratePoint(*m, c.tempk);
-    const Point noSalt = hydratePoint(*modelOf(f, methanolOf(20.0f)), c.tempk);
+    const Point at = hydratePoint(*m, c.temperatureK);
+    const Point noSalt = hydratePoint(*modelOf(f, methanolOf(20.0f)), c.temperatureK);
     ASSERT_TRUE(at.converged);
     ASSERT_TRUE(noSalt.converged);
     EXPECT_FALSE(at.ice);
     EXPECT_EQ(noSalt.ice, c.ice);
-    EXPECT_EQ(at.peq < noSalt.peq, c.ice);
+    EXPECT_EQ(at.pressureAtm < noSalt.pressureAtm, c.ice);
     EXPECT_EQ((resultNotes(*m, at) & kNoteSaltRaisesMethanol) != 0, c.ice);
   }
 }

@@ -68,7 +68,7 @@ TEST(ShownPhase, SplitsIntoEqualPhasesAreOnePhase) {
     st.phase.xph2(1) = 0.4f + c.dx;
     st.phase.xph2(2) = 0.6f - c.dx;
     st.phase.vflu = 0.1f;
-    EXPECT_EQ(shownPhase(st, 280.0f), c.shown);
+    EXPECT_EQ(shownPhase(st, 280.0f), fluidPhasesOf(c.shown));
   }
 }
 
@@ -99,7 +99,7 @@ TEST(OnePhaseName, GasAbovePseudoCriticalTemperatureElseByDensity) {
     st.phase.iphase = c.flashed;
     st.phase.vflu = c.vflu;
     EXPECT_EQ(onePhaseName(st, c.t), c.expected);
-    EXPECT_EQ(shownPhase(st, c.t), c.expected);
+    EXPECT_EQ(shownPhase(st, c.t), fluidPhasesOf(c.expected));
   }
 }
 
@@ -132,7 +132,7 @@ TEST(OnePhaseName, OneComponentByItsCriticalTemperature) {
     st.phase.iphase = c.flashed;
     // A liquid-like volume: it does not decide for one component.
     st.phase.vflu = 0.01f;
-    EXPECT_EQ(shownPhase(st, c.t), c.expected);
+    EXPECT_EQ(shownPhase(st, c.t), fluidPhasesOf(c.expected));
   }
 }
 
@@ -253,7 +253,7 @@ TEST(ShownPhase, HydratePointsOfGasesNameTheirPhases) {
        true},
   };
   for (const GasCase& c : cases) {
-    const FeedInput f = feedListed(c.feed);
+    const Feed f = feedListed(c.feed);
     auto m = modelOf(f, c.methanolPct > 0.0f ? methanolOf(c.methanolPct) : InhibitorInput{});
     const State& st = m->work;
     const double tpc = pseudoCriticalT(m->fresh);
@@ -274,7 +274,7 @@ TEST(ShownPhase, HydratePointsOfGasesNameTheirPhases) {
           EXPECT_GT(dx, 0.1f);
         }
       }
-      EXPECT_EQ(phaseLabel(p.iphase, t, m->tice), c.label);
+      EXPECT_EQ(code(phaseCondition(p.fluids, t, m->icePointK)), c.label);
       EXPECT_EQ(p.splitMissed, c.missed);
       if (c.missed) {
         const ShownPhases shown = shownPhases(st, t);
@@ -288,8 +288,8 @@ TEST(ShownPhase, HydratePointsOfGasesNameTheirPhases) {
       // above Kay's temperature, below it the side of the critical volume
       // of the vapour root at the hydrate pressure, in double precision.
       if (c.equalSplit || c.raw != 2) {
-        const bool gas = t > tpc || srkVapourVolume(st, t, p.peq) >= vc;
-        EXPECT_EQ(p.iphase, gas ? 1 : 0);
+        const bool gas = t > tpc || srkVapourVolume(st, t, p.pressureAtm) >= vc;
+        EXPECT_EQ(p.fluids, gas ? FluidPhases::vapour : FluidPhases::liquid);
       }
     }
   }

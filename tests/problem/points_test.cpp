@@ -91,9 +91,9 @@ TEST(PointsFile, AtMostTenThousandPoints) {
 // Margins with a formation temperature and the given subcooling (K).
 Margin marginOf(float subcooling) {
   Margin m;
-  m.formation.status = Search::found;
-  m.subcooling = subcooling;
-  m.verdict = subcooling >= 0.0f ? Verdict::risk : Verdict::outside;
+  m.formation.status = FormationStatus::found;
+  m.subcoolingK = subcooling;
+  m.verdict = subcooling >= 0.0f ? Verdict::hydrateRisk : Verdict::outsideHydrateRegion;
   return m;
 }
 
@@ -105,8 +105,8 @@ TEST(Profile, CrossingShareInterpolatesTheSubcooling) {
   // Both on one side, or one without a formation temperature: no crossing.
   EXPECT_EQ(crossingShare(marginOf(-2.0f), marginOf(-1.0f)), -1.0f);
   Margin above;
-  above.formation.status = Search::aboveRange;
-  above.verdict = Verdict::risk;
+  above.formation.status = FormationStatus::aboveRange;
+  above.verdict = Verdict::hydrateRisk;
   EXPECT_EQ(crossingShare(marginOf(-2.0f), above), -1.0f);
   // Positions between two points: 10 + 0.25 * (20 - 10).
   EXPECT_EQ(positionAt(10.0f, 20.0f, 0.25f), 12.5f);

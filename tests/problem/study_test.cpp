@@ -22,51 +22,71 @@ using test::methanolOf;
 using test::modelOf;
 
 // The tools' description of a feed.
-FeedInput feedOf(const char* text) {
+Feed feedOf(const char* text) {
   return test::feedListed(text);
 }
 
 // The prediction made from a state built from scratch, the way the
 // interactive program builds it, independent of the batch Model.
 struct Direct {
-  float peq;
-  int istruc;
+  float pressureAtm;
+  Structure structure;
   int noconv;
 };
-Direct directPrediction(const FeedInput& f, float wmeoh, float wsalt, float tempk) {
+Direct directPrediction(const Feed& f, float wmeoh, float wsalt, float tempk) {
   auto st = test::loadedState(f);
   st->inh.wmeoh = wmeoh;
   st->inh.wsalt = wsalt;
   st->pred.tempk = tempk;
   hydpred(*st);
-  return {st->pred.peq(st->pred.istruc), st->pred.istruc, st->pred.noconv(st->pred.istruc)};
+  return {st->pred.peq(st->pred.istruc), structureOf(st->pred.istruc), st->pred.noconv(st->pred.istruc)};
 }
 
 // ---------------------------------------------------------------------------
 // Units.
 
 TEST(IcePoint, ByInhibitor) {
-  const FeedInput f = feedOf("methane=1");
-  EXPECT_EQ(modelOf(f)->tice, 273.15f);
+  const Feed f = feedOf("methane=1");
+  EXPECT_EQ(modelOf(f)->icePointK, 273.15f);
   // Methanol: the freezing correlation at wmeoh = 20/100.
-  EXPECT_EQ(modelOf(f, methanolOf(20.0f))->tice, tfmeoh(20.0f / 100.0f));
+  EXPECT_EQ(modelOf(f, methanolOf(20.0f))->icePointK, tfmeoh(20.0f / 100.0f));
   // Salt: the brine freezing temperature; both: the depressions added.
   InhibitorInput salt;
   salt.salt = true;
-  salt.wsalt = 10.0f;
+  salt.saltWtPercent = 10.0f;
   auto ms = modelOf(f, salt);
   const float ts = tfsalt(ms->work);
-  EXPECT_EQ(ms->tice, ts);
+  EXPECT_EQ(ms->icePointK, ts);
   EXPECT_LT(ts, 273.15f);
   InhibitorInput both = salt;
   both.methanol = true;
-  both.wmeohPct = 20.0f;
+  both.methanolWtPercent = 20.0f;
   const float tm = tfmeoh(0.2f);
-  EXPECT_EQ(modelOf(f, both)->tice, 273.15f - ((273.15f - tm) + (273.15f - ts)));
+  EXPECT_EQ(modelOf(f, both)->icePointK, 273.15f - ((273.15f - tm) + (273.15f - ts)));
   // A salt-free brine freezes as water.
   InhibitorInput none = salt;
-  none.wsalt = 0.0f;
-  EXPECT_EQ(modelOf(f, none)->tice, 273.15f);
+  none.saltWtPercent = 0.0f;
+  EXPECT_EQ(modelOf(f, none)->icePointK, 273.15f);
+}
+
+TEST(IcePoint, OfADoseInPlaceOfTheMethanolGiven) {
+  // Methanol 30 wt% and 5 wt% NaCl loaded; the freezing correlations of the
+  // water phase evaluated on their own for each dose, the depressions below
+  // 273.15 K added.
+  auto m = modelOf(feedOf("methane=1"), test::inhibitorOf(30.0f, 5.0f));
+  const float ts = tfsalt(m->work);
+  ASSERT_LT(ts, kTicePure);
+  for (const int tenths : {20, 100, 261, 500}) {
+    SCOPED_TRACE(tenths);
+    const float tm = tfmeoh(static_cast<float>(tenths) / 10.0f / 100.0f);
+    EXPECT_EQ(doseIcePoint(*m, tenths), kTicePure - ((kTicePure - tm) + (kTicePure - ts)));
+  }
+  // No methanol: the brine alone.
+  EXPECT_EQ(doseIcePoint(*m, 0), ts);
+  // Without salt: methanol alone, or pure water.
+  auto sm = modelOf(feedOf("methane=1"), test::inhibitorOf(30.0f, 0.0f));
+  EXPECT_EQ(doseIcePoint(*sm, 100), tfmeoh(0.1f));
+  EXPECT_EQ(doseIcePoint(*sm, 0), kTicePure);
 }
 
 // ---------------------------------------------------------------------------
@@ -76,7 +96,7 @@ TEST(HydratePoint, SameAsFreshPredictionWhateverCameBefore) {
   // A natural gas whose flash keeps a memory of its previous call: right
   // after a prediction at 274 K, a prediction at 275 K in the same state
   // differs from a fresh one in the fourth digit.
-  const FeedInput f = feedOf(
+  const Feed f = feedOf(
       "methane=0.80,ethane=0.06,propane=0.03,i-butane=0.01,n-butane=0.01,h2s=0.01,nitrogen=0.03,co2=0.03,"
       "n-pentane=0.01,n-hexane=0.01");
   auto m = modelOf(f);
@@ -84,8 +104,8 @@ TEST(HydratePoint, SameAsFreshPredictionWhateverCameBefore) {
     SCOPED_TRACE(t);
     const Point p = hydratePoint(*m, t);
     const Direct d = directPrediction(f, 0.0f, 0.0f, t);
-    EXPECT_EQ(p.peq, d.peq);
-    EXPECT_EQ(p.istruc, d.istruc);
+    EXPECT_EQ(p.pressureAtm, d.pressureAtm);
+    EXPECT_EQ(p.structure, d.structure);
     EXPECT_EQ(p.converged, d.noconv == 0);
   }
 }
@@ -95,14 +115,14 @@ TEST(HydratePoint, SameAsFreshPredictionWhateverCameBefore) {
 // II: the doses of a dose search, all at one temperature, give what fresh
 // interactive predictions give, to the last bit.
 TEST(HydratePoint, KeptTermsGiveTheFreshAnswersAtEveryDose) {
-  const FeedInput f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
+  const Feed f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
   auto m = modelOf(f);
   for (const float w : {0.0f, 0.1f, 0.25f, 0.1f, 0.5f}) {
     SCOPED_TRACE(w);
     const Point p = hydratePointWithMethanol(*m, 277.15f, w);
     const Direct d = directPrediction(f, w, 0.0f, 277.15f);
-    EXPECT_EQ(p.peq, d.peq);
-    EXPECT_EQ(p.istruc, d.istruc);
+    EXPECT_EQ(p.pressureAtm, d.pressureAtm);
+    EXPECT_EQ(p.structure, d.structure);
   }
   // The cages of structure H were left out.
   EXPECT_EQ(m->work.hyd.clang(10, 1), 0.0f);
@@ -110,15 +130,15 @@ TEST(HydratePoint, KeptTermsGiveTheFreshAnswersAtEveryDose) {
 }
 
 TEST(HydratePoint, PressureGrowsWithTemperature) {
-  const FeedInput f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
+  const Feed f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
   auto m = modelOf(f);
   float last = 0.0f;
   for (float t = 250.0f; t <= 300.0f; t += 5.0f) {
     SCOPED_TRACE(t);
     const Point p = hydratePoint(*m, t);
     ASSERT_TRUE(p.converged);
-    EXPECT_GT(p.peq, last);
-    last = p.peq;
+    EXPECT_GT(p.pressureAtm, last);
+    last = p.pressureAtm;
   }
 }
 
@@ -127,8 +147,8 @@ TEST(HydratePoint, MethaneAndDecaneAloneCountAsVapour) {
   // At 290 K the hydrate pressure of methane (about 140 atm) lies above the
   // 50 atm cap of its extrapolated vapour pressure, so the flash finds liquid.
   const Point p = hydratePoint(*m, 290.0f);
-  ASSERT_GT(p.peq, 50.0f);
-  EXPECT_EQ(p.iphase, 1);
+  ASSERT_GT(p.pressureAtm, 50.0f);
+  EXPECT_EQ(p.fluids, FluidPhases::vapour);
   EXPECT_EQ(m->work.phase.iphase, 0);
 }
 
@@ -155,50 +175,50 @@ TEST(FormationTemperature, InvertsThePressureSolver) {
   };
   for (const InverseCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const FeedInput f = feedOf(c.feed);
+    const Feed f = feedOf(c.feed);
     auto m = modelOf(f);
     const Formation r = formationTemperature(*m, c.patm);
-    ASSERT_EQ(r.status, Search::found);
+    ASSERT_EQ(r.status, FormationStatus::found);
     // The root lies in a bracket narrower than the tolerance around the
     // reported temperature ...
     EXPECT_LE(r.thi - r.tlo, kTtolK);
-    EXPECT_GE(r.at.tempk, r.tlo);
-    EXPECT_LE(r.at.tempk, r.thi);
+    EXPECT_GE(r.point.temperatureK, r.tlo);
+    EXPECT_LE(r.point.temperatureK, r.thi);
     // ... and the hydrate pressures at its ends, from fresh predictions,
     // enclose P.
     const Direct lo = directPrediction(f, 0.0f, 0.0f, r.tlo);
     const Direct hi = directPrediction(f, 0.0f, 0.0f, r.thi);
     ASSERT_EQ(lo.noconv, 0);
     ASSERT_EQ(hi.noconv, 0);
-    EXPECT_LE(lo.peq, c.patm);
-    EXPECT_GE(hi.peq, c.patm);
+    EXPECT_LE(lo.pressureAtm, c.patm);
+    EXPECT_GE(hi.pressureAtm, c.patm);
     // The point reported is the prediction at the reported temperature.
-    const Direct at = directPrediction(f, 0.0f, 0.0f, r.at.tempk);
-    EXPECT_EQ(at.peq, r.at.peq);
-    EXPECT_EQ(at.istruc, r.at.istruc);
+    const Direct at = directPrediction(f, 0.0f, 0.0f, r.point.temperatureK);
+    EXPECT_EQ(at.pressureAtm, r.point.pressureAtm);
+    EXPECT_EQ(at.structure, r.point.structure);
   }
 }
 
 TEST(FormationTemperature, PressureOutsideTheRange) {
-  const FeedInput f = feedOf("methane=1");
+  const Feed f = feedOf("methane=1");
   auto m = modelOf(f);
   // Methane needs about 0.02 atm at 140 K and thousands of atm at 330 K.
   const Formation low = formationTemperature(*m, 0.001f);
-  EXPECT_EQ(low.status, Search::belowRange);
-  EXPECT_GE(low.at.peq, 0.001f);
+  EXPECT_EQ(low.status, FormationStatus::belowRange);
+  EXPECT_GE(low.point.pressureAtm, 0.001f);
   const Formation high = formationTemperature(*m, 50000.0f);
-  EXPECT_EQ(high.status, Search::aboveRange);
-  EXPECT_EQ(high.at.tempk, kTdataMax);
-  EXPECT_LT(high.at.peq, 50000.0f);
+  EXPECT_EQ(high.status, FormationStatus::aboveRange);
+  EXPECT_EQ(high.point.temperatureK, kTdataMax);
+  EXPECT_LT(high.point.pressureAtm, 50000.0f);
 }
 
 TEST(FormationTemperature, WithMethanolIsColder) {
-  const FeedInput f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
+  const Feed f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
   const Formation free = formationTemperature(*modelOf(f), 70.0f);
   const Formation inhibited = formationTemperature(*modelOf(f, methanolOf(20.0f)), 70.0f);
-  ASSERT_EQ(free.status, Search::found);
-  ASSERT_EQ(inhibited.status, Search::found);
-  EXPECT_LT(inhibited.at.tempk, free.at.tempk - 5.0f);
+  ASSERT_EQ(free.status, FormationStatus::found);
+  ASSERT_EQ(inhibited.status, FormationStatus::found);
+  EXPECT_LT(inhibited.point.temperatureK, free.point.temperatureK - 5.0f);
 }
 
 // With an inhibitor the curve steps down where the water phase turns from
@@ -212,7 +232,7 @@ TEST(FormationTemperature, WithMethanolIsColder) {
 TEST(FormationTemperature, HighestCrossingAcrossTheIcePointStep) {
   InhibitorInput salt;
   salt.salt = true;
-  salt.wsalt = 15.0f;
+  salt.saltWtPercent = 15.0f;
   struct Case {
     const char* name;
     InhibitorInput inh;
@@ -227,50 +247,50 @@ TEST(FormationTemperature, HighestCrossingAcrossTheIcePointStep) {
       // Below the start of the liquid branch only the ice branch reaches P.
       {"15 wt% NaCl, P below both ends", salt, 0.0f, 15.0f, -0.05f, false},
   };
-  const FeedInput f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
+  const Feed f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto m = modelOf(f, c.inh);
-    const float tice = m->tice;
+    const float tice = m->icePointK;
     const Direct a = directPrediction(f, c.wmeoh, c.wsalt, tice - 0.01f);  // end of the ice branch
     const Direct b = directPrediction(f, c.wmeoh, c.wsalt, tice + 0.01f);  // start of the liquid branch
     ASSERT_EQ(a.noconv, 0);
     ASSERT_EQ(b.noconv, 0);
     // Premise: the curve steps down by more than 10 % at the ice point.
-    ASSERT_GT(a.peq, 1.1f * b.peq);
-    const float p = b.peq + c.where * (a.peq - b.peq);
+    ASSERT_GT(a.pressureAtm, 1.1f * b.pressureAtm);
+    const float p = b.pressureAtm + c.where * (a.pressureAtm - b.pressureAtm);
 
     float scan = 0.0f;  // highest scanned temperature with peq <= P
     for (int k = 0; k <= 600 && scan == 0.0f; ++k) {
       const float t = tice + 6.0f - 0.02f * static_cast<float>(k);
       const Direct d = directPrediction(f, c.wmeoh, c.wsalt, t);
-      if (d.noconv == 0 && d.peq <= p) scan = t;
+      if (d.noconv == 0 && d.pressureAtm <= p) scan = t;
     }
     ASSERT_GT(scan, 0.0f);
     EXPECT_EQ(scan > tice, c.liquid);
 
     const Formation r = formationTemperature(*m, p);
-    ASSERT_EQ(r.status, Search::found);
-    EXPECT_EQ(r.at.tempk > tice, c.liquid) << r.at.tempk;
-    EXPECT_EQ(r.at.ice, !c.liquid);
+    ASSERT_EQ(r.status, FormationStatus::found);
+    EXPECT_EQ(r.point.temperatureK > tice, c.liquid) << r.point.temperatureK;
+    EXPECT_EQ(r.point.ice, !c.liquid);
     // Within the scan step and the search tolerance of the scan's answer.
-    EXPECT_NEAR(r.at.tempk, scan, 0.02f + kTtolK);
+    EXPECT_NEAR(r.point.temperatureK, scan, 0.02f + kTtolK);
     // Hydrate forms at the answer, not just above it.
     const Direct at = directPrediction(f, c.wmeoh, c.wsalt, r.tlo);
-    EXPECT_LE(at.peq, p);
+    EXPECT_LE(at.pressureAtm, p);
     const Direct above = directPrediction(f, c.wmeoh, c.wsalt, r.thi + kTtolK);
-    EXPECT_GT(above.peq, p);
+    EXPECT_GT(above.pressureAtm, p);
   }
 }
 
 // Two points lie on one branch when the structure, the water phase and the
 // capped Langmuir constants agree; failed points form a branch of their own.
 TEST(FormationTemperature, BranchesOfTheCurve) {
-  const FeedInput f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
+  const Feed f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
   auto m = modelOf(f, methanolOf(20.0f));
-  const Point ice = hydratePoint(*m, m->tice - 0.5f);
-  const Point ice2 = hydratePoint(*m, m->tice - 1.5f);
-  const Point liquid = hydratePoint(*m, m->tice + 0.5f);
+  const Point ice = hydratePoint(*m, m->icePointK - 0.5f);
+  const Point ice2 = hydratePoint(*m, m->icePointK - 1.5f);
+  const Point liquid = hydratePoint(*m, m->icePointK + 0.5f);
   EXPECT_TRUE(ice.ice);
   EXPECT_FALSE(liquid.ice);
   EXPECT_TRUE(sameBranch(ice, ice2));
@@ -285,7 +305,7 @@ TEST(FormationTemperature, BranchesOfTheCurve) {
   capped.ncappedAll = 1;
   EXPECT_FALSE(sameBranch(ice, capped));
   Point other = ice2;
-  other.istruc = 3 - ice2.istruc;
+  other.structure = ice2.structure == Structure::I ? Structure::II : Structure::I;
   EXPECT_FALSE(sameBranch(ice, other));
 }
 
@@ -293,25 +313,25 @@ TEST(FormationTemperature, BranchesOfTheCurve) {
 // temperature found below it, and turns "below the range" into an answer.
 TEST(FormationTemperature, AKnownHydratePointLiftsTheAnswer) {
   Point p;
-  p.tempk = 280.0f;
-  p.peq = 50.0f;
+  p.temperatureK = 280.0f;
+  p.pressureAtm = 50.0f;
   p.converged = true;
   Formation f;
-  f.status = Search::found;
-  f.at.tempk = 279.995f;
+  f.status = FormationStatus::found;
+  f.point.temperatureK = 279.995f;
   f.tlo = 279.99f;
   f.thi = 279.998f;
   includeHydratePoint(f, p, 60.0f);
-  EXPECT_EQ(f.at.tempk, 280.0f);
+  EXPECT_EQ(f.point.temperatureK, 280.0f);
   Formation below;
-  below.status = Search::belowRange;
+  below.status = FormationStatus::belowRange;
   includeHydratePoint(below, p, 60.0f);
-  EXPECT_EQ(below.status, Search::found);
+  EXPECT_EQ(below.status, FormationStatus::found);
   // Not in the hydrate region at P = 40: nothing changes.
   Formation g = f;
-  g.at.tempk = 279.0f;
+  g.point.temperatureK = 279.0f;
   includeHydratePoint(g, p, 40.0f);
-  EXPECT_EQ(g.at.tempk, 279.0f);
+  EXPECT_EQ(g.point.temperatureK, 279.0f);
 }
 
 // ---------------------------------------------------------------------------
@@ -321,7 +341,7 @@ TEST(MethanolDose, LeastDoseOnTheGrid) {
   struct Case {
     const char* name;
     const char* feed;
-    float tempk, patm;
+    float temperatureK, patm;
   };
   const Case cases[] = {
       {"methane 275 K 100 atm", "methane=1", 275.0f, 100.0f},
@@ -330,9 +350,9 @@ TEST(MethanolDose, LeastDoseOnTheGrid) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const FeedInput f = feedOf(c.feed);
+    const Feed f = feedOf(c.feed);
     auto m = modelOf(f);
-    const Dose d = methanolDose(*m, c.tempk, c.patm);
+    const Dose d = methanolDose(*m, c.temperatureK, c.patm);
     ASSERT_EQ(d.status, DoseStatus::found);
     ASSERT_GT(d.tenths, 0);
     ASSERT_LE(d.tenths, kDoseMaxTenths);
@@ -340,24 +360,24 @@ TEST(MethanolDose, LeastDoseOnTheGrid) {
     // reaches P, 0.1 wt% less does not.
     const float w = (static_cast<float>(d.tenths) / 10.0f) / 100.0f;
     const float wless = (static_cast<float>(d.tenths - 1) / 10.0f) / 100.0f;
-    const Direct at = directPrediction(f, w, 0.0f, c.tempk);
-    const Direct less = directPrediction(f, wless, 0.0f, c.tempk);
+    const Direct at = directPrediction(f, w, 0.0f, c.temperatureK);
+    const Direct less = directPrediction(f, wless, 0.0f, c.temperatureK);
     ASSERT_EQ(at.noconv, 0);
     ASSERT_EQ(less.noconv, 0);
-    EXPECT_GE(at.peq, c.patm);
-    EXPECT_LT(less.peq, c.patm);
-    EXPECT_EQ(at.peq, d.at.peq);
-    EXPECT_EQ(less.peq, d.below.peq);
+    EXPECT_GE(at.pressureAtm, c.patm);
+    EXPECT_LT(less.pressureAtm, c.patm);
+    EXPECT_EQ(at.pressureAtm, d.point.pressureAtm);
+    EXPECT_EQ(less.pressureAtm, d.below.pressureAtm);
   }
 }
 
 TEST(MethanolDose, NoneNeededLeanDosesAndNotEnough) {
-  const FeedInput f = feedOf("methane=1");
+  const Feed f = feedOf("methane=1");
   auto m = modelOf(f);
   const Direct none = directPrediction(f, 0.0f, 0.0f, 280.0f);
   ASSERT_EQ(none.noconv, 0);
   // At or below the inhibitor-free hydrate pressure no methanol is needed.
-  EXPECT_EQ(methanolDose(*m, 280.0f, none.peq).status, DoseStatus::noneNeeded);
+  EXPECT_EQ(methanolDose(*m, 280.0f, none.pressureAtm).status, DoseStatus::noneNeeded);
   // Lean doses are searched like any other: between the pressures with
   // n-1 and n tenths of a wt% (fresh predictions with the dose typed), the
   // least dose is n tenths; at one tenth the dose below is no methanol.
@@ -366,17 +386,17 @@ TEST(MethanolDose, NoneNeededLeanDosesAndNotEnough) {
     const Direct less = directPrediction(f, doseFraction(n - 1), 0.0f, 280.0f);
     const Direct at = directPrediction(f, doseFraction(n), 0.0f, 280.0f);
     ASSERT_EQ(at.noconv, 0);
-    ASSERT_LT(less.peq, at.peq);
-    const Dose d = methanolDose(*m, 280.0f, 0.5f * (less.peq + at.peq));
+    ASSERT_LT(less.pressureAtm, at.pressureAtm);
+    const Dose d = methanolDose(*m, 280.0f, 0.5f * (less.pressureAtm + at.pressureAtm));
     EXPECT_EQ(d.status, DoseStatus::found);
     EXPECT_EQ(d.tenths, n);
-    EXPECT_EQ(d.at.peq, at.peq);
-    EXPECT_EQ(d.below.peq, less.peq);
+    EXPECT_EQ(d.point.pressureAtm, at.pressureAtm);
+    EXPECT_EQ(d.below.pressureAtm, less.pressureAtm);
   }
   // Far above any hydrate pressure with 50 wt%.
   const Dose more = methanolDose(*m, 280.0f, 9000.0f);
   EXPECT_EQ(more.status, DoseStatus::notEnough);
-  EXPECT_LT(more.at.peq, 9000.0f);
+  EXPECT_LT(more.point.pressureAtm, 9000.0f);
 }
 
 TEST(MethanolDose, SaltNeverRaisesTheDose) {
@@ -384,9 +404,9 @@ TEST(MethanolDose, SaltNeverRaisesTheDose) {
   // (where a few tenths of a wt% suffice without salt), with NaCl and with
   // a NaCl-CaCl2 brine of 0 to 15 wt%: salt and methanol add their ln a_w,
   // so more salt never calls for more methanol.
-  const FeedInput f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
+  const Feed f = feedOf("methane=0.9,ethane=0.07,propane=0.03");
   struct At {
-    float tempk, patm;
+    float temperatureK, patm;
   };
   const At points[] = {
       {277.15f, 100.0f / 1.01325f}, {278.15f, 400.0f / 1.01325f}, {283.15f, 30.0f / 1.01325f}};
@@ -394,19 +414,19 @@ TEST(MethanolDose, SaltNeverRaisesTheDose) {
   for (const bool mixture : {false, true}) {
     for (const At& a : points) {
       SCOPED_TRACE(testing::Message()
-                   << a.tempk << " K, " << a.patm << " atm" << (mixture ? ", mixture" : ""));
+                   << a.temperatureK << " K, " << a.patm << " atm" << (mixture ? ", mixture" : ""));
       int prev = kDoseMaxTenths + 1;
       for (const float s : salts) {
         InhibitorInput inh;
         inh.salt = s > 0.0f;
-        inh.wsalt = s;
+        inh.saltWtPercent = s;
         if (mixture) {
-          inh.nsalt = 2;
-          inh.isalt(2) = 6;
-          inh.smolp(1) = 0.7f;
-          inh.smolp(2) = 0.3f;
+          inh.saltCount = 2;
+          inh.saltIds(2) = 6;
+          inh.saltMoleFractions(1) = 0.7f;
+          inh.saltMoleFractions(2) = 0.3f;
         }
-        const Dose d = methanolDose(*modelOf(f, inh), a.tempk, a.patm);
+        const Dose d = methanolDose(*modelOf(f, inh), a.temperatureK, a.patm);
         const int tenths = d.status == DoseStatus::noneNeeded ? 0 : d.tenths;
         ASSERT_TRUE(d.status == DoseStatus::found || d.status == DoseStatus::noneNeeded) << s;
         EXPECT_LE(tenths, prev) << s << " wt% salt";
@@ -425,30 +445,31 @@ TEST(MethanolDose, BeyondTheDataRange) {
   ASSERT_TRUE(edge.converged);
   struct Case {
     const char* name;
-    float tempk, patm;
+    float temperatureK, patm;
     DoseStatus status;
-    int nEval;
+    int evaluations;
   };
   const Case cases[] = {
       {"60 C, 100 atm", 333.15f, 100.0f, DoseStatus::noneNeeded, 1},
-      {"90 C, below the hydrate pressure at 330 K", 363.15f, 0.9f * edge.peq, DoseStatus::noneNeeded, 1},
-      {"90 C, above it", 363.15f, 1.1f * edge.peq, DoseStatus::beyondRange, 1},
-      {"below the range", 120.0f, 10.0f, DoseStatus::beyondRange, 0},
+      {"90 C, below the hydrate pressure at 330 K", 363.15f, 0.9f * edge.pressureAtm, DoseStatus::noneNeeded,
+       1},
+      {"90 C, above it", 363.15f, 1.1f * edge.pressureAtm, DoseStatus::beyondDataRange, 1},
+      {"below the range", 120.0f, 10.0f, DoseStatus::beyondDataRange, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Dose d = methanolDose(*m, c.tempk, c.patm);
+    const Dose d = methanolDose(*m, c.temperatureK, c.patm);
     EXPECT_EQ(d.status, c.status);
-    EXPECT_EQ(d.nEval, c.nEval);
+    EXPECT_EQ(d.evaluations, c.evaluations);
     EXPECT_EQ(d.tenths, 0);
-    EXPECT_FALSE(d.at.converged);
-    EXPECT_EQ(d.at.tempk, c.tempk);
+    EXPECT_FALSE(d.point.converged);
+    EXPECT_EQ(d.point.temperatureK, c.temperatureK);
   }
 }
 
 TEST(MethanolDose, ModelMethanolIsReplacedNotAdded) {
   // A model loaded with 30 wt% methanol searches the dose from scratch.
-  const FeedInput f = feedOf("methane=1");
+  const Feed f = feedOf("methane=1");
   const Dose a = methanolDose(*modelOf(f), 275.0f, 100.0f);
   const Dose b = methanolDose(*modelOf(f, methanolOf(30.0f)), 275.0f, 100.0f);
   EXPECT_EQ(a.tenths, b.tenths);

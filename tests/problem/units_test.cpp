@@ -51,7 +51,7 @@ TEST(PhaseLabel, TableOfFluidPhasesAndIcePoint) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(phaseLabel(c.iphase, c.t, c.tice), c.label);
+    EXPECT_EQ(code(phaseCondition(fluidPhasesOf(c.iphase), c.t, c.tice)), c.label);
   }
 }
 
@@ -180,7 +180,7 @@ TEST(PhaseTitle, CountsThePhasesOfTheLabel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    EXPECT_EQ(phaseTitle(c.iphase, c.t, c.tice), c.title);
+    EXPECT_EQ(phaseTitle(phaseCondition(fluidPhasesOf(c.iphase), c.t, c.tice)), c.title);
   }
 }
 
@@ -190,14 +190,14 @@ TEST(ShownPhase, MethaneOrDecaneAloneIsVapour) {
   st.phase.iphase = 0;
   for (int code : {1, 15}) {
     st.feed.icode(1) = code;
-    EXPECT_EQ(shownPhase(st, 280.0f), 1);
+    EXPECT_EQ(shownPhase(st, 280.0f), fluidPhasesOf(1));
   }
   // Propane (Tc 369.8 K) at 280 K is below its critical temperature: as the
   // flash found it.
   st.feed.icode(1) = 3;
   st.pure.tc(1) = 369.8f;
   st.feed.zfeed(1) = 1.0f;
-  EXPECT_EQ(shownPhase(st, 280.0f), 0);
+  EXPECT_EQ(shownPhase(st, 280.0f), fluidPhasesOf(0));
   // Methane with heptane, half and half: pseudo-critical temperature
   // 0.5 (190.6 + 540.2) = 365.4 K; without a volume, as the flash found it.
   st.feed.ncomp = 2;
@@ -207,7 +207,7 @@ TEST(ShownPhase, MethaneOrDecaneAloneIsVapour) {
   st.pure.tc(2) = 540.2f;
   st.feed.zfeed(1) = 0.5f;
   st.feed.zfeed(2) = 0.5f;
-  EXPECT_EQ(shownPhase(st, 280.0f), 0);
+  EXPECT_EQ(shownPhase(st, 280.0f), fluidPhasesOf(0));
 }
 
 }  // namespace

@@ -142,6 +142,7 @@ def call(rng):
 
 
 @pytest.mark.parametrize("seed", range(8))
+@pytest.mark.filterwarnings("ignore:meldon.Gas:UserWarning", "ignore:pressure_pa:UserWarning")
 def test_random_arguments_give_a_result_or_an_input_error(seed):
     rng = random.Random(seed)
     outcomes = {"result": 0, "refused": 0, "boom": 0}

@@ -92,7 +92,7 @@ def emptying_list():
 def test_gas_from_shapes_whose_items_are_held_only_by_the_module(components):
     g = meldon.Gas(components)
     names = [name for name, _ in g.components]
-    assert names == ["Methane", "Ethane"]
+    assert names == ["methane", "ethane"]
     # 0.9 and 0.1 as floats, given back as the decimals they stand for.
     assert [z for _, z in g.components] == [0.9, 0.1]
 
@@ -128,7 +128,7 @@ def test_no_subclass(cls):
 
 def test_constructors_still_construct_and_copies_are_the_values():
     gas = meldon.Gas({"methane": 1})
-    assert gas.components == [("Methane", 1.0)]
+    assert gas.components == [("methane", 1.0)]
     inh = meldon.Inhibitor(methanol_wt_percent=10)
     assert inh.methanol_wt_percent == 10.0
     assert meldon.Inhibitor().salt_wt_percent is None
@@ -381,5 +381,5 @@ def test_a_comma_decimal_locale_changes_nothing(comma_locale):
         locale.setlocale(locale.LC_ALL, before)
     assert comma == c
     # The values as given, read back in the classic form.
-    assert c[0] == [("Methane", 0.9), ("Ethane", 0.1)]
+    assert c[0] == [("methane", 0.9), ("ethane", 0.1)]
     assert c[2] == 20.5 and c[6] == 283.15

@@ -8,6 +8,7 @@ import math
 import os
 import pathlib
 import re
+import warnings
 import subprocess
 
 import numpy as np
@@ -69,13 +70,14 @@ def test_curve_agrees_with_meldon_batch(name, tmp_path):
             # The very float: meldon-batch writes the shortest decimal of the
             # pressure in kPa.
             assert np.float32(curve.pressure_pa[i] / 1000.0) == np.float32(row["P_kPa"])
-            assert curve.structure[i] == {"I": 1, "II": 2}[row["structure"]]
+            assert curve.structure[i] == row["structure"]
+            assert curve.points[i].structure == meldon.Structure.__members__[row["structure"]]
             assert curve.phase[i] == row["phase"]
         else:
             assert math.isnan(curve.pressure_pa[i])
-            assert curve.notes[i][0].code == "no-convergence"
+            assert curve.notes[i][0].code == "no_convergence"
         # The notes on the weak spots of the model, with meldon-batch's codes.
-        codes = [n.code for n in curve.notes[i] if n.code not in ("no-convergence", "calculation-message")]
+        codes = [n.code for n in curve.notes[i] if n.code not in ("no_convergence", "calculation_message")]
         assert " ".join(codes) == row["notes"]
 
 
@@ -89,14 +91,15 @@ def test_formation_temperature_agrees_with_meldon_batch(name, kpa):
     f = meldon.formation_temperature(meldon.Gas(gas), float(kpa) * 1000.0, inhibitor=inhibitor)
     assert f.status == meldon.FormationStatus.found
     assert f"{f.temperature_k:.2f}" == m.group(1)
-    assert f.point.structure == len(m.group(2))
+    assert f.point.structure == meldon.Structure.__members__[m.group(2)]
     assert f.point.phase == m.group(3)
 
 
 def test_formation_temperature_below_the_data_range():
     out = batch("temperature", "--feed", "methane=1", "--pressure", "0.1")
     assert "even at 140.00 K the hydrate pressure is 2.011 kPa" in out
-    f = meldon.formation_temperature(meldon.Gas({"methane": 1}), 100.0)
+    with pytest.warns(UserWarning, match="below 1 kPa"):
+        f = meldon.formation_temperature(meldon.Gas({"methane": 1}), 100.0)
     assert f.status == meldon.FormationStatus.below_range
     assert math.isnan(f.temperature_k)
     assert f"{f.point.pressure_pa / 1000:.3f}" == "2.011"
@@ -155,20 +158,19 @@ def test_profile_from_a_hot_wellhead_has_verdicts(tmp_path):
     assert run.returncode == 0, run.stderr
     with open(table, newline="") as f:
         rows = list(csv.DictReader(line for line in f if not line.startswith("#")))
-    verdicts = {"HYDRATE RISK": meldon.Verdict.hydrate_risk,
-                "OUTSIDE HYDRATE REGION": meldon.Verdict.outside_hydrate_region}
     for row in rows:
         g = meldon.operating_margin(meldon.Gas(LEAN), float(row["T_K"]), float(row["P_kPa"]) * 1000.0)
-        assert g.verdict == verdicts[row["verdict"]]
+        assert g.verdict == meldon.Verdict.__members__[row["verdict"]]
         assert f"{g.formation.temperature_k:.4f}" == f"{float(row['T_hyd_K']):.4f}"
         if float(row["T_K"]) > 330.0:
             assert row["P_hyd_kPa"] == "" and math.isnan(g.at_temperature.pressure_pa)
             assert g.verdict == meldon.Verdict.outside_hydrate_region and g.subcooling_k < 0.0
-            assert [n.code for n in g.at_temperature.notes] == ["above-data-range"]
-            assert row["notes"] == "above-data-range"
+            assert [n.code for n in g.at_temperature.notes] == ["above_data_range"]
+            assert row["notes"] == "above_data_range"
             d = meldon.methanol_dose(meldon.Gas(LEAN), float(row["T_K"]), float(row["P_kPa"]) * 1000.0)
             assert d.status == meldon.DoseStatus.none_needed and d.methanol_wt_percent == 0.0
-    assert meldon.operating_margin(meldon.Gas(LEAN), 120.0, 100.0).verdict == meldon.Verdict.beyond_data_range
+    with pytest.warns(UserWarning, match="below 1 kPa"):
+        assert meldon.operating_margin(meldon.Gas(LEAN), 120.0, 100.0).verdict == meldon.Verdict.beyond_data_range
     assert meldon.methanol_dose(meldon.Gas(LEAN), 120.0, 1.0e6).status == meldon.DoseStatus.beyond_data_range
 
 
@@ -177,7 +179,7 @@ def test_curve_arrays():
     assert curve.temperature_k.dtype == np.float64 and curve.temperature_k.shape == (7,)
     assert curve.pressure_pa.dtype == np.float64
     assert curve.converged.dtype == np.bool_ and curve.converged.all()
-    assert curve.structure.dtype.kind == "i"
+    assert curve.structure.dtype.kind == "U" and set(curve.structure) <= {"I", "II"}
     assert list(curve.phase[:2]) == ["I-H-V", "I-H-V"] and curve.phase[-1] == "Lw-H-V"
     assert np.all(np.diff(curve.pressure_pa) > 0)
     assert curve.ice_point_k == pytest.approx(273.15)
@@ -196,9 +198,10 @@ def test_ice_point_beyond_the_data_range_is_nan():
 
 
 def test_gas_and_inhibitor_descriptions():
-    g = meldon.Gas([("nitrogen", 0.2), (1, 0.9)])
-    assert g.normalised
-    assert [name for name, _ in g.components] == ["Nitrogen", "Methane"]
+    with pytest.warns(UserWarning, match=re.escape("the mole fractions sum to 1.1000; they have been normalised")):
+        g = meldon.Gas([("nitrogen", 0.2), (1, 0.9)])
+    assert g.normalised and g.notes == ["the mole fractions sum to 1.1000; they have been normalised"]
+    assert [name for name, _ in g.components] == ["nitrogen", "methane"]
     assert sum(z for _, z in g.components) == pytest.approx(1.0, abs=1e-6)
     inh = meldon.Inhibitor(salt_wt_percent=5, salts=[("NaCl", 1), ("KCl", 1)], basis="weight")
     assert inh.methanol_wt_percent is None and inh.salt_wt_percent == 5.0
@@ -206,7 +209,7 @@ def test_gas_and_inhibitor_descriptions():
     x = inh.salts("mole")
     assert x["NaCl"] == pytest.approx((1 / 58.4428) / (1 / 58.4428 + 1 / 74.555), abs=1e-6)
     assert "methanol_wt_percent=20" in repr(meldon.Inhibitor(methanol_wt_percent=20))
-    assert "Carbon Dioxide" in meldon.component_names() and len(meldon.salt_names()) == 8
+    assert "carbon-dioxide" in meldon.component_names() and len(meldon.salt_names()) == 8
 
 
 @pytest.mark.parametrize("call, message", [
@@ -253,3 +256,36 @@ def test_docstrings_name_the_units():
         assert "(K" in doc and ("Pa" in doc or f is meldon.hydrate_curve), f.__name__
     assert "Pa" in meldon.HydratePoint.pressure_pa.__doc__
     assert "wt%" in meldon.Inhibitor.__init__.__doc__
+
+
+def test_mol_percent_is_read_as_the_command_line_reads_it():
+    # 90, 7, 3: an amount above 1 makes them mol %, each divided by 100 once,
+    # so the gas is the one of the fractions 0.9, 0.07, 0.03, used as given.
+    with pytest.warns(UserWarning, match=re.escape("read as mol % (methane=90 is above 1")):
+        pct = meldon.Gas({"methane": 90, "ethane": 7, "propane": 3})
+    assert pct.components == meldon.Gas(LEAN).components
+    assert not pct.normalised
+    with pytest.raises(meldon.InputError, match=re.escape("the mol % of methane must lie between 0 and 100")):
+        meldon.Gas({"methane": 190, "ethane": 10})
+
+
+def test_a_gas_used_as_given_warns_nothing():
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        assert meldon.Gas(LEAN).notes == []
+
+
+@pytest.mark.parametrize("call", [
+    lambda g: meldon.formation_temperature(g, 70.0),
+    lambda g: meldon.operating_margin(g, 280.0, 70.0),
+    lambda g: meldon.methanol_dose(g, 280.0, 70.0),
+])
+def test_a_pressure_below_1_kpa_hints_at_its_unit(call):
+    # 70 bar typed as 70 Pa: far below every hydrate pressure of the data range.
+    with pytest.warns(UserWarning, match=re.escape("pressure_pa = 70 Pa is below 1 kPa: pressures are in pascals")):
+        call(meldon.Gas(LEAN))
+
+
+def test_a_curve_shows_what_it_holds():
+    c = meldon.hydrate_curve(meldon.Gas(LEAN), 270.0, 280.0, 5.0)
+    assert repr(c) == "<meldon.HydrateCurve of 3 points, temperature_k 270 to 280, 3 converged, ice_point_k=273.15>"

@@ -17,8 +17,8 @@
 namespace meldon::test {
 
 // A feed of (substance code, mole fraction) pairs in the order given.
-inline FeedInput feedOf(std::initializer_list<std::pair<int, float>> feed) {
-  FeedInput f;
+inline Feed feedOf(std::initializer_list<std::pair<int, float>> feed) {
+  Feed f;
   for (const auto& [code, z] : feed) {
     ++f.ncomp;
     f.icode(f.ncomp) = code;
@@ -31,7 +31,7 @@ inline FeedInput feedOf(std::initializer_list<std::pair<int, float>> feed) {
 // property loader, the brine constants and amounts). The calculation's fixed
 // messages go to screen, or nowhere without one. Returns nullptr when the
 // property loader refuses a substance code.
-inline std::unique_ptr<State> loadedState(const FeedInput& feed, const InhibitorInput& inh = {},
+inline std::unique_ptr<State> loadedState(const Feed& feed, const InhibitorInput& inh = {},
                                           std::ostream* screen = nullptr) {
   auto st = std::make_unique<State>();
   st->scr.os = screen;
@@ -49,16 +49,16 @@ inline std::unique_ptr<State> loadedState(std::initializer_list<std::pair<int, f
 inline InhibitorInput inhibitorOf(float methanolPct, float saltPct) {
   InhibitorInput inh;
   inh.methanol = methanolPct > 0.0f;
-  inh.wmeohPct = methanolPct;
+  inh.methanolWtPercent = methanolPct;
   inh.salt = saltPct > 0.0f;
-  inh.wsalt = saltPct;
+  inh.saltWtPercent = saltPct;
   return inh;
 }
 
 // A feed described as the tools take it: "methane=0.9,ethane=0.07,...",
 // checked, normalised and ordered formers first.
-inline FeedInput feedListed(const char* text) {
-  FeedInput f;
+inline Feed feedListed(const char* text) {
+  Feed f;
   EXPECT_EQ(parseComponentList(text, ',', f).why, "");
   EXPECT_EQ(checkFeed(f).why, "");
   normaliseFeed(f);
@@ -68,7 +68,7 @@ inline FeedInput feedListed(const char* text) {
 
 // A model of the studies for the feed and inhibitor; the calculation's
 // fixed messages are discarded.
-inline std::unique_ptr<Model> modelOf(const FeedInput& f, const InhibitorInput& inh = {}) {
+inline std::unique_ptr<Model> modelOf(const Feed& f, const InhibitorInput& inh = {}) {
   auto m = std::make_unique<Model>();
   static std::ostringstream sink;
   EXPECT_EQ(loadModel(*m, f, inh, sink), 0);

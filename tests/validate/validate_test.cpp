@@ -120,7 +120,7 @@ TEST(ParseMixture, GasesAndInhibitors) {
       {"CO2 in NaCl", "CO2=1", "NaCl:5.00", 5.0f, 1, 8, 0, 1.0f, 1, 5.0f, 0.0f},
       {"CO2 in KCl", "CO2=1", "KCl", 3.0f, 1, 8, 0, 1.0f, 5, 3.0f, 0.0f},
       {"methane in methanol", "CH4=1", "MeOH:10", 10.0f, 1, 1, 0, 1.0f, 0, 0.0f, 0.1f},
-      // 3/(3+1) after normalisation.
+      // Read as mol % (3 exceeds 1), then 3/(3+1) after normalisation.
       {"two gases normalised", "CH4=3; C2H6=1", "none", 0.0f, 2, 1, 2, 0.75f, 0, 0.0f, 0.0f},
   };
   for (const Row& r : rows) {
@@ -132,9 +132,9 @@ TEST(ParseMixture, GasesAndInhibitors) {
       EXPECT_EQ(mix.feed.icode(2), r.code2);
     }
     EXPECT_FLOAT_EQ(mix.feed.zfeed(1), r.z1);
-    EXPECT_EQ(mix.inh.salt ? mix.inh.isalt(1) : 0, r.isalt);
-    EXPECT_FLOAT_EQ(mix.inh.salt ? mix.inh.wsalt : 0.0f, r.wsalt);
-    EXPECT_FLOAT_EQ(mix.inh.methanol ? meldon::methanolFraction(mix.inh.wmeohPct) : 0.0f, r.wmeoh);
+    EXPECT_EQ(mix.inh.salt ? mix.inh.saltIds(1) : 0, r.isalt);
+    EXPECT_FLOAT_EQ(mix.inh.salt ? mix.inh.saltWtPercent : 0.0f, r.wsalt);
+    EXPECT_FLOAT_EQ(mix.inh.methanol ? meldon::methanolFraction(mix.inh.methanolWtPercent) : 0.0f, r.wmeoh);
   }
 }
 
@@ -148,7 +148,7 @@ TEST(ParseMixture, RefusesWhatItCannotPredict) {
   };
   const Row rows[] = {
       {"unknown gas", "Ar=1", "none", 0.0f, "line 7: composition: unknown component 'Ar'"},
-      {"no fraction", "CH4", "none", 0.0f, "line 7: composition: 'CH4' is not of the form name=fraction"},
+      {"no fraction", "CH4", "none", 0.0f, "line 7: composition: 'CH4' is not of the form name=amount"},
       {"no hydrate former", "C10H22=1", "none", 0.0f, "line 7: composition: unknown component 'C10H22'"},
       {"unknown inhibitor", "CH4=1", "glycol:10", 10.0f, "line 7: unknown inhibitor \"glycol\""},
       {"amount without inhibitor", "CH4=1", "none", 5.0f,
@@ -156,8 +156,10 @@ TEST(ParseMixture, RefusesWhatItCannotPredict) {
       {"too much methanol", "CH4=1", "MeOH", 60.0f, "line 7: the methanol must lie between 0 and 50 wt%"},
       {"salt 1e30 wt%", "CO2=1", "NaCl", 1e30f, "line 7: the salt must lie between 0 and 100 wt%"},
       {"salt 100 wt%", "CO2=1", "KCl", 100.0f, "line 7: the salt must lie between 0 and 100 wt%"},
-      {"fractions no float sum holds", "CH4=3e38;C2H6=3e38", "none", 0.0f,
-       "line 7: composition: the fractions sum to more than 3.4028235e+38, out of range"},
+      {"amounts beyond 100 mol %", "CH4=3e38;C2H6=3e38", "none", 0.0f,
+       "line 7: composition: the mol % of CH4 must lie between 0 and 100 (got 3e38)"},
+      {"no hydrate former of I or II", "n-hexane=1", "none", 0.0f,
+       "line 7: composition: the feed holds no hydrate former of structure I or II"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -171,7 +173,7 @@ TEST(SystemName, GasAndInhibitor) {
   salt.inh.salt = true;
   mv::Mixture meoh;
   meoh.inh.methanol = true;
-  meoh.inh.wmeohPct = 10.0f;
+  meoh.inh.methanolWtPercent = 10.0f;
   mv::Measurement m;
   m.system = "methane Q1 I-Lw-H-V";
   EXPECT_EQ(mv::systemName(m, none), "methane");

@@ -11,6 +11,7 @@
 #include "hydrate/predict.h"
 #include "problem/curve.h"
 #include "problem/problem.h"
+#include "problem/study.h"
 #include "problem/text.h"
 #include "problem/units.h"
 #include "toolkit/csv.h"
@@ -154,20 +155,17 @@ Mixture parseMixture(const Measurement& m) {
   Mixture mix;
   const std::string ref = lineRef(m.lineNo);
 
-  // Composition: name=fraction items joined by ';', brought to a sum of one.
-  if (Refusal r = parseComponentList(m.composition, ';', mix.feed)) {
-    throw ToolError{kExitUsage, ref + "composition: " + r.why};
-  }
-  if (!hasFormer(mix.feed)) {
-    throw ToolError{kExitUsage, ref + "composition: the gas holds no hydrate former of structure I or II"};
-  }
-  const float total = fractionSum(mix.feed.zfeed, mix.feed.ncomp);
-  if (!std::isfinite(total)) {
-    throw ToolError{kExitUsage, ref + "composition: the fractions sum to more than " +
-                                    shortest(std::numeric_limits<float>::max()) + ", out of range"};
-  }
-  normalise(mix.feed.zfeed, mix.feed.ncomp, total);
-  orderFormersFirst(mix.feed);
+  // Composition: name=amount items joined by ';', read and readied by the
+  // rule of meldon-batch's --feed (mole fractions, or mol % when an amount
+  // exceeds 1; checked, brought to a sum of one, formers first).
+  std::vector<TypedAmount> items;
+  AmountReading reading;
+  float sum = 0.0f;
+  bool normalised = false;
+  Refusal r = parseAmountList(m.composition, ';', items);
+  if (!r) r = feedOfAmounts(items, false, mix.feed, reading);
+  if (!r) r = readyFeed(mix.feed, sum, normalised);
+  if (r) throw ToolError{kExitUsage, ref + "composition: " + r.why};
 
   // Inhibitor: a name, optionally followed by ':' and a label.
   const std::string_view inh = trim(std::string_view(m.inhibitor).substr(0, m.inhibitor.find(':')));
@@ -179,11 +177,11 @@ Mixture parseMixture(const Measurement& m) {
   }
   if (inh == "MeOH" || inh == "methanol") {
     mix.inh.methanol = true;
-    mix.inh.wmeohPct = m.inhWtPercent;
+    mix.inh.methanolWtPercent = m.inhWtPercent;
   } else if (const int id = saltId(inh); id != 0) {
     mix.inh.salt = true;
-    mix.inh.isalt(1) = id;
-    mix.inh.wsalt = m.inhWtPercent;
+    mix.inh.saltIds(1) = id;
+    mix.inh.saltWtPercent = m.inhWtPercent;
   } else {
     throw ToolError{kExitUsage, ref + "unknown inhibitor \"" + std::string(inh) + "\""};
   }
@@ -203,9 +201,8 @@ Predicted predict(const Mixture& mix, float T_K) {
   st.pred.tempk = T_K;
   hydpred(st);
   out.istruc = st.pred.istruc;
-  out.ok = st.pred.noconv(st.pred.istruc) == 0;
+  out.ok = predictionConverged(st);
   out.P_MPa = st.pred.peq(st.pred.istruc) * kMpaPerAtm;
-  if (!(out.P_MPa > 0.0f) || !std::isfinite(out.P_MPa)) out.ok = false;
   return out;
 }
 
@@ -297,8 +294,8 @@ GroupStats summarise(std::string_view name, const std::vector<Evaluated>& pts,
 std::string systemName(const Measurement& m, const Mixture& mix) {
   const std::string_view label = trim(m.system);
   std::string name(label.substr(0, label.find(' ')));
-  if (mix.inh.salt) name += " in " + std::string(saltName(mix.inh.isalt(1))) + " brine";
-  if (mix.inh.methanol && mix.inh.wmeohPct > 0.0f) name += " in methanol solution";
+  if (mix.inh.salt) name += " in " + std::string(saltName(mix.inh.saltIds(1))) + " brine";
+  if (mix.inh.methanol && mix.inh.methanolWtPercent > 0.0f) name += " in methanol solution";
   return name;
 }
 
@@ -371,7 +368,7 @@ void writePoints(std::ostream& os, const std::vector<Evaluated>& pts) {
   for (const Evaluated& e : pts) {
     std::vector<std::string> r = {e.meas.system, e.meas.inhibitor, num(e.meas.T_K, 2),
                                   pressure(e.meas.P_MPa)};
-    const std::string structure = e.pred.istruc == 1 ? "I" : "II";
+    const std::string structure(text(structureOf(e.pred.istruc)));
     if (e.pred.ok) {
       r.push_back(pressure(e.pred.P_MPa));
       r.push_back(structure);

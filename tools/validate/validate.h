@@ -37,7 +37,7 @@ std::vector<Measurement> readMeasurements(std::istream& in);
 
 // The feed and inhibitor of a prediction.
 struct Mixture {
-  FeedInput feed;      // normalised, formers first
+  Feed feed;           // normalised, formers first
   InhibitorInput inh;  // none, one salt (NaCl brine otherwise) or methanol
 };
 
