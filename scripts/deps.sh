@@ -4,10 +4,12 @@ set -euo pipefail
 need=()
 # librsvg2-bin and imagemagick: the two SVG renderers of the plot tests.
 # locales: the character maps and locale sources from which the tests
-# compile a comma-decimal locale.
+# compile a comma-decimal locale. python3-dask and python3-distributed: the
+# field screening example on a cluster, its test and its benchmark.
 for pkg in cmake g++ make libgtest-dev libbenchmark-dev clang libclang-rt-14-dev libcli11-dev clang-format valgrind \
   librsvg2-bin imagemagick locales \
-  pybind11-dev python3-pybind11 python3-numpy python3-pytest python3-matplotlib python3-setuptools python3-wheel python3-venv python3-pip python3-dev; do
+  pybind11-dev python3-pybind11 python3-numpy python3-pytest python3-matplotlib python3-setuptools python3-wheel python3-venv python3-pip python3-dev \
+  python3-dask python3-distributed; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
 if ((${#need[@]})); then
