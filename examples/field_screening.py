@@ -188,6 +188,7 @@ def write_chart(path, rows):
     import matplotlib
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
+    import matplotlib.ticker
 
     fig, (left, right) = plt.subplots(1, 2, figsize=(10, 4.5))
     risk = [r for r in rows if r["points_at_risk"] > 0]
@@ -196,6 +197,7 @@ def write_chart(path, rows):
               color="tab:red")
     left.set_xlabel("largest subcooling along the line, K")
     left.set_ylabel("wells")
+    left.yaxis.set_major_locator(matplotlib.ticker.MaxNLocator(integer=True))
     left.set_title(f"{len(risk)} of {len(rows)} wells enter the hydrate region")
     right.scatter([r["methanol_wt_percent"] for r in safe], [0.0] * len(safe), s=12, color="tab:green",
                   label="outside the region")
