@@ -14,6 +14,7 @@
 #include <pybind11/pybind11.h>
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -108,6 +109,17 @@ Points pointsOf(const py::object& temperatures, const py::object& pressures) {
   return pts;
 }
 
+// Computes body(i) for each point i without the GIL, the signals checked
+// before each.
+void forEachPoint(std::size_t n, const std::function<void(std::size_t)>& body) {
+  computeWithChecks([&](const std::function<void()>& check) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (check) check();
+      body(i);
+    }
+  });
+}
+
 py::dict margins(const py::object& gasObj, const py::object& temperatures, const py::object& pressures,
                  const py::object& inhibitorObj) {
   const api::Gas& gas = gasArgOf(gasObj);
@@ -118,18 +130,15 @@ py::dict margins(const py::object& gasObj, const py::object& temperatures, const
   Names<api::FormationStatus> status(n);
   Reals subcooling(n), formation(n), hydrate(n);
   std::vector<std::string> notes(n);
-  computeWithChecks([&](const std::function<void()>& check) {
-    for (std::size_t i = 0; i < n; ++i) {
-      if (check) check();
-      const api::OperatingMargin g = api::operatingMargin(gas, pts.t[i], pts.p[i], inh);
-      verdict.values.push_back(g.verdict);
-      status.values.push_back(g.formation.status);
-      subcooling.data[i] = g.subcooling_k;
-      formation.data[i] = g.formation.temperature_k;
-      hydrate.data[i] = g.at_temperature.pressure_pa;
-      addCodes(notes[i], g.at_temperature.notes);
-      addCodes(notes[i], g.formation.point.notes);
-    }
+  forEachPoint(n, [&](std::size_t i) {
+    const api::OperatingMargin g = api::operatingMargin(gas, pts.t[i], pts.p[i], inh);
+    verdict.values.push_back(g.verdict);
+    status.values.push_back(g.formation.status);
+    subcooling.data[i] = g.subcooling_k;
+    formation.data[i] = g.formation.temperature_k;
+    hydrate.data[i] = g.at_temperature.pressure_pa;
+    addCodes(notes[i], g.at_temperature.notes);
+    addCodes(notes[i], g.formation.point.notes);
   });
   py::dict out;
   out["verdict"] = verdict.array();
@@ -150,14 +159,11 @@ py::dict formationTemperatures(const py::object& gasObj, const py::object& press
   Names<api::FormationStatus> status(n);
   Reals temperature(n);
   std::vector<std::string> notes(n);
-  computeWithChecks([&](const std::function<void()>& check) {
-    for (std::size_t i = 0; i < n; ++i) {
-      if (check) check();
-      const api::FormationTemperature f = api::formationTemperature(gas, p[i], inh);
-      status.values.push_back(f.status);
-      temperature.data[i] = f.temperature_k;
-      addCodes(notes[i], f.point.notes);
-    }
+  forEachPoint(n, [&](std::size_t i) {
+    const api::FormationTemperature f = api::formationTemperature(gas, p[i], inh);
+    status.values.push_back(f.status);
+    temperature.data[i] = f.temperature_k;
+    addCodes(notes[i], f.point.notes);
   });
   py::dict out;
   out["status"] = status.array();
@@ -175,16 +181,13 @@ py::dict methanolDoses(const py::object& gasObj, const py::object& temperatures,
   Names<api::DoseStatus> status(n);
   Reals dose(n), hydrate(n);
   std::vector<std::string> notes(n);
-  computeWithChecks([&](const std::function<void()>& check) {
-    for (std::size_t i = 0; i < n; ++i) {
-      if (check) check();
-      const api::MethanolDose d = api::methanolDose(gas, pts.t[i], pts.p[i], inh);
-      status.values.push_back(d.status);
-      dose.data[i] = d.methanol_wt_percent;
-      hydrate.data[i] = d.point.pressure_pa;
-      addCodes(notes[i], d.point.notes);
-      addCodes(notes[i], d.below.notes);
-    }
+  forEachPoint(n, [&](std::size_t i) {
+    const api::MethanolDose d = api::methanolDose(gas, pts.t[i], pts.p[i], inh);
+    status.values.push_back(d.status);
+    dose.data[i] = d.methanol_wt_percent;
+    hydrate.data[i] = d.point.pressure_pa;
+    addCodes(notes[i], d.point.notes);
+    addCodes(notes[i], d.below.notes);
   });
   py::dict out;
   out["status"] = status.array();
