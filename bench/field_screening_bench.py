@@ -10,6 +10,7 @@ shares, they vary from run to run.
 
 import argparse
 import importlib.util
+import logging
 import pathlib
 import sys
 import time
@@ -49,6 +50,8 @@ def main():
     # example, which lies outside any package.
     import cloudpickle
     cloudpickle.register_pickle_by_value(fs)
+    # The nanny's warnings on closing a busy worker are no part of a figure.
+    logging.getLogger("distributed").setLevel(logging.ERROR)
     from dask.distributed import Client, LocalCluster
 
     _, margins_s = timed(lambda: [meldon.margins(meldon.Gas(w["components"]), w["temperature_k"],
