@@ -3,7 +3,8 @@
 #                Python module, all of them again in a build with AddressSanitizer and
 #                UndefinedBehaviorSanitizer, the library's threads under ThreadSanitizer, and
 #                short fuzz runs
-# make bench     build and run the benchmarks: instruction counts (callgrind), then timings
+# make bench     build and run the benchmarks: instruction counts (callgrind), then timings,
+#                then points per second of the field screening on one and two Dask workers
 # make fuzz      fuzz the whole program, then the tools' command lines and files, then meldon-web's requests
 #                (FUZZ_TIME seconds each, default 180)
 # make validate  predicted against measured hydrate conditions
@@ -106,12 +107,14 @@ fuzz: san
 	  $(CURDIR)/fuzz/web-corpus $(CURDIR)/$(SAN)/web-fuzz-seeds
 
 # Instruction counts under callgrind first (exact on a busy machine), then
-# the Google Benchmark timings.
+# the Google Benchmark timings, then the field screening of the Python module
+# on a Dask LocalCluster of one and of two workers (points per second).
 bench: deps
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMELDON_BENCH=ON -DMELDON_TESTS=OFF >/dev/null
-	@cmake --build build-bench -j 2 --target meldon_bench meldon-count meldon
+	@cmake --build build-bench -j 2 --target meldon_bench meldon-count meldon meldon_python
 	@scripts/count_instructions.sh build-bench
 	@build-bench/bench/meldon_bench
+	@PYTHONPATH=$(CURDIR)/build-bench/python PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 bench/field_screening_bench.py
 
 validate: build
 	@$(BUILD)/tools/validate/meldon-validate --svg docs/accuracy.svg data/hydrate_measurements.csv

@@ -125,6 +125,18 @@ class Gas {
   // read as mol %, normalised (with their sum). Empty when used as given.
   std::vector<std::string> notes() const;
 
+  // The components as they were given to the constructor: in their order,
+  // names as written, fractions before normalising, zeros included.
+  // Gas(g.givenComponents()) is a gas equal to g (how a gas is sent to another
+  // process: the Python module pickles it so).
+  std::vector<Component> givenComponents() const;
+
+  // Equal gases are the same calculation: the same components in the same
+  // order with the same fractions as used, to the last bit, and the same
+  // normalised(); the names they were given by do not matter.
+  friend bool operator==(const Gas& a, const Gas& b);
+  friend bool operator!=(const Gas& a, const Gas& b) { return !(a == b); }
+
  private:
   friend struct detail::Access;
   std::shared_ptr<const detail::GasData> data_;
@@ -182,6 +194,17 @@ class Inhibitor {
   // The salts of the brine with their fractions on the basis asked for
   // (each sums to 1).
   std::vector<Salt> salts(Basis basis = Basis::mole) const;
+  // The salts and their basis as they were given to the constructor (no
+  // salts: empty, mole): Inhibitor(i.methanolWtPercent(), i.saltWtPercent(),
+  // i.givenSalts(), i.givenBasis()) is an inhibitor equal to i (how an
+  // inhibitor is sent to another process).
+  std::vector<Salt> givenSalts() const;
+  Basis givenBasis() const;
+
+  // Equal inhibitors are the same calculation: the same amounts and the
+  // same salts with the same fractions on both bases, to the last bit.
+  friend bool operator==(const Inhibitor& a, const Inhibitor& b);
+  friend bool operator!=(const Inhibitor& a, const Inhibitor& b) { return !(a == b); }
 
  private:
   friend struct detail::Access;
@@ -329,6 +352,14 @@ HydratePoint hydratePoint(const Gas& gas, double temperature_k, const Inhibitor&
 // caller stops a long curve this way (the Python module checks for Ctrl-C
 // here), or shows its progress.
 using CurveProgress = std::function<void(std::size_t done, std::size_t total)>;
+
+// The checks of the arguments of operatingMargin and methanolDose
+// (checkOperatingTemperature, checkPressure) and of formationTemperature
+// (checkPressure), without computing anything: each throws the InputError
+// the calculation would, the argument called name in its message. For a
+// caller that checks a whole list of points before it computes one.
+void checkOperatingTemperature(double temperature_k, const std::string& name = "temperature_k");
+void checkPressure(double pressure_pa, const std::string& name = "pressure_pa");
 
 // Temperatures of one curve, at most: the limit of meldon-batch.
 inline constexpr std::size_t kMaxCurveTemperatures = 10000;

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -33,10 +34,13 @@ struct GasData {
   Feed feed;  // checked, normalised, formers first
   bool normalised = false;
   std::vector<std::string> notes;  // how the amounts were taken (feedReadingNotes)
+  std::vector<Component> given;  // the constructor's argument
 };
 
 struct InhibitorData {
-  InhibitorInput inh;  // checked; a mixture normalised on both bases
+  InhibitorInput inh;       // checked; a mixture normalised on both bases
+  std::vector<Salt> salts;  // the constructor's salts and basis
+  Basis basis = Basis::mole;
 };
 
 struct Access {
@@ -139,6 +143,12 @@ float operatingKelvinArg(const char* name, double t) {
     refuse(std::string(name) + " = " + number(t) + " must be above absolute zero (0 K)");
   }
   return tk;
+}
+
+// Whether two stored amounts are the same number to the last bit: 0 and -0
+// are not, and the calculation may tell them apart.
+bool sameBits(float x, float y) {
+  return std::memcmp(&x, &y, sizeof x) == 0;
 }
 
 // A pressure argument greater than 0, in atm.
@@ -259,6 +269,7 @@ Gas::Gas(const std::vector<Component>& components) {
   float sum = 0.0f;
   if (Refusal r = readyFeed(d->feed, sum, d->normalised)) refuse("gas: " + r.why);
   d->notes = feedReadingNotes(reading, d->normalised, sum);
+  d->given = components;
   data_ = std::move(d);
 }
 
@@ -287,6 +298,20 @@ std::vector<std::string> Gas::notes() const {
 
 bool Gas::normalised() const {
   return data_->normalised;
+}
+
+std::vector<Component> Gas::givenComponents() const {
+  return data_->given;
+}
+
+bool operator==(const Gas& a, const Gas& b) {
+  const FeedInput& x = Access::feed(a);
+  const FeedInput& y = Access::feed(b);
+  if (x.ncomp != y.ncomp || a.normalised() != b.normalised()) return false;
+  for (int i = 1; i <= x.ncomp; ++i) {
+    if (x.icode(i) != y.icode(i) || !sameBits(x.zfeed(i), y.zfeed(i))) return false;
+  }
+  return true;
 }
 
 Inhibitor::Inhibitor() : data_(std::make_shared<detail::InhibitorData>()) {}
@@ -326,6 +351,8 @@ Inhibitor::Inhibitor(std::optional<double> methanol_wt_percent, std::optional<do
     readySaltMixture(inh, weight, sum);
   }
   if (Refusal r = checkInhibitor(inh)) refuse("inhibitor: " + r.why);
+  d->salts = salts;
+  d->basis = basis;
   data_ = std::move(d);
 }
 
@@ -361,6 +388,26 @@ std::vector<Salt> Inhibitor::salts(Basis basis) const {
   return out;
 }
 
+std::vector<Salt> Inhibitor::givenSalts() const {
+  return data_->salts;
+}
+
+Basis Inhibitor::givenBasis() const {
+  return data_->basis;
+}
+
+bool operator==(const Inhibitor& a, const Inhibitor& b) {
+  const InhibitorInput& x = Access::inh(a);
+  const InhibitorInput& y = Access::inh(b);
+  if (x.methanol != y.methanol || x.salt != y.salt || x.nsalt != y.nsalt) return false;
+  if (!sameBits(x.wmeohPct, y.wmeohPct) || !sameBits(x.wsalt, y.wsalt)) return false;
+  for (int k = 1; k <= x.nsalt; ++k) {
+    if (x.isalt(k) != y.isalt(k) || !sameBits(x.smolp(k), y.smolp(k)) || !sameBits(x.swtp(k), y.swtp(k)))
+      return false;
+  }
+  return true;
+}
+
 // ---------------------------------------------------------------------------
 // Calculations.
 
@@ -394,6 +441,14 @@ HydrateCurve hydrateCurve(const Gas& gas, double from_temperature_k, double to_t
     refuse("temperature range: " + r.why);
   }
   return curveAt(gas, temps, inhibitor, progress);
+}
+
+void checkOperatingTemperature(double temperature_k, const std::string& name) {
+  operatingKelvinArg(name.c_str(), temperature_k);
+}
+
+void checkPressure(double pressure_pa, const std::string& name) {
+  atmArg(name.c_str(), pressure_pa);
 }
 
 void checkCurveLength(std::size_t n) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "meldon/meldon.hpp"
+#include "shared.h"
 
 namespace py = pybind11;
 namespace api = meldon::api;
@@ -308,20 +309,23 @@ api::Inhibitor inhibitorArg(const InhibitorArg& inh) {
   return inh.obj.cast<const api::Inhibitor&>();
 }
 
-// The temperatures of a curve: a one-dimensional NumPy array of integers or
-// floats, or a sequence of real numbers (a list, a tuple, an array of
-// objects), at most the library's limit. A sequence is copied into a tuple
-// before its items are read, so that reading one cannot free another.
-std::vector<double> temperaturesOf(const TemperaturesArg& arg) {
-  const py::object& obj = arg.obj;
-  const char* name = "temperatures_k";
+// A list of numbers: a one-dimensional NumPy array of integers or floats,
+// or a sequence of real numbers (a list, a tuple, an array of objects).
+// name: the argument, noun: what it holds ("temperatures"), for the
+// messages; checkLength, when given, refuses a length before the items
+// are read. A sequence is copied into a tuple before its items are read, so
+// that reading one cannot free another.
+std::vector<double> realsOf(const py::object& obj, const std::string& name, const std::string& noun,
+                            const std::function<void(std::size_t)>& checkLength) {
+  const auto check = [&](std::size_t n) {
+    if (checkLength) checkLength(n);
+  };
   if (py::isinstance<py::array>(obj)) {
     const auto a = py::reinterpret_borrow<py::array>(obj);
     if (a.ndim() != 1) {
-      refuseType(std::string(name) + " must be a one-dimensional array, not " + std::to_string(a.ndim()) +
-                 "-dimensional");
+      refuseType(name + " must be a one-dimensional array, not " + std::to_string(a.ndim()) + "-dimensional");
     }
-    api::checkCurveLength(static_cast<std::size_t>(a.size()));
+    check(static_cast<std::size_t>(a.size()));
     const char kind = a.dtype().kind();
     if (kind == 'i' || kind == 'u' || kind == 'f') {
       const auto d = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(a);
@@ -329,27 +333,29 @@ std::vector<double> temperaturesOf(const TemperaturesArg& arg) {
       return std::vector<double>(d.data(), d.data() + d.size());
     }
     if (kind != 'O') {
-      refuseType(std::string(name) + " must hold real numbers, not " +
-                 py::str(a.dtype()).cast<std::string>() + " values");
+      refuseType(name + " must hold real numbers, not " + py::str(a.dtype()).cast<std::string>() + " values");
     }
   } else if (isText(obj) || isMapping(obj) || PySequence_Check(obj.ptr()) == 0) {
-    refuseType(std::string(name) + " must be a sequence or a NumPy array of temperatures, not " +
-               typeName(obj));
+    refuseType(name + " must be a sequence or a NumPy array of " + noun + ", not " + typeName(obj));
   }
   const Py_ssize_t n = PySequence_Size(obj.ptr());
   if (n < 0) throw py::error_already_set();
-  api::checkCurveLength(static_cast<std::size_t>(n));
+  check(static_cast<std::size_t>(n));
   const py::object items = py::reinterpret_steal<py::object>(PySequence_Tuple(obj.ptr()));
   if (!items) throw py::error_already_set();
   const Py_ssize_t m = PyTuple_GET_SIZE(items.ptr());
-  api::checkCurveLength(static_cast<std::size_t>(m));
+  check(static_cast<std::size_t>(m));
   std::vector<double> out;
   out.reserve(static_cast<std::size_t>(m));
   for (Py_ssize_t i = 0; i < m; ++i) {
-    out.push_back(
-        realOf(PyTuple_GET_ITEM(items.ptr(), i), std::string(name) + "[" + std::to_string(i) + "]"));
+    out.push_back(realOf(PyTuple_GET_ITEM(items.ptr(), i), name + "[" + std::to_string(i) + "]"));
   }
   return out;
+}
+
+// The temperatures of a curve, at most the library's limit.
+std::vector<double> temperaturesOf(const TemperaturesArg& arg) {
+  return realsOf(arg.obj, "temperatures_k", "temperatures", api::checkCurveLength);
 }
 
 // A number in a repr: seven significant digits, as many as the calculation
@@ -433,32 +439,43 @@ auto atOperatingPoint(const GasArg& gas, const RealArg& t, const RealArg& p, con
   return study(g, tk, pa, i);
 }
 
-// Thrown by the progress check of a curve when a signal handler raised (a
+// Thrown by the check of signalCheck() when a signal handler raised (a
 // Ctrl-C): the Python exception waits in the thread's state.
 struct Interrupted {};
 
-// A curve computed without the GIL, the signals checked before each point:
+// The check a computation without the GIL makes before each of its points:
 // the GIL is taken back for PyErr_CheckSignals, which runs the handlers, so
-// that Ctrl-C stops a long curve after the point being computed rather than
-// at its end. Python runs signal handlers in the main thread alone: a curve
-// computed in another thread is not checked, and never waits for the GIL
-// between its points.
-Curve curveWithChecks(const std::function<api::HydrateCurve(const api::CurveProgress&)>& compute) {
+// that Ctrl-C stops a long curve or list after the point being computed
+// rather than at its end. Python runs signal handlers in the main thread
+// alone: in another thread there is no check (an empty function), and the
+// computation never waits for the GIL between its points.
+std::function<void()> signalCheck() {
   const auto mainThread = py::module_::import("threading").attr("main_thread")().attr("ident");
-  api::CurveProgress check;
-  if (mainThread.cast<unsigned long>() == PyThread_get_thread_ident()) {
-    check = [](std::size_t, std::size_t) {
-      const py::gil_scoped_acquire gil;
-      if (PyErr_CheckSignals() != 0) throw Interrupted{};
-    };
-  }
-  api::HydrateCurve c;
+  if (mainThread.cast<unsigned long>() != PyThread_get_thread_ident()) return {};
+  return [] {
+    const py::gil_scoped_acquire gil;
+    if (PyErr_CheckSignals() != 0) throw Interrupted{};
+  };
+}
+
+// Runs compute without the GIL; an Interrupted thrown by the check of
+// signalCheck() leaves as the Python exception the handler raised.
+void withoutGil(const std::function<void()>& compute) {
   try {
     const py::gil_scoped_release release;
-    c = compute(check);
+    compute();
   } catch (const Interrupted&) {
     throw py::error_already_set();
   }
+}
+
+Curve curveWithChecks(const std::function<api::HydrateCurve(const api::CurveProgress&)>& compute) {
+  api::CurveProgress check;
+  if (const std::function<void()> signals = signalCheck()) {
+    check = [signals](std::size_t, std::size_t) { signals(); };
+  }
+  api::HydrateCurve c;
+  withoutGil([&] { c = compute(check); });
   return curveOf(std::move(c));
 }
 
@@ -489,6 +506,40 @@ void guardNew(const py::handle& cls, const std::string& how) {
 }
 
 }  // namespace
+
+// The conversions that the module's other source files share.
+namespace meldon::python {
+
+double realArg(const py::handle& obj, const std::string& name) {
+  return realOf(obj, name);
+}
+
+std::vector<double> realsArg(const py::object& obj, const std::string& name, const std::string& noun) {
+  return realsOf(obj, name, noun, {});
+}
+
+const api::Gas& gasArgOf(const py::object& obj) {
+  return gasArg(GasArg{obj});
+}
+
+api::Inhibitor inhibitorArgOf(const py::object& obj) {
+  return inhibitorArg(InhibitorArg{obj});
+}
+
+void refuseTypeOf(const std::string& why) {
+  refuseType(why);
+}
+
+void computeWithChecks(const std::function<void(const std::function<void()>&)>& compute) {
+  const std::function<void()> signals = signalCheck();
+  withoutGil([&] { compute(signals); });
+}
+
+py::object curveObject(api::HydrateCurve&& c) {
+  return py::cast(curveOf(std::move(c)));
+}
+
+}  // namespace meldon::python
 
 PYBIND11_MODULE(meldon, m) {
   m.doc() =
@@ -868,4 +919,7 @@ PYBIND11_MODULE(meldon, m) {
         "('methane', 'i-butane', 'hydrogen-sulfide', 'carbon-dioxide'), as Gas.components and\n"
         "meldon-batch's JSON documents write them.");
   m.def("salt_names", &api::saltNames, "The names of the salts.");
+
+  meldon::python::definePickling(m);
+  meldon::python::defineManyPoints(m);
 }

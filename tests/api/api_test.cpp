@@ -630,6 +630,101 @@ TEST(Values, AMovedFromGasOrInhibitorIsUnchanged) {
   EXPECT_EQ(icePoint(b, i), icePoint(b, k));
 }
 
+// A gas or an inhibitor rebuilt from the arguments it was made from is
+// equal to it, normalised() and both bases of a mixture included; what it
+// reads back after normalising is not those arguments.
+TEST(Values, RebuiltFromTheirGivenArgumentsAreEqual) {
+  const Gas gas{{"propane", 0.3}, {"CO2", 0.0}, {"methane", 0.5}, {"2", 0.3}};  // sums to 1.1
+  ASSERT_TRUE(gas.normalised());
+  const Gas again(gas.givenComponents());
+  EXPECT_TRUE(again == gas);
+  EXPECT_TRUE(again.normalised());
+  ASSERT_EQ(gas.givenComponents().size(), 4u);
+  EXPECT_EQ(gas.givenComponents()[3].name, "2");
+  EXPECT_EQ(gas.givenComponents()[0].mole_fraction, 0.3);
+  // The fractions as used, given again, are no longer normalised.
+  EXPECT_TRUE(Gas(gas.components()) != gas);
+
+  // 0.3 + 0.3 + 0.4 is not 1 in double: the fractions are divided by their
+  // sum, and each basis is derived from the other.
+  const Inhibitor mix(10.0, 5.0, {{"NaCl", 0.3}, {"kcl", 0.3}, {"CaCl2", 0.4}}, Basis::weight);
+  const Inhibitor rebuilt(mix.methanolWtPercent(), mix.saltWtPercent(), mix.givenSalts(), mix.givenBasis());
+  EXPECT_TRUE(rebuilt == mix);
+  EXPECT_EQ(mix.givenBasis(), Basis::weight);
+  ASSERT_EQ(mix.givenSalts().size(), 3u);
+  EXPECT_EQ(mix.givenSalts()[1].name, "kcl");
+  EXPECT_TRUE(Inhibitor().givenSalts().empty());
+  EXPECT_EQ(Inhibitor().givenBasis(), Basis::mole);
+  EXPECT_EQ(hydratePoint(again, 275.0, rebuilt).pressure_pa, hydratePoint(gas, 275.0, mix).pressure_pa);
+}
+
+TEST(Values, EqualMeansTheSameCalculation) {
+  const Gas lean{{"methane", 0.9}, {"ethane", 0.07}, {"propane", 0.03}};
+  struct GasCase {
+    const char* what;
+    Gas other;
+    bool equal;
+  };
+  const GasCase gases[] = {
+      {"itself", lean, true},
+      {"codes and formulas", Gas{{1, 0.9}, {"Ethane", 0.07}, {"C3H8", 0.03}}, true},
+      // The calculation sums over the components in their order.
+      {"another order", Gas{{"propane", 0.03}, {"methane", 0.9}, {"ethane", 0.07}}, false},
+      {"a component with fraction 0", Gas{{"methane", 0.9}, {"ethane", 0.07}, {"propane", 0.03}, {"n2", 0.0}},
+       true},
+      {"one float step more methane",
+       Gas{{"methane", static_cast<double>(std::nextafter(0.9f, 1.0f))}, {"ethane", 0.07}, {"propane", 0.03}},
+       false},
+      {"nitrogen for ethane", Gas{{"methane", 0.9}, {"nitrogen", 0.07}, {"propane", 0.03}}, false},
+  };
+  for (const GasCase& c : gases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.other == lean, c.equal);
+    EXPECT_EQ(c.other != lean, !c.equal);
+  }
+  struct InhibitorCase {
+    const char* what;
+    Inhibitor a, b;
+    bool equal;
+  };
+  const InhibitorCase inhibitors[] = {
+      {"none", Inhibitor(), Inhibitor(std::nullopt, std::nullopt), true},
+      {"methanol alone", Inhibitor::methanol(20.0), Inhibitor(20.0), true},
+      {"sodium chloride by default", Inhibitor::salt(5.0), Inhibitor::salt(5.0, {{"nacl", 1.0}}), true},
+      {"the same mixture scaled", Inhibitor::salt(5.0, {{"NaCl", 1.0}, {"KCl", 1.0}}),
+       Inhibitor::salt(5.0, {{"NaCl", 0.5}, {"KCl", 0.5}}), true},
+      {"methanol or none", Inhibitor::methanol(20.0), Inhibitor(), false},
+      {"other amounts", Inhibitor::methanol(20.0), Inhibitor::methanol(20.5), false},
+      {"salt or methanol", Inhibitor::salt(5.0), Inhibitor::methanol(5.0), false},
+      {"other salts", Inhibitor::salt(5.0), Inhibitor::salt(5.0, {{"KCl", 1.0}}), false},
+  };
+  for (const InhibitorCase& c : inhibitors) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.a == c.b, c.equal);
+    EXPECT_EQ(c.b != c.a, !c.equal);
+  }
+}
+
+// The checks of a whole list's points refuse what the studies refuse, with
+// the same messages, under the name given.
+TEST(Checks, RefuseWhatTheStudiesRefuse) {
+  const Gas& gas = leanGas();
+  EXPECT_EQ(refusal([] { checkOperatingTemperature(-1.0); }),
+            refusal([&] { operatingMargin(gas, -1.0, 1e6); }));
+  EXPECT_EQ(refusal([] { checkOperatingTemperature(std::nan("")); }),
+            refusal([&] { methanolDose(gas, std::nan(""), 1e6); }));
+  EXPECT_EQ(refusal([] { checkPressure(0.0); }), refusal([&] { formationTemperature(gas, 0.0); }));
+  EXPECT_EQ(refusal([] { checkPressure(1e300); }), refusal([&] { operatingMargin(gas, 280.0, 1e300); }));
+  EXPECT_EQ(refusal([] { checkPressure(1e-300); }), refusal([&] { methanolDose(gas, 280.0, 1e-300); }));
+  EXPECT_EQ(refusal([] { checkPressure(HUGE_VAL, "pressures_pa[3]"); }),
+            "pressures_pa[3] = inf must be greater than 0");
+  EXPECT_EQ(refusal([] { checkOperatingTemperature(0.0, "temperatures_k[0]"); }),
+            "temperatures_k[0] = 0 must be above absolute zero (0 K)");
+  // Outside the data range an operating temperature is taken.
+  EXPECT_EQ(refusal([] { checkOperatingTemperature(400.0); }), "");
+  EXPECT_EQ(refusal([] { checkPressure(7e6); }), "");
+}
+
 // ---------------------------------------------------------------------------
 // Under a locale whose decimal separator is a comma, set by the caller.
 
