@@ -305,8 +305,8 @@ std::vector<Component> Gas::givenComponents() const {
 }
 
 bool operator==(const Gas& a, const Gas& b) {
-  const FeedInput& x = Access::feed(a);
-  const FeedInput& y = Access::feed(b);
+  const Feed& x = Access::feed(a);
+  const Feed& y = Access::feed(b);
   if (x.ncomp != y.ncomp || a.normalised() != b.normalised()) return false;
   for (int i = 1; i <= x.ncomp; ++i) {
     if (x.icode(i) != y.icode(i) || !sameBits(x.zfeed(i), y.zfeed(i))) return false;
@@ -399,10 +399,12 @@ Basis Inhibitor::givenBasis() const {
 bool operator==(const Inhibitor& a, const Inhibitor& b) {
   const InhibitorInput& x = Access::inh(a);
   const InhibitorInput& y = Access::inh(b);
-  if (x.methanol != y.methanol || x.salt != y.salt || x.nsalt != y.nsalt) return false;
-  if (!sameBits(x.wmeohPct, y.wmeohPct) || !sameBits(x.wsalt, y.wsalt)) return false;
-  for (int k = 1; k <= x.nsalt; ++k) {
-    if (x.isalt(k) != y.isalt(k) || !sameBits(x.smolp(k), y.smolp(k)) || !sameBits(x.swtp(k), y.swtp(k)))
+  if (x.methanol != y.methanol || x.salt != y.salt || x.saltCount != y.saltCount) return false;
+  if (!sameBits(x.methanolWtPercent, y.methanolWtPercent) || !sameBits(x.saltWtPercent, y.saltWtPercent))
+    return false;
+  for (int k = 1; k <= x.saltCount; ++k) {
+    if (x.saltIds(k) != y.saltIds(k) || !sameBits(x.saltMoleFractions(k), y.saltMoleFractions(k)) ||
+        !sameBits(x.saltWeightFractions(k), y.saltWeightFractions(k)))
       return false;
   }
   return true;

@@ -13,6 +13,7 @@
 #include <pybind11/stl.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,7 +43,7 @@ api::HydratePoint pointOf(const py::tuple& s) {
   api::HydratePoint p;
   p.temperature_k = s[0].cast<double>();
   p.pressure_pa = s[1].cast<double>();
-  p.structure = s[2].cast<int>();
+  p.structure = s[2].cast<std::optional<api::Structure>>();
   p.phase = s[3].cast<std::string>();
   p.converged = s[4].cast<bool>();
   p.notes = s[5].cast<std::vector<api::Note>>();

@@ -102,8 +102,8 @@ def test_unpickling_goes_through_the_checks():
         def __reduce__(self):
             return self.cls, self.args
 
-    data = pickle.dumps(Forged(meldon.Gas, ([("methane", 1.5)],)))
-    with pytest.raises(meldon.InputError, match="the mole fraction of Methane must lie between 0 and 1"):
+    data = pickle.dumps(Forged(meldon.Gas, ([("methane", -0.5)],)))
+    with pytest.raises(meldon.InputError, match="the mole fraction of methane must lie between 0 and 1"):
         pickle.loads(data)
     data = pickle.dumps(Forged(meldon.Inhibitor, (80.0, None, None, "mole")))
     with pytest.raises(meldon.InputError, match="methanol_wt_percent = 80 must lie between 0 and 50"):
