@@ -113,7 +113,8 @@ int run(int argc, const char* const* argv, std::ostream& os, std::ostream& err) 
   tables << "\nBy source (the source column of the file):\n\n";
   mv::writeSources(tables, meas);
   if (!summary) {
-    constexpr std::string_view everyPoint = "Every point (slope: the side of the point its ΔT was taken along)";
+    constexpr std::string_view everyPoint =
+        "Every point (slope: the side of the point its ΔT was taken along)";
     if (markdown) {
       tables << "\n<details>\n<summary>" << everyPoint << "</summary>\n\n";
       mv::writePoints(tables, pts);
