@@ -7,7 +7,7 @@
 #                then points per second of the field screening on one and two Dask workers
 # make fuzz      fuzz the whole program, then the tools' command lines and files, then meldon-web's requests
 #                (FUZZ_TIME seconds each, default 180)
-# make validate  predicted against measured hydrate conditions
+# make validate  predicted against measured hydrate conditions, written into docs/accuracy.md
 # make web       build, then start meldon-web, the page and the JSON API, on http://127.0.0.1:8080
 #                (WEB_OPTIONS: more options, e.g. --port 8081)
 # make web-screenshot  the page in headless Chromium with a curve drawn, saved as docs/web.png
@@ -116,8 +116,11 @@ bench: deps
 	@build-bench/bench/meldon_bench
 	@PYTHONPATH=$(CURDIR)/build-bench/python PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 bench/field_screening_bench.py
 
+# The tables on the terminal, then the same tables into docs/accuracy.md
+# (between its markers) and the chart into docs/accuracy.svg.
 validate: build
-	@$(BUILD)/tools/validate/meldon-validate --svg docs/accuracy.svg data/hydrate_measurements.csv
+	@$(BUILD)/tools/validate/meldon-validate data/hydrate_measurements.csv
+	@/usr/bin/python3 scripts/accuracy_doc.py $(BUILD)/tools/validate/meldon-validate
 
 clean:
 	rm -rf $(BUILD) $(SAN) $(TSAN) build-bench build-python

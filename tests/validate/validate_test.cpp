@@ -8,6 +8,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "problem/inhibitor.h"
@@ -318,6 +319,31 @@ TEST(WriteTable, MarkdownAlignedForTheTerminal) {
       "    280.00 |      2.000 |      2.200 | +10.0 | +0.50 |\n"
       "| none   |      1 |      1 |               - |             - |               - |             - | "
       "         - |          - |          - |     - |     - |\n";
+  EXPECT_EQ(os.str(), expected);
+}
+
+// The sources, laid out by hand: a source once however many points share it,
+// counted, with the System labels of its points once each, in the file's order.
+TEST(WriteSources, CountedWithTheirSystemLabels) {
+  auto point = [](std::string system, std::string source) {
+    mv::Measurement m;
+    m.system = std::move(system);
+    m.source = std::move(source);
+    return m;
+  };
+  const std::vector<mv::Measurement> meas = {
+      point("methane I-H-V", "compilation (primary source not recorded)"),
+      point("CO2 Lw-H-V", "A & B (1993)"),
+      point("methane Lw-H-V", "compilation (primary source not recorded)"),
+      point("methane I-H-V", "compilation (primary source not recorded)"),
+  };
+  std::ostringstream os;
+  mv::writeSources(os, meas);
+  const std::string expected =
+      "| source                                    | points | System labels                 |\n"
+      "| ----------------------------------------- | -----: | ----------------------------- |\n"
+      "| compilation (primary source not recorded) |      3 | methane I-H-V, methane Lw-H-V |\n"
+      "| A & B (1993)                              |      1 | CO2 Lw-H-V                    |\n";
   EXPECT_EQ(os.str(), expected);
 }
 

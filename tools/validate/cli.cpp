@@ -3,12 +3,13 @@
 // per system and per phase region, and draws measured points and predicted
 // curves as SVG where --svg asks for it.
 //
-//   meldon-validate [--summary] [--svg FILE] MEASUREMENTS.csv
+//   meldon-validate [--summary] [--markdown] [--svg FILE] MEASUREMENTS.csv
 #include "cli.h"
 
 #include <CLI/CLI.hpp>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "svgplot.h"
@@ -41,12 +42,16 @@ int run(int argc, const char* const* argv, std::ostream& os, std::ostream& err) 
   std::string csvPath;
   std::string svgPath;
   bool summary = false;
+  bool markdown = false;
   app.add_option("measurements", csvPath, "CSV of measured points (System,composition,inhibitor,...)")
       ->required()
       ->type_name("FILE");
   CLI::Option* oSvg = app.add_option("--svg", svgPath, "Draw the chart as SVG to FILE ('-': standard output)")
                           ->type_name("FILE");
   app.add_flag("--summary", summary, "leave out the list of every point");
+  app.add_flag("--markdown", markdown,
+               "write the report as Markdown, the list of every point folded in a <details> block "
+               "(make validate puts it into docs/accuracy.md)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -105,9 +110,19 @@ int run(int argc, const char* const* argv, std::ostream& os, std::ostream& err) 
   mv::writeTable(tables, "system", bySystem, pts);
   tables << "\nBy phase region (the System label of the file):\n\n";
   mv::writeTable(tables, "phase region", byRegion, pts);
+  tables << "\nBy source (the source column of the file):\n\n";
+  mv::writeSources(tables, meas);
   if (!summary) {
-    tables << "\nEvery point (slope: the side of the point its ΔT was taken along):\n\n";
-    mv::writePoints(tables, pts);
+    constexpr std::string_view everyPoint =
+        "Every point (slope: the side of the point its ΔT was taken along)";
+    if (markdown) {
+      tables << "\n<details>\n<summary>" << everyPoint << "</summary>\n\n";
+      mv::writePoints(tables, pts);
+      tables << "\n</details>\n";
+    } else {
+      tables << "\n" << everyPoint << ":\n\n";
+      mv::writePoints(tables, pts);
+    }
   }
 
   if (report) os << tables.str();

@@ -395,4 +395,18 @@ void writePoints(std::ostream& os, const std::vector<Evaluated>& pts) {
   writeMarkdown(os, head, "llrrrlrrl", cells);
 }
 
+void writeSources(std::ostream& os, const std::vector<Measurement>& meas) {
+  std::vector<std::string> sources;
+  for (const Measurement& m : meas) sources.push_back(m.source);
+  std::vector<std::vector<std::string>> cells;
+  for (const Group& g : groupBy(sources)) {
+    std::vector<std::string> systems;
+    for (int i : g.members) systems.push_back(meas[static_cast<std::size_t>(i)].system);
+    std::string labels;
+    for (const Group& s : groupBy(systems)) labels += (labels.empty() ? "" : ", ") + s.name;
+    cells.push_back({g.name, std::to_string(g.members.size()), labels});
+  }
+  writeMarkdown(os, {"source", "points", "System labels"}, "lrl", cells);
+}
+
 }  // namespace meldon::validate

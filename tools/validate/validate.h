@@ -147,5 +147,9 @@ void writeTable(std::ostream& os, std::string_view firstColumn, const std::vecto
                 const std::vector<Evaluated>& pts);
 // Writes every point with its prediction (Markdown).
 void writePoints(std::ostream& os, const std::vector<Evaluated>& pts);
+// Writes the sources of the points (Markdown): each source column of the file
+// with its count of points and the System labels of those points, in the
+// order in which each first appears.
+void writeSources(std::ostream& os, const std::vector<Measurement>& meas);
 
 }  // namespace meldon::validate
