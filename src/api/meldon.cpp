@@ -34,7 +34,7 @@ struct GasData {
   Feed feed;  // checked, normalised, formers first
   bool normalised = false;
   std::vector<std::string> notes;  // how the amounts were taken (feedReadingNotes)
-  std::vector<Component> given;  // the constructor's argument
+  std::vector<Component> given;    // the constructor's argument
 };
 
 struct InhibitorData {
