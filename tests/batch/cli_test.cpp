@@ -301,7 +301,8 @@ TEST(Help, EverySubcommandHasHelp) {
     EXPECT_EQ(r.err, "");
   }
   const Outcome inh = run({"inhibitor", "--help"});
-  EXPECT_NE(inh.out.find("from 0.1 wt% to 50 wt% methanol"), std::string::npos);
+  EXPECT_NE(inh.out.find("50 wt% methanol, 70 wt% MEG, 60 wt% ethanol"), std::string::npos);
+  EXPECT_NE(inh.out.find("--agent"), std::string::npos);
   EXPECT_EQ(run({"--help"}).status, kExitOk);
 }
 
@@ -685,8 +686,8 @@ TEST(Margin, VerdictAndSubcoolingFollowTheHighestCrossing) {
   FeedInput f;
   ASSERT_EQ(parseComponentList(kGas, ',', f).why, "");
   InhibitorInput inh;
-  inh.methanol = true;
-  inh.methanolWtPercent = 20.0f;
+  inh.organic = true;
+  inh.organicWtPercent = 20.0f;
   auto m = std::make_unique<Model>();
   std::ostringstream sink;
   loadModel(*m, f, inh, sink);
@@ -785,7 +786,7 @@ TEST(Inhibitor, DoseLineAndRange) {
   auto m = std::make_unique<Model>();
   std::ostringstream sink;
   loadModel(*m, f, InhibitorInput{}, sink);
-  const Dose d = methanolDose(*m, 5.0f + 273.15f, 70.0f / 1.01325f);
+  const Dose d = inhibitorDose(*m, 5.0f + 273.15f, 70.0f / 1.01325f);
   ASSERT_EQ(d.status, DoseStatus::found);
   const std::string pct = std::string(trim(fixed(static_cast<float>(d.tenths) / 10.0f, 8, 1)));
   EXPECT_NE(r.out.find("Methanol needed at 5.00 C and 70.0000 bar: " + pct + " wt% in the free water"),

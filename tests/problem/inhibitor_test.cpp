@@ -228,8 +228,8 @@ TEST(LoadInhibitor, AmountsAndBrineIntoTheState) {
   EXPECT_EQ(st.salt.smw(1), 58.4428f);
 
   InhibitorInput both;
-  both.methanol = true;
-  both.methanolWtPercent = 60.0f;
+  both.organic = true;
+  both.organicWtPercent = 60.0f;
   both.salt = true;
   both.saltWtPercent = 5.0f;
   ASSERT_EQ(parseSaltList("KCl=0.5,CaCl2=0.5", false, both).why, "");
@@ -248,10 +248,10 @@ TEST(LoadInhibitor, AmountsAndBrineIntoTheState) {
 TEST(CheckInhibitor, LimitsOfTheTools) {
   InhibitorInput inh;
   EXPECT_EQ(checkInhibitor(inh).why, "");
-  inh.methanol = true;
-  inh.methanolWtPercent = 55.0f;
+  inh.organic = true;
+  inh.organicWtPercent = 55.0f;
   EXPECT_NE(checkInhibitor(inh).why, "");
-  inh.methanolWtPercent = 10.0f;
+  inh.organicWtPercent = 10.0f;
   inh.salt = true;
   inh.saltWtPercent = 100.0f;
   EXPECT_NE(checkInhibitor(inh).why, "");
@@ -266,35 +266,35 @@ TEST(InhibitorFamily, DosesWithTheInhibitorFreeCurveFirst) {
   std::vector<InhibitorInput> f = inhibitorFamily(base, InhibitorKind::methanol, {10.0f, 20.0f});
   ASSERT_EQ(f.size(), 3u);
   EXPECT_TRUE(inhibitorFree(f[0]));
-  EXPECT_FALSE(f[0].methanol);
-  EXPECT_TRUE(f[1].methanol);
-  EXPECT_EQ(f[1].methanolWtPercent, 10.0f);
-  EXPECT_EQ(f[2].methanolWtPercent, 20.0f);
+  EXPECT_FALSE(f[0].organic);
+  EXPECT_TRUE(f[1].organic);
+  EXPECT_EQ(f[1].organicWtPercent, 10.0f);
+  EXPECT_EQ(f[2].organicWtPercent, 20.0f);
   // 0 wt% among them is the inhibitor-free curve, in its place.
   f = inhibitorFamily(base, InhibitorKind::methanol, {30.0f, 0.0f});
   ASSERT_EQ(f.size(), 2u);
-  EXPECT_EQ(f[0].methanolWtPercent, 30.0f);
-  EXPECT_FALSE(f[1].methanol);
+  EXPECT_EQ(f[0].organicWtPercent, 30.0f);
+  EXPECT_FALSE(f[1].organic);
   // Salt amounts beside a fixed methanol: every curve keeps the methanol,
   // and the curve without any inhibitor comes first.
-  base.methanol = true;
-  base.methanolWtPercent = 10.0f;
+  base.organic = true;
+  base.organicWtPercent = 10.0f;
   f = inhibitorFamily(base, InhibitorKind::salt, {0.0f, 5.0f});
   ASSERT_EQ(f.size(), 3u);
   EXPECT_TRUE(inhibitorFree(f[0]));
-  EXPECT_TRUE(f[1].methanol);
+  EXPECT_TRUE(f[1].organic);
   EXPECT_FALSE(f[1].salt);
   EXPECT_TRUE(f[2].salt);
   EXPECT_EQ(f[2].saltWtPercent, 5.0f);
-  EXPECT_EQ(f[2].methanolWtPercent, 10.0f);
+  EXPECT_EQ(f[2].organicWtPercent, 10.0f);
 }
 
 TEST(InhibitorFamily, WhatIsInhibitorFree) {
   InhibitorInput inh;
   EXPECT_TRUE(inhibitorFree(inh));
-  inh.methanol = true;  // 0 wt%
+  inh.organic = true;  // 0 wt%
   EXPECT_TRUE(inhibitorFree(inh));
-  inh.methanolWtPercent = 0.5f;
+  inh.organicWtPercent = 0.5f;
   EXPECT_FALSE(inhibitorFree(inh));
   inh = InhibitorInput{};
   inh.salt = true;

@@ -253,19 +253,19 @@ TEST(Notes, SaltThatRaisesTheMethanolNeeded) {
   const float t = 278.15f;
   const float p = 400.0f / 1.01325f;
   auto plain = modelOf(f);
-  const Dose without = methanolDose(*plain, t, p);
+  const Dose without = inhibitorDose(*plain, t, p);
   ASSERT_EQ(without.status, DoseStatus::found);
   for (const float wsalt : {5.0f, 10.0f}) {
     SCOPED_TRACE(wsalt);
     auto m = modelOf(f, salt(wsalt));
-    const Dose with = methanolDose(*m, t, p);
+    const Dose with = inhibitorDose(*m, t, p);
     ASSERT_EQ(with.status, DoseStatus::found);
     EXPECT_LT(with.tenths, without.tenths);
     EXPECT_EQ(doseNotes(*m, with, t, p) & kNoteSaltRaisesMethanol, 0u);
   }
   InhibitorInput both = salt(5.0f);
-  both.methanol = true;
-  both.methanolWtPercent = 20.0f;
+  both.organic = true;
+  both.organicWtPercent = 20.0f;
   struct Case {
     float temperatureK;
     bool ice;  // ice without the salt

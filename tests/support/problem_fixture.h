@@ -48,8 +48,8 @@ inline std::unique_ptr<State> loadedState(std::initializer_list<std::pair<int, f
 // percent), as a user describes them.
 inline InhibitorInput inhibitorOf(float methanolPct, float saltPct) {
   InhibitorInput inh;
-  inh.methanol = methanolPct > 0.0f;
-  inh.methanolWtPercent = methanolPct;
+  inh.organic = methanolPct > 0.0f;
+  inh.organicWtPercent = methanolPct;
   inh.salt = saltPct > 0.0f;
   inh.saltWtPercent = saltPct;
   return inh;
