@@ -284,5 +284,59 @@ TEST(Notes, SaltThatRaisesTheMethanolNeeded) {
   }
 }
 
+// Every result with MEG or ethanol says that its validation rests on the
+// water activity alone: the data file holds no hydrate point with either,
+// and the sentence names the file. Methanol, salt and an agent named
+// without an amount carry no such note; a dose of MEG or ethanol does.
+TEST(Notes, MegAndEthanolRestOnTheWaterActivityAlone) {
+  std::ifstream in(MELDON_MEASUREMENTS);
+  ASSERT_TRUE(in) << MELDON_MEASUREMENTS;
+  std::string line;
+  std::getline(in, line);  // header
+  std::vector<std::string> fields;
+  while (std::getline(in, line)) {
+    if (trim(line).empty()) continue;
+    ASSERT_TRUE(splitCsv(line, fields));
+    const std::string inhibitor = lower(fields[2]);
+    for (const char* agent : {"meg", "glycol", "ethanol"})
+      EXPECT_EQ(inhibitor.find(agent), std::string::npos);
+  }
+  const auto agentWith = [](Agent a, float pct) {
+    InhibitorInput inh;
+    inh.agent = a;
+    inh.organic = true;
+    inh.organicWtPercent = pct;
+    return inh;
+  };
+  EXPECT_EQ(inhibitorNotes(agentWith(Agent::meg, 30.0f)), kNoteWaterActivityOnly);
+  EXPECT_EQ(inhibitorNotes(agentWith(Agent::ethanol, 0.5f)), kNoteWaterActivityOnly);
+  EXPECT_EQ(inhibitorNotes(agentWith(Agent::meg, 0.0f)), 0u);
+  EXPECT_EQ(inhibitorNotes(agentWith(Agent::methanol, 30.0f)), 0u);
+  EXPECT_EQ(noteCodes(kNoteWaterActivityOnly), "water_activity_only");
+  EXPECT_NE(kNoteInfo[kNoteCount - 1].text.find("data/hydrate_measurements.csv"), std::string::npos);
+
+  // On a point, a formation temperature and a dose.
+  const FeedInput f = feedOf(kGas);
+  auto m = modelOf(f, agentWith(Agent::meg, 20.0f));
+  const Point p = hydratePoint(*m, 280.0f);
+  EXPECT_NE(resultNotes(*m, p) & kNoteWaterActivityOnly, 0u);
+  const Formation fm = formationTemperature(*m, 100.0f);
+  EXPECT_NE(formationResultNotes(*m, fm, 100.0f) & kNoteWaterActivityOnly, 0u);
+  InhibitorInput dosed;
+  dosed.agent = Agent::ethanol;
+  auto md = modelOf(f, dosed);
+  const Dose d = inhibitorDose(*md, 277.15f, 100.0f);
+  ASSERT_EQ(d.status, DoseStatus::found);
+  EXPECT_NE(doseResultNotes(*md, d, 277.15f, 100.0f) & kNoteWaterActivityOnly, 0u);
+  const Dose none = inhibitorDose(*md, 300.0f, 10.0f);
+  ASSERT_EQ(none.status, DoseStatus::noneNeeded);
+  EXPECT_EQ(doseResultNotes(*md, none, 300.0f, 10.0f) & kNoteWaterActivityOnly, 0u);
+  // A methanol dose carries none.
+  auto mm = modelOf(f);
+  EXPECT_EQ(
+      doseResultNotes(*mm, inhibitorDose(*mm, 277.15f, 100.0f), 277.15f, 100.0f) & kNoteWaterActivityOnly,
+      0u);
+}
+
 }  // namespace
 }  // namespace meldon

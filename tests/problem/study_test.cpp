@@ -8,8 +8,10 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "aqueous/brine.h"
+#include "aqueous/organic.h"
 #include "aqueous/water.h"
 #include "hydrate/predict.h"
 #include "problem/limits.h"
@@ -481,6 +483,100 @@ TEST(MethanolDose, DoseFractionAsTypedPercent) {
   EXPECT_EQ(doseFraction(Agent::methanol, 123), 12.3f / 100.0f);
   EXPECT_EQ(doseFraction(Agent::methanol, 20), 2.0f / 100.0f);
   EXPECT_EQ(doseFraction(Agent::methanol, 500), 0.5f);
+}
+
+// ---------------------------------------------------------------------------
+// MEG and ethanol.
+
+// The agent with amount pct (wt%) and NaCl with saltPct (wt%).
+InhibitorInput agentOf(Agent a, float pct, float saltPct) {
+  InhibitorInput inh = test::inhibitorOf(0.0f, saltPct);
+  inh.agent = a;
+  inh.organic = pct > 0.0f;
+  inh.organicWtPercent = pct;
+  return inh;
+}
+
+TEST(IcePoint, OfMegAndEthanol) {
+  // The ice point of the salt-free solution (where its water activity meets
+  // the ice line), with salt the two depressions added, as for methanol.
+  const FeedInput f = feedOf("methane=1");
+  for (const auto& [a, g] :
+       {std::pair{Agent::meg, Organic::Meg}, std::pair{Agent::ethanol, Organic::Ethanol}}) {
+    SCOPED_TRACE(text(a));
+    const float tf = tforg(g, 0.3f).t;
+    EXPECT_EQ(modelOf(f, agentOf(a, 30.0f, 0.0f))->icePointK, tf);
+    auto ms = modelOf(f, agentOf(a, 30.0f, 5.0f));
+    const float ts = tfsalt(ms->work);
+    EXPECT_EQ(ms->icePointK, kTicePure - ((kTicePure - tf) + (kTicePure - ts)));
+    // A dose's ice point: the agent's at the dose, with the salt.
+    EXPECT_EQ(doseIcePoint(*ms, 100), kTicePure - ((kTicePure - tforg(g, 0.1f).t) + (kTicePure - ts)));
+    EXPECT_EQ(doseIcePoint(*ms, 0), ts);
+    // The agent named without an amount: pure water.
+    EXPECT_EQ(modelOf(f, agentOf(a, 0.0f, 0.0f))->icePointK, kTicePure);
+  }
+  // 20 wt% MEG freezes at -7.93 C (both compilations of data/inhibitors).
+  EXPECT_NEAR(modelOf(f, agentOf(Agent::meg, 20.0f, 0.0f))->icePointK - kTicePure, -7.93f, 0.3f);
+}
+
+TEST(AgentDose, LeastDoseOfEachAgentIsBracketedByFreshPredictions) {
+  // Each agent's dose, with and without salt: fresh predictions from a
+  // state loaded with the dose as a user types it reach P; 0.1 wt% less
+  // does not.
+  struct Case {
+    const char* feed;
+    float temperatureK, patm, saltPct;
+  };
+  const Case cases[] = {
+      {"methane=0.9,ethane=0.07,propane=0.03", 277.15f, 100.0f / 1.01325f, 0.0f},
+      {"methane=0.9,ethane=0.07,propane=0.03", 277.15f, 100.0f / 1.01325f, 5.0f},
+      {"methane=1", 275.0f, 150.0f, 0.0f},
+      {"methane=0.8,h2s=0.1,co2=0.1", 280.0f, 100.0f, 3.5f},
+  };
+  for (const Agent a : {Agent::methanol, Agent::meg, Agent::ethanol}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << text(a) << ", " << c.feed << ", " << c.saltPct << " wt% salt");
+      const FeedInput f = feedOf(c.feed);
+      InhibitorInput base = agentOf(a, 0.0f, c.saltPct);
+      const Dose d = inhibitorDose(*modelOf(f, base), c.temperatureK, c.patm);
+      ASSERT_EQ(d.status, DoseStatus::found);
+      ASSERT_GT(d.tenths, 1);
+      ASSERT_LT(d.tenths, doseMaxTenths(a));
+      const auto fresh = [&](int tenths) {
+        auto st = test::loadedState(f, agentOf(a, static_cast<float>(tenths) / 10.0f, c.saltPct));
+        st->pred.tempk = c.temperatureK;
+        hydpred(*st);
+        EXPECT_EQ(st->pred.noconv(st->pred.istruc), 0);
+        return st->pred.peq(st->pred.istruc);
+      };
+      const float at = fresh(d.tenths);
+      const float less = fresh(d.tenths - 1);
+      EXPECT_GE(at, c.patm);
+      EXPECT_LT(less, c.patm);
+      EXPECT_EQ(at, d.point.pressureAtm);
+      EXPECT_EQ(less, d.below.pressureAtm);
+    }
+  }
+}
+
+TEST(AgentDose, LimitsOfEachAgent) {
+  // Far above any hydrate pressure: the search ends at the model's limit.
+  const FeedInput f = feedOf("methane=1");
+  for (const auto& [a, tenths] :
+       {std::pair{Agent::methanol, 500}, std::pair{Agent::meg, 700}, std::pair{Agent::ethanol, 600}}) {
+    SCOPED_TRACE(text(a));
+    EXPECT_EQ(doseMaxTenths(a), tenths);
+    EXPECT_EQ(doseFraction(a, tenths), static_cast<float>(tenths) / 10.0f / 100.0f);
+    const Dose more = inhibitorDose(*modelOf(f, agentOf(a, 0.0f, 0.0f)), 280.0f, 9000.0f);
+    EXPECT_EQ(more.status, DoseStatus::notEnough);
+    EXPECT_EQ(more.tenths, tenths);
+  }
+  // Typed as a percentage and divided by 100; never beyond the limit.
+  EXPECT_EQ(doseFraction(Agent::meg, 123), 12.3f / 100.0f);
+  EXPECT_EQ(doseFraction(Agent::ethanol, 700), 0.6f);
+  // A model loaded with 30 wt% MEG searches the MEG dose from scratch.
+  EXPECT_EQ(inhibitorDose(*modelOf(f, agentOf(Agent::meg, 30.0f, 0.0f)), 275.0f, 100.0f).tenths,
+            inhibitorDose(*modelOf(f, agentOf(Agent::meg, 0.0f, 0.0f)), 275.0f, 100.0f).tenths);
 }
 
 }  // namespace
