@@ -17,16 +17,6 @@
 namespace meldon {
 namespace {
 
-// The agent with amount pct (wt%) and NaCl with saltPct (wt%), as a front
-// end describes them.
-InhibitorInput agentWith(Agent a, float pct, float saltPct) {
-  InhibitorInput inh = test::inhibitorOf(0.0f, saltPct);
-  inh.agent = a;
-  inh.organic = pct > 0.0f;
-  inh.organicWtPercent = pct;
-  return inh;
-}
-
 // Hydrate pressure (atm) of the feed at t (K) in a fresh state loaded as the
 // front ends load it; not a number when the pressure search fails.
 float pressureWith(const FeedInput& feed, float t, const InhibitorInput& inh) {
@@ -80,7 +70,7 @@ TEST(Agents, MoreOfEitherAgentNeverLowersTheHydratePressure) {
           SCOPED_TRACE(testing::Message()
                        << kGasNames[g] << ", " << text(a.agent) << ", " << s << " wt% NaCl at " << t << " K");
           std::vector<float> p;
-          for (const float w : a.pct) p.push_back(pressureWith(kGases[g], t, agentWith(a.agent, w, s)));
+          for (const float w : a.pct) p.push_back(pressureWith(kGases[g], t, test::agentOf(a.agent, w, s)));
           for (std::size_t i = 1; i < p.size(); ++i) {
             // The search gives up only far above pipeline pressures (10^4
             // atm): the sequence ends there.
@@ -93,7 +83,7 @@ TEST(Agents, MoreOfEitherAgentNeverLowersTheHydratePressure) {
           }
           // Continuous at none: the step to a trickle, read as a shift of
           // the hydrate temperature along the curve without the agent.
-          const float up = pressureWith(kGases[g], t + kSlopeStepK, agentWith(a.agent, 0.0f, s));
+          const float up = pressureWith(kGases[g], t + kSlopeStepK, test::agentOf(a.agent, 0.0f, s));
           const float shift = std::log(p[1] / p[0]) / (std::log(up / p[0]) / kSlopeStepK);
           EXPECT_GE(shift, 0.0f);
           EXPECT_LT(shift, kTrickleShiftK);
@@ -134,7 +124,7 @@ TEST(Agents, DepressionsAgreeWithHammerschmidtAtLowConcentration) {
   for (const Row& r : rows) {
     for (const float w : {5.0f, 10.0f, 15.0f, 20.0f}) {
       SCOPED_TRACE(testing::Message() << w << " wt% " << text(r.agent));
-      const double dt = static_cast<double>(t0 - leanFormation(agentWith(r.agent, w, 0.0f)));
+      const double dt = static_cast<double>(t0 - leanFormation(test::agentOf(r.agent, w, 0.0f)));
       const double h = hammerschmidtK(static_cast<double>(w), r.mw);
       EXPECT_NEAR(dt / h, 1.0, 0.06) << "model " << dt << " K, Hammerschmidt " << h << " K";
     }
@@ -181,8 +171,9 @@ TEST(Agents, DepressionMatchesMethanolOfTheSameFreezingPoint) {
     const OrganicIcePoint tf = tforg(g, r.pct / 100.0f);
     ASSERT_TRUE(tf.ok);
     const float wm = methanolOfIcePoint(tf.t);
-    const double dt = static_cast<double>(t0 - leanFormation(agentWith(r.agent, r.pct, 0.0f)));
-    const double dm = static_cast<double>(t0 - leanFormation(agentWith(Agent::methanol, 100.0f * wm, 0.0f)));
+    const double dt = static_cast<double>(t0 - leanFormation(test::agentOf(r.agent, r.pct, 0.0f)));
+    const double dm =
+        static_cast<double>(t0 - leanFormation(test::agentOf(Agent::methanol, 100.0f * wm, 0.0f)));
     EXPECT_GT(dt / dm, r.lo) << dt << " K against " << dm << " K with " << 100.0f * wm << " wt% methanol";
     EXPECT_LT(dt / dm, r.hi) << dt << " K against " << dm << " K with " << 100.0f * wm << " wt% methanol";
   }

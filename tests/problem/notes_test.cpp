@@ -301,23 +301,16 @@ TEST(Notes, MegAndEthanolRestOnTheWaterActivityAlone) {
     for (const char* agent : {"meg", "glycol", "ethanol"})
       EXPECT_EQ(inhibitor.find(agent), std::string::npos);
   }
-  const auto agentWith = [](Agent a, float pct) {
-    InhibitorInput inh;
-    inh.agent = a;
-    inh.organic = true;
-    inh.organicWtPercent = pct;
-    return inh;
-  };
-  EXPECT_EQ(inhibitorNotes(agentWith(Agent::meg, 30.0f)), kNoteWaterActivityOnly);
-  EXPECT_EQ(inhibitorNotes(agentWith(Agent::ethanol, 0.5f)), kNoteWaterActivityOnly);
-  EXPECT_EQ(inhibitorNotes(agentWith(Agent::meg, 0.0f)), 0u);
-  EXPECT_EQ(inhibitorNotes(agentWith(Agent::methanol, 30.0f)), 0u);
+  EXPECT_EQ(inhibitorNotes(test::agentOf(Agent::meg, 30.0f)), kNoteWaterActivityOnly);
+  EXPECT_EQ(inhibitorNotes(test::agentOf(Agent::ethanol, 0.5f)), kNoteWaterActivityOnly);
+  EXPECT_EQ(inhibitorNotes(test::agentOf(Agent::meg, 0.0f)), 0u);
+  EXPECT_EQ(inhibitorNotes(test::agentOf(Agent::methanol, 30.0f)), 0u);
   EXPECT_EQ(noteCodes(kNoteWaterActivityOnly), "water_activity_only");
   EXPECT_NE(kNoteInfo[kNoteCount - 1].text.find("data/hydrate_measurements.csv"), std::string::npos);
 
   // On a point, a formation temperature and a dose.
   const FeedInput f = feedOf(kGas);
-  auto m = modelOf(f, agentWith(Agent::meg, 20.0f));
+  auto m = modelOf(f, test::agentOf(Agent::meg, 20.0f));
   const Point p = hydratePoint(*m, 280.0f);
   EXPECT_NE(resultNotes(*m, p) & kNoteWaterActivityOnly, 0u);
   const Formation fm = formationTemperature(*m, 100.0f);

@@ -20,6 +20,7 @@
 namespace meldon {
 namespace {
 
+using test::agentOf;
 using test::methanolOf;
 using test::modelOf;
 
@@ -487,15 +488,6 @@ TEST(MethanolDose, DoseFractionAsTypedPercent) {
 
 // ---------------------------------------------------------------------------
 // MEG and ethanol.
-
-// The agent with amount pct (wt%) and NaCl with saltPct (wt%).
-InhibitorInput agentOf(Agent a, float pct, float saltPct) {
-  InhibitorInput inh = test::inhibitorOf(0.0f, saltPct);
-  inh.agent = a;
-  inh.organic = pct > 0.0f;
-  inh.organicWtPercent = pct;
-  return inh;
-}
 
 TEST(IcePoint, OfMegAndEthanol) {
   // The ice point of the salt-free solution (where its water activity meets

@@ -55,6 +55,16 @@ inline InhibitorInput inhibitorOf(float methanolPct, float saltPct) {
   return inh;
 }
 
+// Organic agent a (weight percent in the free water; none at 0, the agent
+// still named) and/or NaCl brine (weight percent).
+inline InhibitorInput agentOf(Agent a, float pct, float saltPct = 0.0f) {
+  InhibitorInput inh = inhibitorOf(0.0f, saltPct);
+  inh.agent = a;
+  inh.organic = pct > 0.0f;
+  inh.organicWtPercent = pct;
+  return inh;
+}
+
 // A feed described as the tools take it: "methane=0.9,ethane=0.07,...",
 // checked, normalised and ordered formers first.
 inline FeedInput feedListed(const char* text) {
