@@ -145,9 +145,6 @@ float awater(State& st, int n, float t, float p, const CompVec& f) {
     const Organic g = orgagent(st);
     const float x2 = x2org(g, st.inh.worg);
     xw = xsolv * (1.0f - x2);
-    xliq(1) = xw;
-    xliq(2) = xsolv * x2;
-    for (int j = 1; j <= n; ++j) xliq(j + 2) = xg(j);
     gw = std::exp(lngworg(g, t, x2));
   } else if (methanol && w >= kWmeohJoin) {
     const float xm = xmeoh(w);
