@@ -1,7 +1,7 @@
 // MELDON as a C++ library: the hydrate formation conditions of a natural gas
 // (or gas with condensate) in contact with free water, with or without
-// methanol and salts, on the calculation of the interactive program and of
-// meldon-batch.
+// an organic inhibitor (methanol, MEG or ethanol) and salts, on the calculation of the interactive program
+// and of meldon-batch.
 //
 //   #include <meldon/meldon.hpp>
 //
@@ -12,7 +12,7 @@
 // Units. SI at this boundary, the unit in every name: temperatures in kelvin
 // (temperature_k), pressures in pascal (pressure_pa), temperature
 // differences in kelvin (subcooling_k). Inhibitor amounts are weight percent
-// in the free water (methanol_wt_percent, salt_wt_percent). Inside, the
+// in the free water (methanol_wt_percent, wt_percent, salt_wt_percent). Inside, the
 // calculation works in single precision: computed values are its results
 // converted exactly, with about six meaningful significant digits, so that
 // they print as meldon-batch prints them at any precision; a temperature
@@ -148,8 +148,25 @@ class Gas {
 // The basis of the fractions of a salt mixture.
 enum class Basis { mole, weight };
 
+// The organic inhibitor of the free water, one at a time: methanol, MEG
+// (monoethylene glycol, to 70 wt%) or ethanol (to 60 wt%). The water
+// activity of MEG and ethanol solutions is fitted to their measured freezing
+// points and vapour pressures; no measured hydrate points with them lie
+// behind the model, and every result with them carries the note
+// water_activity_only (docs/inhibitors.md).
+enum class Agent { methanol, meg, ethanol };
+
 // The inhibitors in the free water.
-enum class InhibitorKind { none, methanol, salt, methanol_and_salt };
+enum class InhibitorKind {
+  none,
+  methanol,
+  salt,
+  methanol_and_salt,
+  meg,
+  meg_and_salt,
+  ethanol,
+  ethanol_and_salt
+};
 
 // One salt of a brine: "NaCl", "Na2SO4", "NaF", "KBr", "KCl", "CaCl2",
 // "MgCl2" or "SrCl2" (any letter case), and its fraction in the mixture.
@@ -175,6 +192,12 @@ class Inhibitor {
   explicit Inhibitor(std::optional<double> methanol_wt_percent,
                      std::optional<double> salt_wt_percent = std::nullopt,
                      const std::vector<Salt>& salts = {}, Basis basis = Basis::mole);
+  // Any organic agent: wt_percent of agent in the free water, 0 to its
+  // model's limit (methanol 50, MEG 70, ethanol 60 wt%); none when empty.
+  // The rest, and the refusals, as above: Inhibitor(Agent::meg, 30.0).
+  Inhibitor(Agent agent, std::optional<double> wt_percent,
+            std::optional<double> salt_wt_percent = std::nullopt, const std::vector<Salt>& salts = {},
+            Basis basis = Basis::mole);
   // Methanol alone; salt (a mixture when salts are given) alone.
   static Inhibitor methanol(double methanol_wt_percent);
   static Inhibitor salt(double salt_wt_percent, const std::vector<Salt>& salts = {},
@@ -187,8 +210,12 @@ class Inhibitor {
   Inhibitor& operator=(Inhibitor&& other) noexcept;
   ~Inhibitor() = default;
 
-  // Methanol, salt, both or none.
+  // The agent and/or salt, or none.
   InhibitorKind kind() const;
+  // The organic agent (methanol unless another was given) and its amount.
+  Agent agent() const;
+  std::optional<double> wtPercent() const;
+  // The amount of methanol: empty for another agent.
   std::optional<double> methanolWtPercent() const;
   std::optional<double> saltWtPercent() const;
   // The salts of the brine with their fractions on the basis asked for
@@ -219,7 +246,7 @@ class Inhibitor {
 // its notes column ("salt_raises_methanol", "salt_above_solubility",
 // "langmuir_capped", "pressure_above_data", "search_limit",
 // "above_quadruple_point", "above_data_range", "below_data_range",
-// "split_missed"), or "no_convergence" (no pressure), or
+// "split_missed", "water_activity_only"), or "no_convergence" (no pressure), or
 // "calculation_message" (a line the calculation wrote); text: a sentence
 // for a reader.
 struct Note {
@@ -316,9 +343,9 @@ struct OperatingMargin {
 };
 
 enum class DoseStatus {
-  none_needed,       // without methanol the point already lies outside the region
+  none_needed,       // without the agent the point already lies outside the region
   found,             // the least dose on a 0.1 wt% grid
-  not_enough,        // even 50 wt% leaves the point inside the region
+  not_enough,        // even the agent's limit (methanol 50 wt%) leaves the point inside the region
   no_convergence,    // the pressure search failed at one of the doses
   beyond_data_range  // the operating temperature lies outside 140-330 K and no answer follows
 };
@@ -331,6 +358,18 @@ struct MethanolDose {
   HydratePoint point;  // the hydrate point at that dose
   HydratePoint below;  // found: the hydrate point 0.1 wt% lower; else empty
                        // (not converged, no pressure)
+  int evaluations = 0;
+};
+
+struct InhibitorDose {
+  DoseStatus status = DoseStatus::no_convergence;
+  Agent agent = Agent::methanol;  // the agent dosed
+  // The agent in the free water, wt%: found, the least dose; not_enough, its
+  // model's limit; none_needed, 0; no_convergence, the dose that failed;
+  // beyond_data_range, 0.
+  double wt_percent = 0.0;
+  HydratePoint point;  // the hydrate point at that dose
+  HydratePoint below;  // found: the hydrate point 0.1 wt% lower; else empty
   int evaluations = 0;
 };
 
@@ -403,6 +442,12 @@ OperatingMargin operatingMargin(const Gas& gas, double temperature_k, double pre
 // it; the point then has no pressure.
 MethanolDose methanolDose(const Gas& gas, double temperature_k, double pressure_pa,
                           const Inhibitor& inhibitor = Inhibitor());
+// The least dose of agent, as methanolDose, from 0.1 wt% to the limit of the
+// agent's model (methanol 50, MEG 70, ethanol 60 wt%); the organic agent of
+// the inhibitor is replaced by the doses tried, its salt stays. Every dose
+// of MEG or ethanol other than none_needed carries water_activity_only.
+InhibitorDose inhibitorDose(const Gas& gas, double temperature_k, double pressure_pa, Agent agent,
+                            const Inhibitor& inhibitor = Inhibitor());
 
 // The ice point of the free water with the inhibitor, K: ice below it,
 // liquid water above it. NaN when it lies below the data range (140 K),
@@ -425,6 +470,7 @@ std::string to_string(Verdict verdict);
 std::string to_string(DoseStatus status);
 std::string to_string(Structure structure);
 std::string to_string(InhibitorKind kind);
+std::string to_string(Agent agent);
 
 // The version of the library, "major.minor.patch".
 std::string version();

@@ -94,6 +94,13 @@ static_assert(as<InhibitorKind>(meldon::InhibitorKind::none) == InhibitorKind::n
 static_assert(as<InhibitorKind>(meldon::InhibitorKind::methanol) == InhibitorKind::methanol);
 static_assert(as<InhibitorKind>(meldon::InhibitorKind::salt) == InhibitorKind::salt);
 static_assert(as<InhibitorKind>(meldon::InhibitorKind::methanolAndSalt) == InhibitorKind::methanol_and_salt);
+static_assert(as<InhibitorKind>(meldon::InhibitorKind::meg) == InhibitorKind::meg);
+static_assert(as<InhibitorKind>(meldon::InhibitorKind::megAndSalt) == InhibitorKind::meg_and_salt);
+static_assert(as<InhibitorKind>(meldon::InhibitorKind::ethanol) == InhibitorKind::ethanol);
+static_assert(as<InhibitorKind>(meldon::InhibitorKind::ethanolAndSalt) == InhibitorKind::ethanol_and_salt);
+static_assert(as<Agent>(meldon::Agent::methanol) == Agent::methanol);
+static_assert(as<Agent>(meldon::Agent::meg) == Agent::meg);
+static_assert(as<Agent>(meldon::Agent::ethanol) == Agent::ethanol);
 static_assert(as<Structure>(meldon::Structure::II) == Structure::II);
 static_assert(static_cast<float>(kMeasuredPressureMaxPa / 1.0e6) == kMeasuredPmaxMpa);
 
@@ -177,13 +184,17 @@ struct Run {
   Model model;
 };
 
-std::unique_ptr<Run> load(const Gas& gas, const Inhibitor& inhibitor) {
+std::unique_ptr<Run> load(const Gas& gas, const InhibitorInput& inh) {
   auto run = std::make_unique<Run>();
   run->messages.imbue(std::locale::classic());
-  if (loadModel(run->model, Access::feed(gas), Access::inh(inhibitor), run->messages) != 0) {
+  if (loadModel(run->model, Access::feed(gas), inh, run->messages) != 0) {
     throw CalculationError("the property loader refused the gas: " + run->messages.str());
   }
   return run;
+}
+
+std::unique_ptr<Run> load(const Gas& gas, const Inhibitor& inhibitor) {
+  return load(gas, Access::inh(inhibitor));
 }
 
 // The notes of a hydrate point: where it comes from a weak spot of the model
@@ -323,15 +334,23 @@ Inhibitor& Inhibitor::operator=(Inhibitor&& other) noexcept {
   return *this;
 }
 
-Inhibitor::Inhibitor(std::optional<double> methanol_wt_percent, std::optional<double> salt_wt_percent,
-                     const std::vector<Salt>& salts, Basis basis) {
+namespace {
+
+// The description of an inhibitor: agent with amount (named amountName in
+// the messages), salt and salts; refused as the constructors say.
+std::shared_ptr<const detail::InhibitorData> inhibitorData(Agent agent, const char* amountName,
+                                                           std::optional<double> wt_percent,
+                                                           std::optional<double> salt_wt_percent,
+                                                           const std::vector<Salt>& salts, Basis basis) {
   auto d = std::make_shared<detail::InhibitorData>();
   InhibitorInput& inh = d->inh;
-  if (methanol_wt_percent) {
-    inh.methanol = true;
-    inh.methanolWtPercent = floatArg("methanol_wt_percent", *methanol_wt_percent);
-    if (!methanolAmountOk(inh.methanolWtPercent)) {
-      refuse("methanol_wt_percent = " + number(*methanol_wt_percent) + " " + methanolLimitText());
+  inh.agent = as<meldon::Agent>(agent);
+  if (wt_percent) {
+    inh.organic = true;
+    inh.organicWtPercent = floatArg(amountName, *wt_percent);
+    if (!agentAmountOk(inh.agent, inh.organicWtPercent)) {
+      refuse(std::string(amountName) + " = " + number(*wt_percent) + " " + agentLimitText(inh.agent) +
+             (agent == Agent::methanol ? std::string() : " (" + std::string(text(inh.agent)) + ")"));
     }
   }
   if (salt_wt_percent) {
@@ -353,8 +372,19 @@ Inhibitor::Inhibitor(std::optional<double> methanol_wt_percent, std::optional<do
   if (Refusal r = checkInhibitor(inh)) refuse("inhibitor: " + r.why);
   d->salts = salts;
   d->basis = basis;
-  data_ = std::move(d);
+  return d;
 }
+
+}  // namespace
+
+Inhibitor::Inhibitor(std::optional<double> methanol_wt_percent, std::optional<double> salt_wt_percent,
+                     const std::vector<Salt>& salts, Basis basis)
+    : data_(inhibitorData(Agent::methanol, "methanol_wt_percent", methanol_wt_percent, salt_wt_percent, salts,
+                          basis)) {}
+
+Inhibitor::Inhibitor(Agent agent, std::optional<double> wt_percent, std::optional<double> salt_wt_percent,
+                     const std::vector<Salt>& salts, Basis basis)
+    : data_(inhibitorData(agent, "wt_percent", wt_percent, salt_wt_percent, salts, basis)) {}
 
 Inhibitor Inhibitor::methanol(double methanol_wt_percent) {
   return Inhibitor(methanol_wt_percent);
@@ -369,8 +399,17 @@ InhibitorKind Inhibitor::kind() const {
 }
 
 std::optional<double> Inhibitor::methanolWtPercent() const {
-  if (!data_->inh.methanol) return std::nullopt;
-  return given(data_->inh.methanolWtPercent);
+  if (agent() != Agent::methanol) return std::nullopt;
+  return wtPercent();
+}
+
+Agent Inhibitor::agent() const {
+  return as<Agent>(data_->inh.agent);
+}
+
+std::optional<double> Inhibitor::wtPercent() const {
+  if (!data_->inh.organic) return std::nullopt;
+  return given(data_->inh.organicWtPercent);
 }
 
 std::optional<double> Inhibitor::saltWtPercent() const {
@@ -490,13 +529,20 @@ OperatingMargin operatingMargin(const Gas& gas, double temperature_k, double pre
   return r;
 }
 
-MethanolDose methanolDose(const Gas& gas, double temperature_k, double pressure_pa,
-                          const Inhibitor& inhibitor) {
+InhibitorDose inhibitorDose(const Gas& gas, double temperature_k, double pressure_pa, Agent agent,
+                            const Inhibitor& inhibitor) {
   const float tk = operatingKelvinArg("temperature_k", temperature_k);
   const float patm = atmArg("pressure_pa", pressure_pa);
-  const std::unique_ptr<Run> run = load(gas, inhibitor);
+  // The inhibitor's organic agent gives way to the one dosed.
+  InhibitorInput inh = Access::inh(inhibitor);
+  if (inh.agent != as<meldon::Agent>(agent)) {
+    inh.agent = as<meldon::Agent>(agent);
+    inh.organic = false;
+    inh.organicWtPercent = 0.0f;
+  }
+  const std::unique_ptr<Run> run = load(gas, inh);
   Model& m = run->model;
-  const Dose d = meldon::methanolDose(m, tk, patm);
+  const Dose d = meldon::inhibitorDose(m, tk, patm);
   const Notes found = doseResultNotes(m, d, tk, patm);
   // The phases of each point are named against the ice point of its dose.
   const auto named = [&](const Point& p, int tenths) {
@@ -504,11 +550,24 @@ MethanolDose methanolDose(const Gas& gas, double temperature_k, double pressure_
     h.temperature_k = given(tk);
     return h;
   };
-  MethanolDose r;
+  InhibitorDose r;
   r.status = as<DoseStatus>(d.status);
-  r.methanol_wt_percent = d.tenths / 10.0;
+  r.agent = agent;
+  r.wt_percent = d.tenths / 10.0;
   r.point = named(d.point, d.tenths);
   if (d.status == meldon::DoseStatus::found) r.below = named(d.below, d.tenths - 1);
+  r.evaluations = d.evaluations;
+  return r;
+}
+
+MethanolDose methanolDose(const Gas& gas, double temperature_k, double pressure_pa,
+                          const Inhibitor& inhibitor) {
+  const InhibitorDose d = inhibitorDose(gas, temperature_k, pressure_pa, Agent::methanol, inhibitor);
+  MethanolDose r;
+  r.status = d.status;
+  r.methanol_wt_percent = d.wt_percent;
+  r.point = d.point;
+  r.below = d.below;
   r.evaluations = d.evaluations;
   return r;
 }
@@ -547,6 +606,10 @@ std::string to_string(Structure s) {
 
 std::string to_string(InhibitorKind k) {
   return std::string(code(as<meldon::InhibitorKind>(k)));
+}
+
+std::string to_string(Agent a) {
+  return std::string(code(as<meldon::Agent>(a)));
 }
 
 std::string version() {

@@ -4,6 +4,7 @@
 
 #include "aqueous/brine.h"
 #include "aqueous/methanol.h"
+#include "aqueous/organic.h"
 #include "aqueous/solubility.h"
 #include "data/constants.h"
 
@@ -13,8 +14,8 @@ namespace {
 constexpr float kWmeohMin = 0.00001f;  // methanol weight fraction below which there is none
 constexpr float kWsaltMin = 0.1f;      // salt weight percent at and below which there is none
 // The inhibitor cases of the water phase: the freezing temperature and the
-// activity of water each case takes.
-enum class AqueousCase { pureWater, salt, methanol, methanolAndSalt };
+// activity of water each case takes. organic: MEG or ethanol.
+enum class AqueousCase { pureWater, salt, methanol, methanolAndSalt, organic, organicAndSalt };
 // Share of the phase left to water (with its methanol) when the dissolved
 // gases of Henry's law would fill all of it.
 constexpr float kXwFloor = 0.985f;
@@ -28,6 +29,14 @@ float solventShare(CompVec& x, int n) {
   const float scale = (1.0f - kXwFloor) / sx;
   for (int j = 1; j <= n; ++j) x(j) = x(j) * scale;
   return kXwFloor;
+}
+
+// Whether an agent other than methanol is loaded, and which.
+bool orgloaded(const State& st) {
+  return st.inh.iorg > 0 && st.inh.worg > 0.0f;
+}
+Organic orgagent(const State& st) {
+  return static_cast<Organic>(st.inh.iorg - 1);
 }
 
 }  // namespace
@@ -45,18 +54,18 @@ float tfmix(float tm, float ts) {
   return kTicePure - ((kTicePure - tm) + (kTicePure - ts));
 }
 
-float icepnt(State& st, bool methanol, bool salt) {
+float icepnt(State& st, bool organic, bool salt) {
   float tm = kTicePure;
   float ts = kTicePure;
-  if (methanol) tm = tfmeoh(st.inh.wmeoh);
+  if (organic) tm = st.inh.iorg > 0 ? tforg(orgagent(st), st.inh.worg).t : tfmeoh(st.inh.wmeoh);
   if (salt) {
     ts = tfsalt(st);
     if (std::isnan(ts)) ts = kTicePure;
   }
   float tice = kTicePure;
-  if (methanol && salt) {
+  if (organic && salt) {
     tice = tfmix(tm, ts);
-  } else if (methanol) {
+  } else if (organic) {
     tice = tm;
   } else if (salt) {
     tice = ts;
@@ -80,10 +89,12 @@ float awater(State& st, int n, float t, float p, const CompVec& f) {
   }
 
   // The inhibitor case of the water phase, from the amounts it holds.
-  const bool methanol = w >= kWmeohMin;
+  const bool organic = orgloaded(st);
+  const bool methanol = !organic && w >= kWmeohMin;
   const bool salt = s > kWsaltMin;
-  const AqueousCase icase = methanol ? (salt ? AqueousCase::methanolAndSalt : AqueousCase::methanol)
-                                     : (salt ? AqueousCase::salt : AqueousCase::pureWater);
+  const AqueousCase icase = organic    ? (salt ? AqueousCase::organicAndSalt : AqueousCase::organic)
+                            : methanol ? (salt ? AqueousCase::methanolAndSalt : AqueousCase::methanol)
+                                       : (salt ? AqueousCase::salt : AqueousCase::pureWater);
 
   ph.tice0 = kTicePure;
   switch (icase) {
@@ -102,6 +113,16 @@ float awater(State& st, int n, float t, float p, const CompVec& f) {
       ph.tfrz = std::isnan(tfb) ? tfmeoh(w) : tfmix(tfmeoh(w), tfb);
       break;
     }
+    case AqueousCase::organic:
+      ph.tfrz = tforg(orgagent(st), st.inh.worg).t;
+      break;
+    case AqueousCase::organicAndSalt: {
+      // The rule of methanol with salt: the two depressions add.
+      const float tfo = tforg(orgagent(st), st.inh.worg).t;
+      const float tfb = tfsalt(st);
+      ph.tfrz = std::isnan(tfb) ? tfo : tfmix(tfo, tfb);
+      break;
+    }
   }
 
   if (t < ph.tfrz) {
@@ -117,7 +138,15 @@ float awater(State& st, int n, float t, float p, const CompVec& f) {
   float xw = xsolv;
   float gw = 1.0f;
   float lnjoin = 0.0f;
-  if (methanol && w >= kWmeohJoin) {
+  if (organic) {
+    // The agent's mole fraction in its salt-free solvent and gamma_w there;
+    // the gases dissolve by Henry's law in pure water and dilute the
+    // solvent, whose water keeps the share 1 - x2.
+    const Organic g = orgagent(st);
+    const float x2 = x2org(g, st.inh.worg);
+    xw = xsolv * (1.0f - x2);
+    gw = std::exp(lngworg(g, t, x2));
+  } else if (methanol && w >= kWmeohJoin) {
     const float xm = xmeoh(w);
     const float r = xm / (1.0f - xm);
     xw = xsolv / (1.0f + r);

@@ -24,6 +24,9 @@ struct Common {
   CLI::Option* oFeed = nullptr;
   CLI::Option* oFeedFile = nullptr;
   CLI::Option* oMethanol = nullptr;
+  CLI::Option* oMeg = nullptr;
+  CLI::Option* oEthanol = nullptr;
+  CLI::Option* oAgent = nullptr;
   CLI::Option* oSalt = nullptr;
   CLI::Option* oSalts = nullptr;
 
@@ -32,6 +35,9 @@ struct Common {
     c.hasFeed = oFeed->count() > 0;
     c.hasFeedFile = oFeedFile->count() > 0;
     c.hasMethanol = oMethanol != nullptr && oMethanol->count() > 0;
+    c.hasMeg = oMeg != nullptr && oMeg->count() > 0;
+    c.hasEthanol = oEthanol != nullptr && oEthanol->count() > 0;
+    c.hasAgent = oAgent != nullptr && oAgent->count() > 0;
     c.hasSalt = oSalt->count() > 0;
     c.hasSalts = oSalts->count() > 0;
     return c;
@@ -92,6 +98,22 @@ void addCommon(CLI::App* sub, Common& c, bool withMethanol, bool family) {
                                  "draws one curve per dose"
                                : "Methanol, wt% in the free water (0-50)")
             ->type_name("WT");
+    c.oMeg = sub->add_option("--meg", a.meg,
+                             family ? "MEG (monoethylene glycol), wt% in the free water (0-70), in place of "
+                                      "methanol; a list draws one curve per dose"
+                                    : "MEG (monoethylene glycol), wt% in the free water (0-70), in place of "
+                                      "methanol")
+                 ->type_name("WT");
+    c.oEthanol =
+        sub->add_option("--ethanol", a.ethanol,
+                        family ? "Ethanol, wt% in the free water (0-60), in place of methanol; a list "
+                                 "draws one curve per dose"
+                               : "Ethanol, wt% in the free water (0-60), in place of methanol")
+            ->type_name("WT");
+  } else {
+    c.oAgent =
+        sub->add_option("--agent", a.agent, "The inhibitor dosed: methanol (the default), meg or ethanol")
+            ->type_name("AGENT");
   }
   c.oSalt =
       sub->add_option("--salt", a.salt,
@@ -210,8 +232,8 @@ int runLine(int argc, const char* const* argv, std::ostream& out, std::ostream& 
 
   CLI::App* inhibitor = app.add_subcommand(
       "inhibitor",
-      "Least methanol dose (to 0.1 wt%) that keeps an operating point, each point of a file or each point of "
-      "a profile outside the hydrate region");
+      "Least dose of methanol, MEG or ethanol (to 0.1 wt%) that keeps an operating point, each point of a "
+      "file or each point of a profile outside the hydrate region");
   Common ic;
   InhibitorArgs ia;
   Outputs io;
@@ -235,8 +257,9 @@ int runLine(int argc, const char* const* argv, std::ostream& out, std::ostream& 
   addOutputs(inhibitor, io, "the results", false);
   inhibitor->footer(
       std::string(
-          "The dose is searched from 0.1 wt% to 50 wt% methanol in the free water, in steps of 0.1 wt%. "
-          "A salt given with --salt stays in the water beside the methanol.\n") +
+          "The dose is searched from 0.1 wt% in the free water, in steps of 0.1 wt%, up to the limit of the "
+          "agent's model: 50 wt% methanol, 70 wt% MEG, 60 wt% ethanol. A salt given with --salt stays in "
+          "the water beside the agent.\n") +
       kFeedHelp);
 
   // A first word that is no subcommand is named as such.

@@ -29,10 +29,10 @@ struct Curve {
 };
 
 // The table's columns and a row of a curve; a family adds the amounts that
-// tell its curves apart.
-std::vector<std::string> curveColumns(const UserUnits& u, bool family) {
+// tell its curves apart, that of the organic agent a under its name.
+std::vector<std::string> curveColumns(const UserUnits& u, bool family, Agent a) {
   std::vector<std::string> c;
-  if (family) c = {"methanol_wt_percent", "salt_wt_percent"};
+  if (family) c = {std::string(code(a)) + "_wt_percent", "salt_wt_percent"};
   for (const char* name : {"T_", "P_"}) {
     c.push_back(std::string(name) + std::string(name[0] == 'T' ? tempLabel(u.t) : presLabel(u.p)));
   }
@@ -43,7 +43,7 @@ std::vector<std::string> curveColumns(const UserUnits& u, bool family) {
 std::vector<Cell> curveCells(const UserUnits& u, const Curve& cv, const CurveRow& r, bool family) {
   std::vector<Cell> row;
   if (family) {
-    row.push_back(numberCell(cv.inh.methanol ? cv.inh.methanolWtPercent : 0.0f));
+    row.push_back(numberCell(cv.inh.organic ? cv.inh.organicWtPercent : 0.0f));
     row.push_back(numberCell(cv.inh.salt ? cv.inh.saltWtPercent : 0.0f));
   }
   row.push_back(numberCell(r.tuser));
@@ -115,7 +115,7 @@ int runCurve(const Problem& pb, const CurveArgs& a, std::ostream& out, std::ostr
   }
 
   Table table;
-  table.columns = curveColumns(pb.u, pb.family);
+  table.columns = curveColumns(pb.u, pb.family, pb.inh.agent);
   for (const Curve& cv : curves) {
     if (!cv.shown) continue;
     for (const CurveRow& r : cv.rows) table.rows.push_back(curveCells(pb.u, cv, r, pb.family));

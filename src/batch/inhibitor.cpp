@@ -1,6 +1,7 @@
-// meldon-batch inhibitor: the least methanol dose that keeps an operating
-// point out of the hydrate region; for one point, each point of a file, or
-// each point of a profile.
+// meldon-batch inhibitor: the least dose of methanol, MEG or ethanol that
+// keeps an operating point out of the hydrate region; for one point, each
+// point of a file, or each point of a profile.
+#include <cctype>
 #include <memory>
 
 #include "batch/output.h"
@@ -26,15 +27,15 @@ std::string pct(int tenths) {
   return std::string(trim(fixed(static_cast<float>(tenths) / 10.0f, 8, 1)));
 }
 
-// The dose as the table shows it: "26.1", "0", ">50", "-".
-std::string doseShown(const Dose& d) {
+// The dose of agent a as the table shows it: "26.1", "0", ">50", "-".
+std::string doseShown(Agent a, const Dose& d) {
   switch (d.status) {
     case DoseStatus::noneNeeded:
       return "0";
     case DoseStatus::found:
       return pct(d.tenths);
     case DoseStatus::notEnough:
-      return ">50";
+      return ">" + shortest(agentMaxPct(a));
     case DoseStatus::noConvergence:
     case DoseStatus::beyondDataRange:
       return "-";
@@ -47,26 +48,36 @@ bool doseOk(const Dose& d) {
          d.status != DoseStatus::beyondDataRange;
 }
 
+// "Methanol", "MEG", "Ethanol": the agent at the head of a sentence.
+std::string headed(Agent a) {
+  std::string s(text(a));
+  s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
+  return s;
+}
+
 // The answer for one point in sentences, as it always was.
-void printOne(std::ostream& out, const UserUnits& u, const DoseResult& r) {
+void printOne(std::ostream& out, const UserUnits& u, Agent a, const DoseResult& r) {
   const Dose& d = r.d;
+  const std::string name(text(a));
+  const std::string needed = headed(a) + " needed at ";
+  const std::string limit = shortest(agentMaxPct(a)) + " wt%";
   const std::string noteText = noteLines(r.notes);
   const std::string at = tempText(u, r.tk) + " and " + presText(u, r.patm);
   switch (d.status) {
     case DoseStatus::noneNeeded:
       if (!d.point.converged) {
         // Above the data range: no hydrate pressure computed at T.
-        out << "Methanol needed at " << at << ": none; the point lies above the data range (above "
-            << tempText(u, kTdataMax) << "), outside the hydrate region\n"
+        out << needed << at << ": none; the point lies above the data range (above " << tempText(u, kTdataMax)
+            << "), outside the hydrate region\n"
             << noteText;
         return;
       }
-      out << "Methanol needed at " << at << ": none; without methanol the hydrate pressure is already "
+      out << needed << at << ": none; without " << name << " the hydrate pressure is already "
           << presText(u, d.point.pressureAtm) << ", so the point lies outside the hydrate region\n"
           << noteText;
       return;
     case DoseStatus::found:
-      out << "Methanol needed at " << at << ": " << pct(d.tenths) << " wt% in the free water\n";
+      out << needed << at << ": " << pct(d.tenths) << " wt% in the free water\n";
       out << "  hydrate pressure with " << pct(d.tenths) << " wt%: " << presText(u, d.point.pressureAtm)
           << "\n";
       out << "  hydrate pressure with " << pct(d.tenths - 1) << " wt%: " << presText(u, d.below.pressureAtm)
@@ -74,20 +85,19 @@ void printOne(std::ostream& out, const UserUnits& u, const DoseResult& r) {
           << noteText;
       return;
     case DoseStatus::notEnough:
-      out << "Methanol needed at " << at
-          << ": more than 50 wt%; even 50 wt% in the free water brings the hydrate "
+      out << needed << at << ": more than " << limit << "; even " << limit
+          << " in the free water brings the hydrate "
           << "pressure only to " << presText(u, d.point.pressureAtm) << ", which is not enough\n"
           << noteText;
       return;
     case DoseStatus::noConvergence:
-      out << "Methanol needed at " << at << ": unknown; the hydrate pressure search did not converge with "
-          << pct(d.tenths) << " wt% methanol\n"
+      out << needed << at << ": unknown; the hydrate pressure search did not converge with " << pct(d.tenths)
+          << " wt% " << name << "\n"
           << noteText;
       return;
     case DoseStatus::beyondDataRange:
-      out << "Methanol needed at " << at << ": unknown; the point lies "
-          << (r.tk > kTdataMax ? "above" : "below") << " the data range (" << tempText(u, kTdataMin) << " to "
-          << tempText(u, kTdataMax) << ")\n"
+      out << needed << at << ": unknown; the point lies " << (r.tk > kTdataMax ? "above" : "below")
+          << " the data range (" << tempText(u, kTdataMin) << " to " << tempText(u, kTdataMax) << ")\n"
           << noteText;
       return;
   }
@@ -95,14 +105,13 @@ void printOne(std::ostream& out, const UserUnits& u, const DoseResult& r) {
 
 // The columns of the doses as the CSV file and the JSON document name them,
 // the positions first when posName is not empty.
-std::vector<std::string> doseColumns(const UserUnits& u, const std::string& posName) {
+std::vector<std::string> doseColumns(const UserUnits& u, Agent a, const std::string& posName) {
   const std::string tl(tempLabel(u.t));
   const std::string pl(presLabel(u.p));
   std::vector<std::string> columns;
   if (!posName.empty()) columns.push_back(posName);
-  for (const std::string& c :
-       {"T_" + tl, "P_" + pl, std::string("methanol_wt_percent"), std::string("status"), "P_hyd_" + pl,
-        "P_hyd_below_" + pl, std::string("notes")}) {
+  for (const std::string& c : {"T_" + tl, "P_" + pl, std::string(code(a)) + "_wt_percent", std::string("status"),
+                               "P_hyd_" + pl, "P_hyd_below_" + pl, std::string("notes")}) {
     columns.push_back(c);
   }
   return columns;
@@ -115,7 +124,8 @@ int runInhibitor(const Problem& pb, const InhibitorArgs& a, std::ostream& out, s
   const GivenPoints given = givenPoints(pb, a.at, true);
   const std::vector<PointRow>& pts = given.rows;
   const std::string& posName = given.positionName;
-  if (!posName.empty()) checkPositionName(given.file, posName, doseColumns(pb.u, ""), {});
+  const Agent agent = pb.inh.agent;
+  if (!posName.empty()) checkPositionName(given.file, posName, doseColumns(pb.u, agent, ""), {});
   const bool one = given.single;
   const std::vector<Output> outputs = checkedOutputs(pb, a.o, given.inputs);
   const std::unique_ptr<Model> m = startModel(pb, err);
@@ -128,7 +138,7 @@ int runInhibitor(const Problem& pb, const InhibitorArgs& a, std::ostream& out, s
     r.pt = pt;
     r.tk = toKelvin(pb.u.t, pt.t);
     r.patm = toAtm(pb.u.p, pt.p);
-    r.d = methanolDose(*m, r.tk, r.patm);
+    r.d = inhibitorDose(*m, r.tk, r.patm);
     r.notes = doseResultNotes(*m, r.d, r.tk, r.patm);
     ok = ok && doseOk(r.d);
     rs.push_back(r);
@@ -141,52 +151,54 @@ int runInhibitor(const Problem& pb, const InhibitorArgs& a, std::ostream& out, s
   if (!anyStandardOutput(outputs)) {
     header(out, pb, *m);
     if (one) {
-      printOne(out, pb.u, rs.front());
+      printOne(out, pb.u, agent, rs.front());
     } else {
       int wpos = static_cast<int>(posName.size());
       for (const DoseResult& r : rs) wpos = std::max(wpos, static_cast<int>(r.pt.positionText.size()));
       wpos += 2;
       out << "\n";
       if (!posName.empty()) out << rjust(posName, wpos);
-      out << rjust("T_" + tl, 10) << rjust("P_" + pl, 14) << rjust("Methanol_wt%", 14)
+      out << rjust("T_" + tl, 10) << rjust("P_" + pl, 14) << rjust(headed(agent) + "_wt%", 14)
           << rjust("P_hyd_" + pl, 16) << "  " << ljust("Result", 17) << "  Notes\n";
       Notes all = 0;
       const DoseResult* most = nullptr;
       for (const DoseResult& r : rs) {
         all |= r.notes;
-        if (most == nullptr || doseRank(r.d) > doseRank(most->d)) most = &r;
+        if (most == nullptr || doseRank(agent, r.d) > doseRank(agent, most->d)) most = &r;
         if (!posName.empty()) out << rjust(r.pt.positionText, wpos);
         const std::string line =
-            fixed(r.pt.t, 10, 2) + presCell(pb.u, r.pt.p, 14) + rjust(doseShown(r.d), 14) +
+            fixed(r.pt.t, 10, 2) + presCell(pb.u, r.pt.p, 14) + rjust(doseShown(agent, r.d), 14) +
             (r.d.point.converged ? presField(pb.u, r.d.point.pressureAtm, 16) : rjust("-", 16)) + "  ";
         const std::string result(text(r.d.status));
         out << (r.notes != 0 ? line + ljust(result, 17) + "  " + noteMarks(r.notes) : line + result) << "\n";
       }
-      if (most != nullptr && doseRank(most->d) >= 0) {
+      if (most != nullptr && doseRank(agent, most->d) >= 0) {
         const std::string where = posName.empty()
                                       ? tempText(pb.u, most->tk) + " and " + presText(pb.u, most->patm)
                                       : positionText(posName, most->pt);
         out << "\nLargest dose needed: ";
         switch (most->d.status) {
           case DoseStatus::noneNeeded:
-            out << "none; every point lies outside the hydrate region without methanol\n";
+            out << "none; every point lies outside the hydrate region without " << text(agent) << "\n";
             break;
           case DoseStatus::found:
             out << pct(most->d.tenths) << " wt% in the free water, at " << where << "\n";
             break;
           default:
-            out << "more than 50 wt%, at " << where << "\n";
+            out << "more than " << shortest(agentMaxPct(agent)) << " wt%, at " << where << "\n";
             break;
         }
       }
-      out << "\nMethanol_wt%: the least dose in the free water, to 0.1 wt% (>50: 50 wt% is not enough); "
-             "P_hyd: the hydrate pressure with that dose\n";
+      const std::string limit = shortest(agentMaxPct(agent));
+      out << "\n"
+          << headed(agent) << "_wt%: the least dose in the free water, to 0.1 wt% (>" << limit << ": "
+          << limit << " wt% is not enough); P_hyd: the hydrate pressure with that dose\n";
       if (all != 0) out << "\n" << noteLines(all);
     }
   }
 
   Table table;
-  table.columns = doseColumns(pb.u, posName);
+  table.columns = doseColumns(pb.u, agent, posName);
   for (const DoseResult& r : rs) {
     std::vector<Cell> row;
     if (!posName.empty()) row.push_back(numberCell(r.pt.position));

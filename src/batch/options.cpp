@@ -60,8 +60,10 @@ Feed feedFromFile(const CommonArgs& c, AmountReading& reading) {
 float amountOption(const std::string& option, std::string_view text) {
   const std::string typed(trim(text));
   const float w = realOption(option, typed);
-  if (option == "--methanol" && !methanolAmountOk(w)) {
-    throw usageError(option, methanolLimitText() + " (got " + typed + ")");
+  for (const Named<Agent>& a : kAgentNames) {
+    if (option == "--" + std::string(a.code) && !agentAmountOk(a.value, w)) {
+      throw usageError(option, agentLimitText(a.value) + " (got " + typed + ")");
+    }
   }
   if (option == "--salt" && !saltAmountOk(w)) {
     throw usageError(option, saltLimitText() + " (got " + typed + ")");
@@ -137,20 +139,48 @@ Problem readProblem(const CommonArgs& c) {
   for (std::string& note : feedReadingNotes(pb.reading, pb.normalised, sum))
     pb.notes.push_back(std::move(note));
 
-  const bool methanolList = c.hasMethanol && c.methanol.find(',') != std::string::npos;
+  // The organic agent: one of --methanol, --meg and --ethanol.
+  struct AgentOption {
+    bool given;
+    const std::string& amounts;
+    std::string option;
+    Agent agent;
+  };
+  const AgentOption agentOptions[] = {{c.hasMethanol, c.methanol, "--methanol", Agent::methanol},
+                                      {c.hasMeg, c.meg, "--meg", Agent::meg},
+                                      {c.hasEthanol, c.ethanol, "--ethanol", Agent::ethanol}};
+  const AgentOption* organic = nullptr;
+  for (const AgentOption& o : agentOptions) {
+    if (!o.given) continue;
+    if (organic != nullptr) {
+      throw usageError(o.option,
+                       "one organic inhibitor at a time: give only one of --methanol, --meg and "
+                       "--ethanol");
+    }
+    organic = &o;
+  }
+  const bool organicList = organic != nullptr && organic->amounts.find(',') != std::string::npos;
   const bool saltList = c.hasSalt && c.salt.find(',') != std::string::npos;
-  for (const auto& [list, option] : {std::pair{methanolList, "--methanol"}, std::pair{saltList, "--salt"}}) {
+  const std::string organicOption = organic != nullptr ? organic->option : "--methanol";
+  for (const auto& [list, option] :
+       {std::pair{organicList, organicOption}, std::pair{saltList, std::string("--salt")}}) {
     if (list && !c.familyAllowed) throw usageError(option, "a list of amounts is taken by curve only");
   }
-  if (methanolList && saltList) throw usageError("--salt", "only one of --methanol and --salt may be a list");
-  if (c.hasMethanol) {
-    if (methanolList) {
+  if (organicList && saltList) {
+    throw usageError("--salt", "only one of " + organicOption + " and --salt may be a list");
+  }
+  if (c.hasAgent) {
+    if (Refusal r = agentNamed(c.agent, pb.inh.agent)) throw usageError("--agent", r.why);
+  }
+  if (organic != nullptr) {
+    pb.inh.agent = organic->agent;
+    if (organicList) {
       pb.family = true;
-      pb.familyOf = InhibitorKind::methanol;
-      pb.familyAmounts = amountList("--methanol", c.methanol);
+      pb.familyOf = inhibitorKind(organic->agent, true, false);
+      pb.familyAmounts = amountList(organic->option, organic->amounts);
     } else {
-      pb.inh.methanol = true;
-      pb.inh.methanolWtPercent = amountOption("--methanol", c.methanol);
+      pb.inh.organic = true;
+      pb.inh.organicWtPercent = amountOption(organic->option, organic->amounts);
     }
   }
   if (c.hasSalt) {

@@ -32,9 +32,11 @@ struct InProcess {
 // The shared options as typed; the flags tell which were given.
 struct CommonArgs {
   std::string feed, feedFile, tunit = "C", punit = "bar", methanol, salt, salts, basis = "mole";
+  std::string meg, ethanol, agent;  // --meg, --ethanol; --agent of inhibitor
   bool hasFeed = false, hasFeedFile = false, hasMethanol = false, hasSalt = false, hasSalts = false;
+  bool hasMeg = false, hasEthanol = false, hasAgent = false;
   bool quiet = false;
-  bool familyAllowed = false;            // --methanol or --salt may be a list (curve)
+  bool familyAllowed = false;            // --methanol, --meg, --ethanol or --salt may be a list (curve)
   const InProcess* inProcess = nullptr;  // run inside another program, or from a command line
 };
 
@@ -48,8 +50,8 @@ struct Problem {
   UserUnits u;
   AmountReading reading;                             // how the feed's amounts were read
   bool normalised = false;                           // the feed's amounts were normalised
-  bool family = false;                               // --methanol or --salt gave a list of amounts
-  InhibitorKind familyOf = InhibitorKind::methanol;  // methanol or salt
+  bool family = false;                               // an inhibitor option gave a list of amounts
+  InhibitorKind familyOf = InhibitorKind::methanol;  // methanol, meg, ethanol or salt
   std::vector<float> familyAmounts;                  // wt%, as listed
   bool quiet = false;                                // no notes, no progress
   std::vector<std::string> notes;                    // shown on standard error before the results

@@ -58,7 +58,7 @@ std::string runInhibitorText(const Problem& pb) {
   for (const float a : pb.familyAmounts) list += (list.empty() ? "" : ", ") + shortest(a);
   std::string s = std::string(text(pb.familyOf)) + " " + list + " wt% (one curve each";
   InhibitorInput rest = pb.inh;
-  if (pb.familyOf == InhibitorKind::methanol) rest.methanol = false;
+  if (hasOrganic(pb.familyOf)) rest.organic = false;
   if (pb.familyOf == InhibitorKind::salt) rest.salt = false;
   if (!inhibitorFree(rest)) s += ", with " + describeInhibitor(rest);
   if (pb.familyOf == InhibitorKind::salt && pb.inh.saltCount >= 1) s += "; salt " + describeSalt(pb.inh);
@@ -184,9 +184,11 @@ std::string jsonDocument(const RunInfo& info, const Table& t) {
     for (const float a : pb.familyAmounts) w.number(a);
     w.endArray();
   }
-  w.key("methanol_wt_percent");
-  if (inh.methanol) {
-    w.number(inh.methanolWtPercent);
+  // The agent's amount under its own name: methanol_wt_percent,
+  // meg_wt_percent, ethanol_wt_percent.
+  w.key(std::string(code(inh.agent)) + "_wt_percent");
+  if (inh.organic) {
+    w.number(inh.organicWtPercent);
   } else {
     w.null();
   }

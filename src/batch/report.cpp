@@ -61,7 +61,7 @@ std::string describeSalt(const InhibitorInput& inh) {
 
 std::string describeInhibitor(const InhibitorInput& inh) {
   std::string s;
-  if (inh.methanol) s = shortest(inh.methanolWtPercent) + " wt% methanol";
+  if (inh.organic) s = shortest(inh.organicWtPercent) + " wt% " + std::string(text(inh.agent));
   if (inh.salt) {
     if (!s.empty()) s += " and ";
     s += shortest(inh.saltWtPercent) + " wt% salt (" + describeSalt(inh) + ")";

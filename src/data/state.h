@@ -43,8 +43,13 @@ struct Units {
 
 // Inhibitors of the current prediction.
 struct Inhibitor {
-  float wmeoh = 0.0f;        // methanol weight fraction in the free water, <= 0.5
-  float wsalt = 0.0f;        // salt weight percent in the free water, as entered
+  float wmeoh = 0.0f;  // methanol weight fraction in the free water, <= 0.5
+  float wsalt = 0.0f;  // salt weight percent in the free water, as entered
+  // An organic agent other than methanol (aqueous/organic.h), in place of
+  // methanol: 0 none, 1 + its Organic value (1 MEG, 2 ethanol); while one is
+  // loaded wmeoh is not read.
+  int iorg = 0;
+  float worg = 0.0f;         // its weight fraction in the salt-free water, <= its model's wmax
   int nsalt = 0;             // salts in the brine, 1..8
   Vec<int, kMaxSalt> isalt;  // salt id of each brine position, 1..8
   SaltVec smolp;             // mole fraction of each salt within the mixture

@@ -105,25 +105,56 @@ constexpr int structureNumber(Structure s) {
 }
 
 // ---------------------------------------------------------------------------
+// The organic inhibitor of the free water: one at a time, beside any salt.
+
+enum class Agent { methanol, meg, ethanol };
+inline constexpr Named<Agent> kAgentNames[] = {
+    {Agent::methanol, "methanol", "methanol"},
+    {Agent::meg, "meg", "MEG"},
+    {Agent::ethanol, "ethanol", "ethanol"},
+};
+
+// ---------------------------------------------------------------------------
 // The inhibitors in the free water.
 
-enum class InhibitorKind { none, methanol, salt, methanolAndSalt };
+enum class InhibitorKind { none, methanol, salt, methanolAndSalt, meg, megAndSalt, ethanol, ethanolAndSalt };
 inline constexpr Named<InhibitorKind> kInhibitorKindNames[] = {
     {InhibitorKind::none, "none", "none"},
     {InhibitorKind::methanol, "methanol", "methanol"},
     {InhibitorKind::salt, "salt", "salt"},
     {InhibitorKind::methanolAndSalt, "methanol_and_salt", "methanol and salt"},
+    {InhibitorKind::meg, "meg", "MEG"},
+    {InhibitorKind::megAndSalt, "meg_and_salt", "MEG and salt"},
+    {InhibitorKind::ethanol, "ethanol", "ethanol"},
+    {InhibitorKind::ethanolAndSalt, "ethanol_and_salt", "ethanol and salt"},
 };
 // The kind of the inhibitors methanol and salt, each present or not.
 constexpr InhibitorKind inhibitorKind(bool methanol, bool salt) {
   return methanol ? (salt ? InhibitorKind::methanolAndSalt : InhibitorKind::methanol)
                   : (salt ? InhibitorKind::salt : InhibitorKind::none);
 }
+// The kind of the organic agent a and salt, each present or not.
+constexpr InhibitorKind inhibitorKind(Agent a, bool organic, bool salt) {
+  if (!organic || a == Agent::methanol) return inhibitorKind(organic, salt);
+  if (a == Agent::meg) return salt ? InhibitorKind::megAndSalt : InhibitorKind::meg;
+  return salt ? InhibitorKind::ethanolAndSalt : InhibitorKind::ethanol;
+}
 constexpr bool hasMethanol(InhibitorKind k) {
   return k == InhibitorKind::methanol || k == InhibitorKind::methanolAndSalt;
 }
 constexpr bool hasSalt(InhibitorKind k) {
-  return k == InhibitorKind::salt || k == InhibitorKind::methanolAndSalt;
+  return k == InhibitorKind::salt || k == InhibitorKind::methanolAndSalt || k == InhibitorKind::megAndSalt ||
+         k == InhibitorKind::ethanolAndSalt;
+}
+// Whether k holds an organic agent (methanol, MEG or ethanol), and which
+// (methanol for a kind without one).
+constexpr bool hasOrganic(InhibitorKind k) {
+  return k != InhibitorKind::none && k != InhibitorKind::salt;
+}
+constexpr Agent agentOf(InhibitorKind k) {
+  return k == InhibitorKind::meg || k == InhibitorKind::megAndSalt           ? Agent::meg
+         : k == InhibitorKind::ethanol || k == InhibitorKind::ethanolAndSalt ? Agent::ethanol
+                                                                             : Agent::methanol;
 }
 
 // ---------------------------------------------------------------------------
@@ -176,6 +207,12 @@ constexpr std::string_view code(InhibitorKind v) {
 }
 constexpr std::string_view text(InhibitorKind v) {
   return rowOf(kInhibitorKindNames, v).text;
+}
+constexpr std::string_view code(Agent v) {
+  return rowOf(kAgentNames, v).code;
+}
+constexpr std::string_view text(Agent v) {
+  return rowOf(kAgentNames, v).text;
 }
 constexpr std::string_view code(PhaseCondition v) {
   return rowOf(kPhaseConditionNames, v).code;

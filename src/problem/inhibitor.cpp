@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "aqueous/organic.h"
 #include "aqueous/water.h"
 #include "data/loaders.h"
 #include "data/tables.h"
@@ -36,6 +37,40 @@ float methanolFraction(float pct) {
   float w = pct / 100.0f;
   if (w > kWmeohMax) w = kWmeohMax;
   return w;
+}
+
+namespace {
+
+// The water-activity model of MEG and ethanol.
+Organic organicOf(Agent a) {
+  return a == Agent::meg ? Organic::Meg : Organic::Ethanol;
+}
+
+}  // namespace
+
+Refusal agentNamed(std::string_view name, Agent& a) {
+  const std::string key = lower(trim(name));
+  for (const Named<Agent>& row : kAgentNames) {
+    if (key == row.code) {
+      a = row.value;
+      return {};
+    }
+  }
+  return {"unknown inhibitor '" + std::string(trim(name)) + "' (methanol, meg or ethanol)"};
+}
+
+float agentMaxPct(Agent a) {
+  if (a == Agent::methanol) return kMethanolMaxPct;
+  // The limit in tenths of a wt%, as the dose grid takes it (100 times 0.6f
+  // is not 60 in floats).
+  return std::round(1000.0f * orgmodel(organicOf(a)).wmax) / 10.0f;
+}
+
+float agentFraction(Agent a, float pct) {
+  if (a == Agent::methanol) return methanolFraction(pct);
+  const float wmax = orgmodel(organicOf(a)).wmax;
+  const float w = pct / 100.0f;
+  return w > wmax ? wmax : w;
 }
 
 double saltFractionSum(const SaltVec& frac, int n) {
@@ -137,7 +172,7 @@ bool readySaltMixture(InhibitorInput& inh, bool weightBasis, double& sum) {
 }
 
 bool inhibitorFree(const InhibitorInput& inh) {
-  return !(inh.methanol && inh.methanolWtPercent > 0.0f) && !(inh.salt && inh.saltWtPercent > 0.0f);
+  return !(inh.organic && inh.organicWtPercent > 0.0f) && !(inh.salt && inh.saltWtPercent > 0.0f);
 }
 
 std::vector<InhibitorInput> inhibitorFamily(const InhibitorInput& base, InhibitorKind of,
@@ -146,9 +181,10 @@ std::vector<InhibitorInput> inhibitorFamily(const InhibitorInput& base, Inhibito
   bool free = false;
   for (const float a : amounts) {
     InhibitorInput inh = base;
-    if (of == InhibitorKind::methanol) {
-      inh.methanol = a > 0.0f;
-      inh.methanolWtPercent = inh.methanol ? a : 0.0f;
+    if (hasOrganic(of)) {
+      inh.agent = agentOf(of);
+      inh.organic = a > 0.0f;
+      inh.organicWtPercent = inh.organic ? a : 0.0f;
     } else {
       inh.salt = a > 0.0f;
       inh.saltWtPercent = inh.salt ? a : 0.0f;
@@ -158,8 +194,8 @@ std::vector<InhibitorInput> inhibitorFamily(const InhibitorInput& base, Inhibito
   }
   if (!free) {
     InhibitorInput none = base;
-    none.methanol = false;
-    none.methanolWtPercent = 0.0f;
+    none.organic = false;
+    none.organicWtPercent = 0.0f;
     none.salt = false;
     none.saltWtPercent = 0.0f;
     family.insert(family.begin(), none);
@@ -171,12 +207,24 @@ bool methanolAmountOk(float pct) {
   return pct >= 0.0f && pct <= kMethanolMaxPct;
 }
 
+bool agentAmountOk(Agent a, float pct) {
+  return a == Agent::methanol ? methanolAmountOk(pct) : pct >= 0.0f && pct <= agentMaxPct(a);
+}
+
+std::string agentLimitText(Agent a) {
+  return "must lie between 0 and " + shortest(agentMaxPct(a)) + " wt%";
+}
+
+std::string agentRangeText(Agent a) {
+  return "the " + std::string(text(a)) + " " + agentLimitText(a);
+}
+
 bool saltAmountOk(float pct) {
   return pct >= 0.0f && pct < kSaltMaxPct;
 }
 
 std::string methanolLimitText() {
-  return "must lie between 0 and " + shortest(kMethanolMaxPct) + " wt%";
+  return agentLimitText(Agent::methanol);
 }
 
 std::string saltLimitText() {
@@ -184,8 +232,7 @@ std::string saltLimitText() {
 }
 
 Refusal checkInhibitor(const InhibitorInput& inh) {
-  if (inh.methanol && !methanolAmountOk(inh.methanolWtPercent))
-    return {"the methanol " + methanolLimitText()};
+  if (inh.organic && !agentAmountOk(inh.agent, inh.organicWtPercent)) return {agentRangeText(inh.agent)};
   if (inh.salt && !saltAmountOk(inh.saltWtPercent)) return {"the salt " + saltLimitText()};
   if (inh.saltCount < 1 || inh.saltCount > kMaxSalt) return {"a brine holds 1 to 8 salts"};
   for (int k = 1; k <= inh.saltCount; ++k) {
@@ -209,12 +256,15 @@ void loadInhibitor(State& st, const InhibitorInput& inh) {
     st.inh.swtp(k) = inh.saltWeightFractions(k);
   }
   saltld(st);
-  st.inh.wmeoh = inh.methanol ? methanolFraction(inh.methanolWtPercent) : 0.0f;
+  const bool methanol = inh.agent == Agent::methanol;
+  st.inh.wmeoh = inh.organic && methanol ? methanolFraction(inh.organicWtPercent) : 0.0f;
+  st.inh.iorg = methanol ? 0 : 1 + static_cast<int>(organicOf(inh.agent));
+  st.inh.worg = inh.organic && !methanol ? agentFraction(inh.agent, inh.organicWtPercent) : 0.0f;
   st.inh.wsalt = inh.salt ? inh.saltWtPercent : 0.0f;
 }
 
 float icePoint(State& st, InhibitorKind kind) {
-  return icepnt(st, hasMethanol(kind), hasSalt(kind));
+  return icepnt(st, hasOrganic(kind), hasSalt(kind));
 }
 
 }  // namespace meldon

@@ -55,6 +55,22 @@ const std::string kAboveDataRangeText =
     shortest(kTdataMax) + " K or, where that search does not converge, at most " +
     shortest(kMeasuredPmaxMpa) + " MPa (the measured range); otherwise it has no verdict";
 
+// "methanol 50 wt%, MEG 70 wt%, ethanol 60 wt%": the limits of the agents.
+std::string agentLimits() {
+  std::string s;
+  for (const Named<Agent>& a : kAgentNames) {
+    if (!s.empty()) s += ", ";
+    s += std::string(a.text) + " " + shortest(agentMaxPct(a.value)) + " wt%";
+  }
+  return s;
+}
+
+const std::string kWaterActivityOnlyText =
+    "MEG or ethanol in the free water: no measured hydrate points with glycols or ethanol lie behind the "
+    "model (data/hydrate_measurements.csv holds none), so the validation of this result rests on the water "
+    "activity of the solution alone, fitted to its measured freezing points and vapour pressures "
+    "(docs/inhibitors.md)";
+
 // "1e9" for a power of ten.
 std::string powerOfTen(float v) {
   return "1e" + std::to_string(std::lround(std::log10(v)));
@@ -78,8 +94,8 @@ const std::string kSearchLimitText =
     "a search stopped at its limit: the hydrate pressure search of a structure at " +
     std::to_string(kSecantMaxIter + 1) +
     " evaluations, the formation temperature at the end of the data range or at its evaluation cap, or the "
-    "methanol dose at " +
-    shortest(kMethanolMaxPct) + " wt%";
+    "dose of an inhibitor at the limit of its model (" +
+    agentLimits() + ")";
 
 const std::string kBelowDataRangeText =
     "operating temperature below the data range (" + inEveryUnit(kTdataMin) +
@@ -110,6 +126,8 @@ const NoteInfo kNoteInfo[kNoteCount] = {
      "computed with the fugacities of the fluid taken as one phase, and the phases shown are those of the "
      "split "
      "found afterwards"},
+    {kNoteWaterActivityOnly, 11, "water_activity_only", "MEG or ethanol: validated on water activity only",
+     kWaterActivityOnlyText},
 };
 
 std::string noteCodes(Notes n) {
@@ -173,8 +191,17 @@ bool saltAboveSolubility(const InhibitorInput& inh) {
   return share > 1.0;
 }
 
+namespace {
+
+// The note of every result with MEG or ethanol.
+Notes agentNotes(Agent a, bool present) {
+  return present && a != Agent::methanol ? kNoteWaterActivityOnly : 0u;
+}
+
+}  // namespace
+
 Notes inhibitorNotes(const InhibitorInput& inh) {
-  Notes n = 0;
+  Notes n = agentNotes(inh.agent, inh.organic && inh.organicWtPercent > 0.0f);
   if (saltAboveSolubility(inh)) n |= kNoteSaltAboveSolubility;
   return n;
 }
@@ -202,8 +229,8 @@ Notes formationNotes(const Formation& f) {
 }
 
 Notes saltMethanolNotes(Model& m, const Point& p) {
-  const bool both =
-      m.inh.methanol && m.inh.methanolWtPercent > 0.0f && m.inh.salt && m.inh.saltWtPercent > 0.0f;
+  const bool both = m.inh.organic && m.inh.agent == Agent::methanol && m.inh.organicWtPercent > 0.0f &&
+                    m.inh.salt && m.inh.saltWtPercent > 0.0f;
   if (!both || !p.converged) return 0;
   const Point plain = hydratePointWithoutSalt(m, p.temperatureK);
   return plain.converged && p.pressureAtm < plain.pressureAtm ? kNoteSaltRaisesMethanol : 0u;
@@ -225,10 +252,12 @@ Notes doseNotes(Model& m, const Dose& d, float tempk, float patm) {
   Notes n = inhibitorNotes(m.inh) | pointNotes(d.point) | rangeNotes(tempk) | quadrupleNotes(m, d.point);
   if (!inDataRange(tempk)) return n;
   if (d.status == DoseStatus::notEnough) n |= kNoteSearchLimit;
-  if (m.inh.salt && m.inh.saltWtPercent > 0.0f) {
-    const Dose plain = methanolDoseWithoutSalt(m, tempk, patm);
-    const int with = doseRank(d);
-    const int without = doseRank(plain);
+  const Agent a = m.inh.agent;
+  n |= agentNotes(a, d.status != DoseStatus::noneNeeded);
+  if (a == Agent::methanol && m.inh.salt && m.inh.saltWtPercent > 0.0f) {
+    const Dose plain = doseWithoutSalt(m, tempk, patm);
+    const int with = doseRank(a, d);
+    const int without = doseRank(a, plain);
     if (with >= 0 && without >= 0 && with > without) n |= kNoteSaltRaisesMethanol;
   }
   return n;

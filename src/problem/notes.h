@@ -27,9 +27,10 @@ enum Note : unsigned {
   kNoteAboveDataRange = 1u << 7,         // an operating temperature above the data range
   kNoteBelowDataRange = 1u << 8,         // an operating temperature below the data range
   kNoteSplitMissed = 1u << 9,            // the flash took a fluid that splits as one phase
+  kNoteWaterActivityOnly = 1u << 10,     // MEG or ethanol: validated on the water activity alone
 };
 using Notes = unsigned;
-inline constexpr int kNoteCount = 9;
+inline constexpr int kNoteCount = 10;
 
 struct NoteInfo {
   Note bit;
@@ -71,7 +72,8 @@ inline constexpr Notes kPointNotes = kNoteSaltRaisesMethanol | kNoteLangmuirCapp
                                      kNoteAboveMeasuredPressure | kNoteSearchLimit |
                                      kNoteAboveQuadruplePoint | kNoteAboveDataRange | kNoteBelowDataRange;
 
-// Notes that hold for every result of a problem: salt above its solubility.
+// Notes that hold for every result of a problem: salt above its solubility,
+// MEG or ethanol in the water (no measured hydrate point behind them).
 Notes inhibitorNotes(const InhibitorInput& inh);
 // Notes of one hydrate point: a capped Langmuir constant in the reported
 // structure, a hydrate pressure above the measured range, the pressure
@@ -100,10 +102,11 @@ Notes saltMethanolNotes(Model& m, const Point& p);
 // Every note of a point of model m: the problem's, the point's, the
 // methanol-with-salt check and the quadruple point of a pure former.
 Notes resultNotes(Model& m, const Point& p);
-// Notes of a methanol dose d at tempk (K) and patm (atm) for model m: a
-// dose at the limit of the search (50 wt%), and, with salt, a dose higher
-// than without the salt (one more dose search); an operating temperature
-// beyond the data range, a pure former past its quadruple point.
+// Notes of a dose d of the model's agent at tempk (K) and patm (atm) for
+// model m: a dose at the limit of the search (the agent's model's limit),
+// and, with salt, a methanol dose higher than without the salt (one more
+// dose search); a dose of MEG or ethanol other than none; an operating
+// temperature beyond the data range, a pure former past its quadruple point.
 Notes doseNotes(Model& m, const Dose& d, float tempk, float patm);
 
 // Every note of each kind of answer, as every front end reports it:
@@ -112,7 +115,7 @@ Notes formationResultNotes(Model& m, const Formation& f, float patm);
 // ... the margin of an operating point at patm (with the notes of its
 // temperature beyond the data range) ...
 Notes marginNotes(Model& m, const Margin& mg, float patm);
-// ... and the least methanol dose at tempk (K) and patm.
+// ... and the least dose of the model's agent at tempk (K) and patm.
 Notes doseResultNotes(Model& m, const Dose& d, float tempk, float patm);
 
 }  // namespace meldon

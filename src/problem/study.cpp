@@ -51,8 +51,8 @@ int cappedIn(const State& st, int s) {
 
 // What an evaluation changes in the model's inhibitors.
 struct Change {
-  bool methanol = false;  // replace the methanol by wmeoh
-  float wmeoh = 0.0f;
+  bool organic = false;  // replace the organic agent by weight fraction w of the model's agent
+  float w = 0.0f;
   bool noSalt = false;  // leave the brine out
 };
 
@@ -76,7 +76,7 @@ void restart(Model& m) {
 Point evaluate(Model& m, float tempk, const Change& c) {
   restart(m);
   State& st = m.work;
-  if (c.methanol) st.inh.wmeoh = c.wmeoh;
+  if (c.organic) (m.inh.agent == Agent::methanol ? st.inh.wmeoh : st.inh.worg) = c.w;
   if (c.noSalt) st.inh.wsalt = 0.0f;
   st.pred.tempk = tempk;
   hydpred(st);
@@ -152,8 +152,8 @@ bool outsideAboveDataRange(Model& m, float patm) {
   return patm <= measuredPmaxAtm();
 }
 
-Point hydratePointWithMethanol(Model& m, float tempk, float wmeoh) {
-  return evaluate(m, tempk, Change{true, wmeoh, false});
+Point hydratePointWithDose(Model& m, float tempk, float w) {
+  return evaluate(m, tempk, Change{true, w, false});
 }
 
 Point hydratePointWithoutSalt(Model& m, float tempk) {
@@ -411,20 +411,18 @@ void includeHydratePoint(Formation& f, const Point& p, float patm) {
   f.thi = std::max(f.thi, p.temperatureK);
 }
 
-float doseFraction(int tenths) {
-  // The percentage a user would type (tenths/10, rounded once to the nearest
-  // float, as reading "12.3" gives), then divided by 100 as the entry does.
-  return methanolFraction(static_cast<float>(tenths) / 10.0f);
+int doseMaxTenths(Agent a) {
+  return static_cast<int>(std::lround(10.0f * agentMaxPct(a)));
 }
 
-int doseRank(const Dose& d) {
+int doseRank(Agent a, const Dose& d) {
   switch (d.status) {
     case DoseStatus::noneNeeded:
       return 0;
     case DoseStatus::found:
       return d.tenths;
     case DoseStatus::notEnough:
-      return kDoseMaxTenths + 1;
+      return doseMaxTenths(a) + 1;
     case DoseStatus::noConvergence:
     case DoseStatus::beyondDataRange:
       return -1;
@@ -432,7 +430,13 @@ int doseRank(const Dose& d) {
   return -1;
 }
 
-Dose methanolDose(Model& m, float tempk, float patm) {
+float doseFraction(Agent a, int tenths) {
+  // The percentage a user would type (tenths/10, rounded once to the nearest
+  // float, as reading "12.3" gives), then divided by 100 as the entry does.
+  return agentFraction(a, static_cast<float>(tenths) / 10.0f);
+}
+
+Dose inhibitorDose(Model& m, float tempk, float patm) {
   Dose res;
   if (!inDataRange(tempk)) {
     // Not computed: a hot point where no hydrate is stable, else no answer.
@@ -447,8 +451,8 @@ Dose methanolDose(Model& m, float tempk, float patm) {
 
   // Evaluates one dose into p; true when the search ends there: at a point
   // that did not converge, or on the side endsIf names (status `ending`).
-  const auto endsAt = [&](Point& p, float wmeoh, bool endsIf, DoseStatus ending) {
-    p = hydratePointWithMethanol(m, tempk, wmeoh);
+  const auto endsAt = [&](Point& p, float w, bool endsIf, DoseStatus ending) {
+    p = hydratePointWithDose(m, tempk, w);
     ++res.evaluations;
     if (p.converged && enough(p) != endsIf) return false;
     if (p.converged) res.status = ending;
@@ -457,15 +461,16 @@ Dose methanolDose(Model& m, float tempk, float patm) {
   };
   Point none, hi;
   if (endsAt(none, 0.0f, true, DoseStatus::noneNeeded)) return res;
-  res.tenths = kDoseMaxTenths;
-  if (endsAt(hi, doseFraction(kDoseMaxTenths), false, DoseStatus::notEnough)) return res;
-  // Bisection on the grid: ilo is not enough (0: no methanol), ihi is.
+  const Agent a = m.inh.agent;
+  res.tenths = doseMaxTenths(a);
+  if (endsAt(hi, doseFraction(a, res.tenths), false, DoseStatus::notEnough)) return res;
+  // Bisection on the grid: ilo is not enough (0: none of the agent), ihi is.
   int ilo = 0;
-  int ihi = kDoseMaxTenths;
+  int ihi = res.tenths;
   Point lo = none;
   while (ihi - ilo > 1) {
     const int mid = (ilo + ihi) / 2;
-    const Point pm = hydratePointWithMethanol(m, tempk, doseFraction(mid));
+    const Point pm = hydratePointWithDose(m, tempk, doseFraction(a, mid));
     ++res.evaluations;
     if (!pm.converged) {
       res.tenths = mid;
@@ -489,16 +494,17 @@ Dose methanolDose(Model& m, float tempk, float patm) {
 
 float doseIcePoint(Model& m, int tenths) {
   m.work = m.fresh;
-  const float wmeoh = doseFraction(tenths);
-  m.work.inh.wmeoh = wmeoh;
-  return icePoint(m.work, inhibitorKind(wmeoh > 0.0f, m.inh.salt));
+  const Agent a = m.inh.agent;
+  const float w = doseFraction(a, tenths);
+  (a == Agent::methanol ? m.work.inh.wmeoh : m.work.inh.worg) = w;
+  return icePoint(m.work, inhibitorKind(a, w > 0.0f, m.inh.salt));
 }
 
-Dose methanolDoseWithoutSalt(Model& m, float tempk, float patm) {
+Dose doseWithoutSalt(Model& m, float tempk, float patm) {
   auto plain = std::make_unique<Model>(m);
   plain->fresh.inh.wsalt = 0.0f;
   plain->inh.salt = false;
-  return methanolDose(*plain, tempk, patm);
+  return inhibitorDose(*plain, tempk, patm);
 }
 
 }  // namespace meldon

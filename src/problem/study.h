@@ -1,8 +1,8 @@
 // Hydrate studies on the calculation library: the hydrate pressure at one
 // temperature exactly as the interactive prediction makes it, the formation
 // temperature at a pressure (an inverse search on that pressure), and the
-// least methanol dose that keeps an operating point out of the hydrate
-// region. Units: K and atm.
+// least dose of an organic inhibitor (methanol, MEG or ethanol) that keeps
+// an operating point out of the hydrate region. Units: K and atm.
 #pragma once
 
 #include <ostream>
@@ -156,45 +156,49 @@ void includeHydratePoint(Formation& f, const Point& p, float patm);
 bool outsideAboveDataRange(Model& m, float patm);
 
 // ---------------------------------------------------------------------------
-// Methanol dose.
+// Dose of an organic inhibitor.
 
-// Doses in tenths of a wt%, up to the 50 wt% limit of the methanol model.
-constexpr int kDoseMaxTenths = 500;
+// Doses in tenths of a wt%, up to the limit of agent a's model (methanol
+// 500, MEG 700, ethanol 600).
+int doseMaxTenths(Agent a);
 
 struct Dose {
   DoseStatus status = DoseStatus::noConvergence;
   int tenths = 0;  // found: least dose in tenths of a wt%; other: dose concerned
-  Point point;     // hydrate point at that dose (or without methanol)
-  Point below;     // found: hydrate point 0.1 wt% lower (at 0.1 wt%: without methanol)
+  Point point;     // hydrate point at that dose (or without the agent)
+  Point below;     // found: hydrate point 0.1 wt% lower (at 0.1 wt%: without the agent)
   int evaluations = 0;
 };
 
-// Doses in order of the methanol they call for: none needed 0, a dose found
-// its tenths of a wt%, not enough kDoseMaxTenths + 1 (more than the model's
-// limit); -1 when the dose is unknown (no convergence, beyond the data range).
-int doseRank(const Dose& d);
+// Doses of agent a in order of the amount they call for: none needed 0, a
+// dose found its tenths of a wt%, not enough the agent's limit in tenths + 1
+// (more than the model's limit); -1 when the dose is unknown (no
+// convergence, beyond the data range).
+int doseRank(Agent a, const Dose& d);
 
-// Least methanol dose (on a 0.1 wt% grid, 0.1 to 50 wt%) at which the hydrate
-// pressure at tempk (K) reaches patm (atm), so that the point lies outside
-// the hydrate region, with the salt of the model (its methanol is replaced).
-// Bisection on the grid: the hydrate pressure grows with the dose. An
-// operating temperature outside the data range is not computed: above it,
-// none is needed where outsideAboveDataRange holds; else (and below the
-// range) beyondDataRange. point.temperatureK is tempk then, point not converged.
-Dose methanolDose(Model& m, float tempk, float patm);
-// Hydrate pressure at tempk (K) with methanol weight fraction wmeoh in
-// place of the model's.
-Point hydratePointWithMethanol(Model& m, float tempk, float wmeoh);
-// Hydrate pressure at tempk (K) with the model's methanol but no salt.
+// Least dose of the model's agent (m.inh.agent; on a 0.1 wt% grid, 0.1 wt%
+// to its model's limit) at which the hydrate pressure at tempk (K) reaches
+// patm (atm), so that the point lies outside the hydrate region, with the
+// salt of the model (its organic agent is replaced). Bisection on the grid:
+// the hydrate pressure grows with the dose. An operating temperature outside
+// the data range is not computed: above it, none is needed where
+// outsideAboveDataRange holds; else (and below the range) beyondDataRange.
+// point.temperatureK is tempk then, point not converged.
+Dose inhibitorDose(Model& m, float tempk, float patm);
+// Hydrate pressure at tempk (K) with weight fraction w of the model's agent
+// in place of the model's organic agent.
+Point hydratePointWithDose(Model& m, float tempk, float w);
+// Hydrate pressure at tempk (K) with the model's organic agent but no salt.
 Point hydratePointWithoutSalt(Model& m, float tempk);
-// The least methanol dose with the model's brine left out.
-Dose methanolDoseWithoutSalt(Model& m, float tempk, float patm);
-// Methanol weight fraction of a dose in tenths of a wt%, rounded as the
+// The least dose with the model's brine left out.
+Dose doseWithoutSalt(Model& m, float tempk, float patm);
+// Weight fraction of a dose of agent a in tenths of a wt%, rounded as the
 // interactive entry rounds the typed percentage.
-float doseFraction(int tenths);
-// Ice point (K) of the water phase with a dose of tenths tenths of a wt%
-// methanol in place of the model's methanol, and the model's salt: the
-// phases of the dose's hydrate points are named against it. Uses m.work.
+float doseFraction(Agent a, int tenths);
+// Ice point (K) of the water phase with a dose of tenths tenths of a wt% of
+// the model's agent in place of the model's organic agent, and the model's
+// salt: the phases of the dose's hydrate points are named against it. Uses
+// m.work.
 float doseIcePoint(Model& m, int tenths);
 
 }  // namespace meldon

@@ -13,6 +13,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <cctype>
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
@@ -276,8 +277,26 @@ std::optional<double> optionalRealOf(const py::handle& obj, const std::string& n
   return realOf(obj, name);
 }
 
+// The organic agent named by organic: "methanol", "meg" or "ethanol" in any
+// letter case, or a meldon.Agent.
+api::Agent agentOf(const py::handle& organic) {
+  if (py::isinstance<api::Agent>(organic)) return organic.cast<api::Agent>();
+  const std::string name = textOf(organic, "organic");
+  std::string key;
+  for (const char c : name) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const api::Agent a : {api::Agent::methanol, api::Agent::meg, api::Agent::ethanol}) {
+    if (key == api::to_string(a)) return a;
+  }
+  refuse("organic = '" + name + "' must be 'methanol', 'meg' or 'ethanol'");
+}
+
 api::Inhibitor inhibitorOf(const OptionalRealArg& methanol, const OptionalRealArg& salt,
-                           const SaltsArg& salts, const TextArg& basis) {
+                           const SaltsArg& salts, const TextArg& basis, const TextArg& organic,
+                           const OptionalRealArg& amount) {
+  if (organic.obj.is_none() && !amount.obj.is_none()) refuse("wt_percent needs organic, the agent it is of");
+  if (!organic.obj.is_none() && !methanol.obj.is_none()) {
+    refuse("methanol_wt_percent and organic: one organic inhibitor at a time");
+  }
   const std::optional<double> m = optionalRealOf(methanol.obj, "methanol_wt_percent");
   const std::optional<double> s = optionalRealOf(salt.obj, "salt_wt_percent");
   std::vector<api::Salt> list;
@@ -290,6 +309,10 @@ api::Inhibitor inhibitorOf(const OptionalRealArg& methanol, const OptionalRealAr
       const std::string name = textOf(e.key, where + ": the name");
       list.push_back({name, realOf(e.value, where + ": the fraction of '" + name + "'")});
     }
+  }
+  if (!organic.obj.is_none()) {
+    const api::Agent a = agentOf(organic.obj);
+    return api::Inhibitor(a, optionalRealOf(amount.obj, "wt_percent"), s, list, basisOf(basis.obj));
   }
   return api::Inhibitor(m, s, list, basisOf(basis.obj));
 }
@@ -615,20 +638,35 @@ PYBIND11_MODULE(meldon, m) {
         return s + "})";
       });
 
+  py::enum_<api::Agent> agent(m, "Agent", "The organic inhibitor of the free water, one at a time.");
+  addValues(agent, {{api::Agent::methanol, "Methanol, to 50 wt%."},
+                    {api::Agent::meg, "MEG (monoethylene glycol), to 70 wt%."},
+                    {api::Agent::ethanol, "Ethanol, to 60 wt%."}});
+
   py::enum_<api::InhibitorKind> inhibitorKind(m, "InhibitorKind", "The inhibitors in the free water.");
   addValues(inhibitorKind, {{api::InhibitorKind::none, "No inhibitor: pure water."},
                             {api::InhibitorKind::methanol, "Methanol."},
                             {api::InhibitorKind::salt, "A salt or a salt mixture."},
-                            {api::InhibitorKind::methanol_and_salt, "Methanol and a salt or salt mixture."}});
+                            {api::InhibitorKind::methanol_and_salt, "Methanol and a salt or salt mixture."},
+                            {api::InhibitorKind::meg, "MEG."},
+                            {api::InhibitorKind::meg_and_salt, "MEG and a salt or salt mixture."},
+                            {api::InhibitorKind::ethanol, "Ethanol."},
+                            {api::InhibitorKind::ethanol_and_salt, "Ethanol and a salt or salt mixture."}});
 
-  py::class_<api::Inhibitor> inhibitor(m, "Inhibitor", py::is_final(),
-                                       "Methanol and/or salts in the free water.");
+  py::class_<api::Inhibitor> inhibitor(
+      m, "Inhibitor", py::is_final(),
+      "An organic inhibitor (methanol, MEG or ethanol) and/or salts in the free water.");
   guardNew(inhibitor, "by calling meldon.Inhibitor(...)");
   inhibitor
       .def(py::init(&inhibitorOf), "methanol_wt_percent"_a = py::none(), "salt_wt_percent"_a = py::none(),
-           "salts"_a = py::none(), "basis"_a = "mole",
-           "Inhibitor(methanol_wt_percent=None, salt_wt_percent=None, salts=None, basis='mole')\n\n"
+           "salts"_a = py::none(), "basis"_a = "mole", "organic"_a = py::none(), "wt_percent"_a = py::none(),
+           "Inhibitor(methanol_wt_percent=None, salt_wt_percent=None, salts=None, basis='mole',\n"
+           "          organic=None, wt_percent=None)\n\n"
            "methanol_wt_percent: methanol in the free water, wt%, 0-50 (None: no methanol).\n"
+           "organic, wt_percent: any organic inhibitor, 'methanol', 'meg' or 'ethanol' (or an Agent),\n"
+           "and its amount in the free water, wt%: methanol 0-50, MEG 0-70, ethanol 0-60 (None: none\n"
+           "of it; the agent is then the one a dose search doses). One agent at a time: not with\n"
+           "methanol_wt_percent. Inhibitor(organic='meg', wt_percent=30).\n"
            "salt_wt_percent: salt in the free water, wt%, 0 to below 100 (None: no salt).\n"
            "salts: the salts of the brine, a dict {name: fraction} or (name, fraction) pairs, names\n"
            "NaCl, Na2SO4, NaF, KBr, KCl, CaCl2, MgCl2, SrCl2 (None: NaCl alone); fractions on the\n"
@@ -637,9 +675,15 @@ PYBIND11_MODULE(meldon, m) {
       .def("__copy__", [](const py::object& self) { return self; })
       .def(
           "__deepcopy__", [](const py::object& self, const py::object&) { return self; }, "memo"_a)
-      .def_property_readonly("kind", &api::Inhibitor::kind, "An InhibitorKind: methanol, salt, both or none.")
-      .def_property_readonly("methanol_wt_percent", &api::Inhibitor::methanolWtPercent,
-                             "Methanol in the free water, wt%; None without methanol.")
+      .def_property_readonly("kind", &api::Inhibitor::kind,
+                             "An InhibitorKind: the agent, salt, both or none.")
+      .def_property_readonly("organic", &api::Inhibitor::agent,
+                             "The organic agent, an Agent (methanol unless another was given).")
+      .def_property_readonly("wt_percent", &api::Inhibitor::wtPercent,
+                             "The organic agent in the free water, wt%; None without it.")
+      .def_property_readonly(
+          "methanol_wt_percent", &api::Inhibitor::methanolWtPercent,
+          "Methanol in the free water, wt%; None without methanol (or with another agent).")
       .def_property_readonly("salt_wt_percent", &api::Inhibitor::saltWtPercent,
                              "Salt in the free water, wt%; None without salt.")
       .def(
@@ -652,9 +696,15 @@ PYBIND11_MODULE(meldon, m) {
           "basis"_a = "mole", "The salts of the brine: {name: fraction on the basis 'mole' or 'weight'}.")
       .def("__repr__", [](const api::Inhibitor& inh) {
         std::string s = "meldon.Inhibitor(";
-        if (inh.methanolWtPercent()) s += "methanol_wt_percent=" + pyRepr(*inh.methanolWtPercent());
+        const bool other = inh.agent() != api::Agent::methanol;
+        if (other) {
+          s += "organic='" + api::to_string(inh.agent()) + "'";
+          if (inh.wtPercent()) s += ", wt_percent=" + pyRepr(*inh.wtPercent());
+        } else if (inh.methanolWtPercent()) {
+          s += "methanol_wt_percent=" + pyRepr(*inh.methanolWtPercent());
+        }
         if (inh.saltWtPercent()) {
-          if (inh.methanolWtPercent()) s += ", ";
+          if (other || inh.methanolWtPercent()) s += ", ";
           s += "salt_wt_percent=" + pyRepr(*inh.saltWtPercent()) + ", salts={";
           bool first = true;
           for (const api::Salt& x : inh.salts()) {
@@ -775,11 +825,12 @@ PYBIND11_MODULE(meldon, m) {
                ", subcooling_k=" + pyRepr(g.subcooling_k) + ")";
       });
 
-  py::enum_<api::DoseStatus> doseStatus(m, "DoseStatus", "Outcome of a methanol-dose search.");
+  py::enum_<api::DoseStatus> doseStatus(m, "DoseStatus", "Outcome of a dose search.");
   addValues(doseStatus,
-            {{api::DoseStatus::none_needed, "Without methanol the point lies outside the region."},
+            {{api::DoseStatus::none_needed, "Without the agent the point lies outside the region."},
              {api::DoseStatus::found, "The least dose on a 0.1 wt% grid."},
-             {api::DoseStatus::not_enough, "Even 50 wt% leaves the point inside the region."},
+             {api::DoseStatus::not_enough,
+              "Even the agent's limit (methanol 50 wt%) leaves the point inside the region."},
              {api::DoseStatus::no_convergence, "The pressure search failed at a dose."},
              {api::DoseStatus::beyond_data_range,
               "The operating temperature lies outside 140-330 K and no answer follows."}});
@@ -799,8 +850,23 @@ PYBIND11_MODULE(meldon, m) {
                ", methanol_wt_percent=" + pyRepr(d.methanol_wt_percent) + ")";
       });
 
-  for (const char* result :
-       {"Note", "HydratePoint", "HydrateCurve", "FormationTemperature", "OperatingMargin", "MethanolDose"}) {
+  py::class_<api::InhibitorDose>(m, "InhibitorDose",
+                                 "The least dose of an organic agent that keeps a point out of the region.")
+      .def_readonly("status", &api::InhibitorDose::status, "A DoseStatus.")
+      .def_readonly("organic", &api::InhibitorDose::agent, "The Agent dosed.")
+      .def_readonly("wt_percent", &api::InhibitorDose::wt_percent,
+                    "The agent in the free water, wt%: found, the least dose; not_enough, its limit;\n"
+                    "none_needed, 0; no_convergence, the dose that failed.")
+      .def_readonly("point", &api::InhibitorDose::point, "The hydrate point at that dose.")
+      .def_readonly("below", &api::InhibitorDose::below, "found: the hydrate point 0.1 wt% lower.")
+      .def_readonly("evaluations", &api::InhibitorDose::evaluations, "Hydrate-pressure evaluations made.")
+      .def("__repr__", [](const api::InhibitorDose& d) {
+        return "meldon.InhibitorDose(status=" + py::str(py::cast(d.status)).cast<std::string>() +
+               ", organic='" + api::to_string(d.agent) + "', wt_percent=" + pyRepr(d.wt_percent) + ")";
+      });
+
+  for (const char* result : {"Note", "HydratePoint", "HydrateCurve", "FormationTemperature",
+                             "OperatingMargin", "MethanolDose", "InhibitorDose"}) {
     guardNew(m.attr(result), "by the calculations");
   }
 
@@ -900,6 +966,24 @@ PYBIND11_MODULE(meldon, m) {
       "pressure at temperature_k (K) reaches pressure_pa (Pa). The inhibitor's methanol is replaced\n"
       "by the doses tried; its salt stays. Above 140-330 K: none_needed where operating_margin finds\n"
       "the point outside the region, else (and below it) beyond_data_range.");
+
+  m.def(
+      "inhibitor_dose",
+      [](const GasArg& gas, const RealArg& t, const RealArg& p, const TextArg& organic,
+         const InhibitorArg& inh) {
+        const api::Agent a = agentOf(organic.obj);
+        return atOperatingPoint(gas, t, p, inh,
+                                [a](const api::Gas& g, double tk, double pa, const api::Inhibitor& i) {
+                                  return api::inhibitorDose(g, tk, pa, a, i);
+                                });
+      },
+      "gas"_a, "temperature_k"_a, "pressure_pa"_a, "organic"_a = "methanol", "inhibitor"_a = py::none(),
+      "inhibitor_dose(gas, temperature_k, pressure_pa, organic='methanol', inhibitor=None)\n"
+      "    -> InhibitorDose\n\n"
+      "The least dose of the organic agent ('methanol', 'meg' or 'ethanol', or an Agent; wt% of the\n"
+      "free water, 0.1 wt% grid, up to its model's limit: methanol 50, MEG 70, ethanol 60) at which\n"
+      "the hydrate pressure at temperature_k (K) reaches pressure_pa (Pa), as methanol_dose. The\n"
+      "inhibitor's organic agent is replaced by the doses tried; its salt stays.");
 
   m.def(
       "ice_point",

@@ -47,6 +47,17 @@ Direct direct(std::initializer_list<std::pair<int, float>> feed, float wmeoh, fl
   return {st->pred.peq(st->pred.istruc), st->pred.istruc, st->pred.noconv(st->pred.istruc)};
 }
 
+// The lean gas with pct wt% MEG at tempk, the agent set into the state by
+// hand (iorg 1: MEG).
+Direct directMeg(float tempk, float pct) {
+  auto st = test::loadedState({{1, 0.9f}, {2, 0.07f}, {3, 0.03f}});
+  st->inh.iorg = 1;
+  st->inh.worg = pct / 100.0f;
+  st->pred.tempk = tempk;
+  hydpred(*st);
+  return {st->pred.peq(st->pred.istruc), st->pred.istruc, st->pred.noconv(st->pred.istruc)};
+}
+
 // The message of the InputError that f throws; "" when it throws none.
 template <typename F>
 std::string refusal(F f) {
@@ -588,6 +599,60 @@ TEST(MethanolDose, OtherOutcomes) {
   EXPECT_EQ(more.methanol_wt_percent, 50.0);
   EXPECT_FALSE(more.below.converged);
   EXPECT_TRUE(std::isnan(more.below.pressure_pa));
+}
+
+TEST(InhibitorDose, EachAgentReachesThePressureWithAndWithoutSalt) {
+  // 4 C and 70 bar on the lean gas: each agent's dose, and the same points
+  // from the inhibitor given as a user would give it, bit for bit; the
+  // organic agent of the inhibitor given is replaced by the doses.
+  const double t = 277.15;
+  const double p = 7.0e6;
+  for (const Agent a : {Agent::methanol, Agent::meg, Agent::ethanol}) {
+    for (const std::optional<double> salt : {std::optional<double>(), std::optional<double>(5.0)}) {
+      SCOPED_TRACE(to_string(a) + (salt ? " with salt" : ""));
+      const InhibitorDose d = inhibitorDose(leanGas(), t, p, a, Inhibitor(Agent::meg, 30.0, salt));
+      ASSERT_EQ(d.status, DoseStatus::found);
+      EXPECT_EQ(d.agent, a);
+      EXPECT_GE(d.point.pressure_pa, p);
+      EXPECT_LT(d.below.pressure_pa, p);
+      EXPECT_EQ(d.point.pressure_pa,
+                hydratePoint(leanGas(), t, Inhibitor(a, d.wt_percent, salt)).pressure_pa);
+      EXPECT_EQ(d.below.pressure_pa,
+                hydratePoint(leanGas(), t, Inhibitor(a, d.wt_percent - 0.1, salt)).pressure_pa);
+      const bool noted = std::any_of(d.point.notes.begin(), d.point.notes.end(),
+                                     [](const Note& n) { return n.code == "water_activity_only"; });
+      EXPECT_EQ(noted, a != Agent::methanol);
+    }
+  }
+  // Methanol's dose is methanolDose's.
+  EXPECT_EQ(inhibitorDose(leanGas(), t, p, Agent::methanol).wt_percent,
+            methanolDose(leanGas(), t, p).methanol_wt_percent);
+  // Not enough: the model's limit.
+  EXPECT_EQ(inhibitorDose(Gas{{"methane", 1.0}}, 280.0, 9.0e8, Agent::meg).wt_percent, 70.0);
+  EXPECT_EQ(inhibitorDose(Gas{{"methane", 1.0}}, 280.0, 9.0e8, Agent::ethanol).wt_percent, 60.0);
+}
+
+TEST(Inhibitor, OrganicAgents) {
+  const Inhibitor meg(Agent::meg, 30.0, 5.0);
+  EXPECT_EQ(meg.kind(), InhibitorKind::meg_and_salt);
+  EXPECT_EQ(meg.agent(), Agent::meg);
+  EXPECT_EQ(meg.wtPercent(), 30.0);
+  EXPECT_FALSE(meg.methanolWtPercent());
+  EXPECT_EQ(to_string(meg.kind()), "meg_and_salt");
+  EXPECT_EQ(to_string(Agent::ethanol), "ethanol");
+  EXPECT_EQ(Inhibitor(Agent::ethanol, 10.0).kind(), InhibitorKind::ethanol);
+  EXPECT_EQ(Inhibitor(Agent::methanol, 10.0).methanolWtPercent(), 10.0);
+  EXPECT_EQ(Inhibitor(20.0).agent(), Agent::methanol);
+  EXPECT_EQ(refusal([] { Inhibitor inh(Agent::meg, 70.5); }),
+            "wt_percent = 70.5 must lie between 0 and 70 (MEG)");
+  EXPECT_EQ(refusal([] { Inhibitor inh(Agent::ethanol, -1.0); }),
+            "wt_percent = -1 must lie between 0 and 60 (ethanol)");
+  // A MEG result agrees with the problem layer's to the bit: 20 wt% MEG at
+  // 280 K against a fresh state loaded with it.
+  const HydratePoint h = hydratePoint(leanGas(), 280.0, Inhibitor(Agent::meg, 20.0));
+  const Direct d = directMeg(280.0f, 20.0f);
+  ASSERT_EQ(d.noconv, 0);
+  EXPECT_NEAR(h.pressure_pa / (static_cast<double>(d.peq) * kPaPerAtm), 1.0, kUnitTol);
 }
 
 // ---------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "batch/chart.h"
@@ -112,6 +113,31 @@ TEST(Refusals, NameTheArgumentAndComputeNothing) {
       {"methanol above 50",
        {"temperature", "--feed", kGas, "--methanol", "60", "--pressure", "50"},
        "--methanol: must lie between 0 and 50 wt% (got 60)"},
+      {"MEG above 70",
+       {"temperature", "--feed", kGas, "--meg", "75", "--pressure", "50"},
+       "--meg: must lie between 0 and 70 wt% (got 75)"},
+      {"ethanol above 60",
+       {"temperature", "--feed", kGas, "--ethanol", "60.5", "--pressure", "50"},
+       "--ethanol: must lie between 0 and 60 wt% (got 60.5)"},
+      {"two organic agents",
+       {"temperature", "--feed", kGas, "--methanol", "10", "--meg", "10", "--pressure", "50"},
+       "--meg: one organic inhibitor at a time: give only one of --methanol, --meg and --ethanol"},
+      {"a list of MEG outside curve",
+       {"temperature", "--feed", kGas, "--meg", "0,20", "--pressure", "50"},
+       "--meg: a list of amounts is taken by curve only"},
+      {"lists of ethanol and salt",
+       {"curve", "--feed", kGas, "--ethanol", "0,20", "--salt", "0,5", "--from", "0", "--to", "1", "--step",
+        "1"},
+       "--salt: only one of --ethanol and --salt may be a list"},
+      {"unknown agent",
+       {"inhibitor", "--feed", kGas, "--agent", "deg", "--temperature", "5", "--pressure", "50"},
+       "--agent: unknown inhibitor 'deg' (methanol, meg or ethanol)"},
+      {"inhibitor takes no MEG",
+       {"inhibitor", "--feed", kGas, "--meg", "10", "--temperature", "5", "--pressure", "50"},
+       "--meg"},
+      {"only inhibitor takes an agent",
+       {"temperature", "--feed", kGas, "--agent", "meg", "--pressure", "50"},
+       "--agent"},
       {"methanol not a number",
        {"temperature", "--feed", kGas, "--methanol", "ten", "--pressure", "50"},
        "--methanol: 'ten' is not a number"},
@@ -301,7 +327,8 @@ TEST(Help, EverySubcommandHasHelp) {
     EXPECT_EQ(r.err, "");
   }
   const Outcome inh = run({"inhibitor", "--help"});
-  EXPECT_NE(inh.out.find("from 0.1 wt% to 50 wt% methanol"), std::string::npos);
+  EXPECT_NE(inh.out.find("50 wt% methanol, 70 wt% MEG, 60 wt% ethanol"), std::string::npos);
+  EXPECT_NE(inh.out.find("--agent"), std::string::npos);
   EXPECT_EQ(run({"--help"}).status, kExitOk);
 }
 
@@ -685,8 +712,8 @@ TEST(Margin, VerdictAndSubcoolingFollowTheHighestCrossing) {
   Feed f;
   ASSERT_EQ(parseComponentList(kGas, ',', f).why, "");
   InhibitorInput inh;
-  inh.methanol = true;
-  inh.methanolWtPercent = 20.0f;
+  inh.organic = true;
+  inh.organicWtPercent = 20.0f;
   auto m = std::make_unique<Model>();
   std::ostringstream sink;
   loadModel(*m, f, inh, sink);
@@ -785,7 +812,7 @@ TEST(Inhibitor, DoseLineAndRange) {
   auto m = std::make_unique<Model>();
   std::ostringstream sink;
   loadModel(*m, f, InhibitorInput{}, sink);
-  const Dose d = methanolDose(*m, 5.0f + 273.15f, 70.0f / 1.01325f);
+  const Dose d = inhibitorDose(*m, 5.0f + 273.15f, 70.0f / 1.01325f);
   ASSERT_EQ(d.status, DoseStatus::found);
   const std::string pct = std::string(trim(fixed(static_cast<float>(d.tenths) / 10.0f, 8, 1)));
   EXPECT_NE(r.out.find("Methanol needed at 5.00 C and 70.0000 bar: " + pct + " wt% in the free water"),
@@ -798,6 +825,71 @@ TEST(Inhibitor, DoseLineAndRange) {
   const Outcome much = run({"inhibitor", "--feed", kGas, "--temperature", "20", "--pressure", "30000"});
   EXPECT_EQ(much.status, kExitNoResult);
   EXPECT_NE(much.out.find("more than 50 wt%"), std::string::npos) << much.out;
+}
+
+TEST(Inhibitor, DoseOfMegAndEthanol) {
+  // The agent named in the sentence, the table, the CSV column and the
+  // JSON document; the dose that of the problem layer.
+  FeedInput f;
+  ASSERT_EQ(parseComponentList(kGas, ',', f).why, "");
+  for (const auto& [name, agent, title] :
+       {std::tuple{"meg", Agent::meg, "MEG"}, std::tuple{"ethanol", Agent::ethanol, "Ethanol"}}) {
+    SCOPED_TRACE(name);
+    const Outcome r =
+        run({"inhibitor", "--feed", kGas, "--agent", name, "--temperature", "5", "--pressure", "70"});
+    ASSERT_EQ(r.status, kExitOk) << r.err;
+    InhibitorInput inh;
+    inh.agent = agent;
+    auto m = std::make_unique<Model>();
+    std::ostringstream sink;
+    loadModel(*m, f, inh, sink);
+    const Dose d = inhibitorDose(*m, 5.0f + 273.15f, 70.0f / 1.01325f);
+    ASSERT_EQ(d.status, DoseStatus::found);
+    const std::string pct = std::string(trim(fixed(static_cast<float>(d.tenths) / 10.0f, 8, 1)));
+    EXPECT_NE(r.out.find(std::string(title) + " needed at 5.00 C and 70.0000 bar: " + pct +
+                         " wt% in the free water"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Note 11: MEG or ethanol in the free water"), std::string::npos) << r.out;
+
+    const Outcome csv = run({"inhibitor", "--feed", kGas, "--agent", name, "--temperature", "5", "--pressure",
+                             "70", "--csv", "-"});
+    const std::vector<std::string> rec = records(csv.out);
+    ASSERT_EQ(rec.size(), 2u) << csv.out;
+    EXPECT_EQ(rec[0], "T_C,P_bar," + std::string(name) + "_wt_pct,result,P_hyd_bar,notes");
+    EXPECT_NE(rec[1].find("," + pct + ",found,"), std::string::npos) << rec[1];
+    EXPECT_NE(rec[1].find("water_activity_only"), std::string::npos) << rec[1];
+  }
+  // Beyond what the model takes: more than its limit.
+  const Outcome much =
+      run({"inhibitor", "--feed", kGas, "--agent", "MEG", "--temperature", "20", "--pressure", "30000"});
+  EXPECT_EQ(much.status, kExitNoResult);
+  EXPECT_NE(
+      much.out.find("MEG needed at 20.00 C and 30000.0000 bar: more than 70 wt%; even 70 wt% in the free "
+                    "water brings the hydrate pressure only to"),
+      std::string::npos)
+      << much.out;
+}
+
+TEST(Curve, FamilyOfMegDosesNamesTheAgent) {
+  const Outcome r = run({"curve", "--feed", kGas, "--meg", "0,20,40", "--salt", "3", "--from", "0", "--to",
+                         "10", "--step", "10", "--csv", "-"});
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  const std::vector<std::string> rec = records(r.out);
+  ASSERT_EQ(rec.size(), 1u + 2u * 4u) << r.out;  // with the curve without inhibitor
+  EXPECT_EQ(rec[0].rfind("meg_wt_pct,salt_wt_pct,T_C,P_bar,", 0), 0u) << rec[0];
+  EXPECT_NE(r.out.find("# inhibitor: MEG 0, 20, 40 wt% (one curve each, with 3 wt% salt (NaCl))"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(rec[8].rfind("40,3,10,", 0), 0u) << rec[8];
+
+  const Outcome j = run(
+      {"curve", "--feed", kGas, "--meg", "30", "--from", "0", "--to", "10", "--step", "10", "--json", "-"});
+  ASSERT_EQ(j.status, kExitOk) << j.err;
+  for (const char* key : {"\"kind\": \"meg\"", "\"meg_wt_percent\": 30", "water_activity_only",
+                          "\"description\": \"30 wt% MEG\""}) {
+    EXPECT_NE(j.out.find(key), std::string::npos) << key << "\n" << j.out;
+  }
 }
 
 }  // namespace

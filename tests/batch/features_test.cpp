@@ -482,7 +482,7 @@ TEST(Doses, ForEachPointOfAFileOrAProfile) {
   int most = 0;
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
-    const Dose d = methanolDose(*m, t[i] + 273.15f, p[i] / 1.01325f);
+    const Dose d = inhibitorDose(*m, t[i] + 273.15f, p[i] / 1.01325f);
     const std::vector<std::string> f = fields(rows[static_cast<std::size_t>(i) + 1]);
     if (d.status == DoseStatus::noneNeeded) {
       EXPECT_EQ(f[4], "none_needed");
@@ -509,7 +509,7 @@ TEST(Doses, ForEachPointOfAFileOrAProfile) {
   ASSERT_EQ(pts.status, 0) << pts.err;
   const std::vector<std::string> two = records(pts.out);
   ASSERT_EQ(two.size(), 3u);
-  const Dose d = methanolDose(*m, 4.0f + 273.15f, 70.0f / 1.01325f);
+  const Dose d = inhibitorDose(*m, 4.0f + 273.15f, 70.0f / 1.01325f);
   EXPECT_EQ(number(fields(two[1])[2]), static_cast<float>(d.tenths) / 10.0f);
   EXPECT_EQ(fields(two[2])[3], "none_needed");
 }

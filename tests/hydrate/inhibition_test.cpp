@@ -87,8 +87,8 @@ struct Brine {
 // load it.
 float inhibitedPressure(const Feed& feed, float t, float meohPct, float saltPct, const Brine& brine) {
   InhibitorInput inh;
-  inh.methanol = meohPct > 0.0f;
-  inh.methanolWtPercent = meohPct;
+  inh.organic = meohPct > 0.0f;
+  inh.organicWtPercent = meohPct;
   inh.salt = saltPct > 0.0f;
   inh.saltWtPercent = saltPct;
   inh.saltCount = static_cast<int>(brine.ids.size());

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "aqueous/brine.h"
+#include "aqueous/organic.h"
 #include "aqueous/water.h"
 #include "data/constants.h"
 #include "problem_fixture.h"
@@ -228,8 +231,8 @@ TEST(LoadInhibitor, AmountsAndBrineIntoTheState) {
   EXPECT_EQ(st.salt.smw(1), 58.4428f);
 
   InhibitorInput both;
-  both.methanol = true;
-  both.methanolWtPercent = 60.0f;
+  both.organic = true;
+  both.organicWtPercent = 60.0f;
   both.salt = true;
   both.saltWtPercent = 5.0f;
   ASSERT_EQ(parseSaltList("KCl=0.5,CaCl2=0.5", false, both).why, "");
@@ -248,10 +251,10 @@ TEST(LoadInhibitor, AmountsAndBrineIntoTheState) {
 TEST(CheckInhibitor, LimitsOfTheTools) {
   InhibitorInput inh;
   EXPECT_EQ(checkInhibitor(inh).why, "");
-  inh.methanol = true;
-  inh.methanolWtPercent = 55.0f;
+  inh.organic = true;
+  inh.organicWtPercent = 55.0f;
   EXPECT_NE(checkInhibitor(inh).why, "");
-  inh.methanolWtPercent = 10.0f;
+  inh.organicWtPercent = 10.0f;
   inh.salt = true;
   inh.saltWtPercent = 100.0f;
   EXPECT_NE(checkInhibitor(inh).why, "");
@@ -266,40 +269,136 @@ TEST(InhibitorFamily, DosesWithTheInhibitorFreeCurveFirst) {
   std::vector<InhibitorInput> f = inhibitorFamily(base, InhibitorKind::methanol, {10.0f, 20.0f});
   ASSERT_EQ(f.size(), 3u);
   EXPECT_TRUE(inhibitorFree(f[0]));
-  EXPECT_FALSE(f[0].methanol);
-  EXPECT_TRUE(f[1].methanol);
-  EXPECT_EQ(f[1].methanolWtPercent, 10.0f);
-  EXPECT_EQ(f[2].methanolWtPercent, 20.0f);
+  EXPECT_FALSE(f[0].organic);
+  EXPECT_TRUE(f[1].organic);
+  EXPECT_EQ(f[1].organicWtPercent, 10.0f);
+  EXPECT_EQ(f[2].organicWtPercent, 20.0f);
   // 0 wt% among them is the inhibitor-free curve, in its place.
   f = inhibitorFamily(base, InhibitorKind::methanol, {30.0f, 0.0f});
   ASSERT_EQ(f.size(), 2u);
-  EXPECT_EQ(f[0].methanolWtPercent, 30.0f);
-  EXPECT_FALSE(f[1].methanol);
+  EXPECT_EQ(f[0].organicWtPercent, 30.0f);
+  EXPECT_FALSE(f[1].organic);
   // Salt amounts beside a fixed methanol: every curve keeps the methanol,
   // and the curve without any inhibitor comes first.
-  base.methanol = true;
-  base.methanolWtPercent = 10.0f;
+  base.organic = true;
+  base.organicWtPercent = 10.0f;
   f = inhibitorFamily(base, InhibitorKind::salt, {0.0f, 5.0f});
   ASSERT_EQ(f.size(), 3u);
   EXPECT_TRUE(inhibitorFree(f[0]));
-  EXPECT_TRUE(f[1].methanol);
+  EXPECT_TRUE(f[1].organic);
   EXPECT_FALSE(f[1].salt);
   EXPECT_TRUE(f[2].salt);
   EXPECT_EQ(f[2].saltWtPercent, 5.0f);
-  EXPECT_EQ(f[2].methanolWtPercent, 10.0f);
+  EXPECT_EQ(f[2].organicWtPercent, 10.0f);
 }
 
 TEST(InhibitorFamily, WhatIsInhibitorFree) {
   InhibitorInput inh;
   EXPECT_TRUE(inhibitorFree(inh));
-  inh.methanol = true;  // 0 wt%
+  inh.organic = true;  // 0 wt%
   EXPECT_TRUE(inhibitorFree(inh));
-  inh.methanolWtPercent = 0.5f;
+  inh.organicWtPercent = 0.5f;
   EXPECT_FALSE(inhibitorFree(inh));
   inh = InhibitorInput{};
   inh.salt = true;
   inh.saltWtPercent = 1.0f;
   EXPECT_FALSE(inhibitorFree(inh));
+}
+
+TEST(Agents, NamesLimitsAndFractions) {
+  Agent a = Agent::methanol;
+  for (const auto& [name, agent] : {std::pair{"MEG", Agent::meg}, std::pair{" ethanol ", Agent::ethanol},
+                                    std::pair{"Methanol", Agent::methanol}}) {
+    EXPECT_EQ(agentNamed(name, a).why, "");
+    EXPECT_EQ(a, agent);
+  }
+  EXPECT_EQ(agentNamed("deg", a).why, "unknown inhibitor 'deg' (methanol, meg or ethanol)");
+  // The limits of the models, as whole tenths of a wt%.
+  EXPECT_EQ(agentMaxPct(Agent::methanol), 50.0f);
+  EXPECT_EQ(agentMaxPct(Agent::meg), 70.0f);
+  EXPECT_EQ(agentMaxPct(Agent::ethanol), 60.0f);
+  EXPECT_EQ(agentFraction(Agent::meg, 30.0f), 0.3f);
+  EXPECT_EQ(agentFraction(Agent::meg, 75.0f), 0.7f);
+  EXPECT_EQ(agentFraction(Agent::methanol, 60.0f), 0.5f);
+  // One agent with its limit, refused beyond it.
+  InhibitorInput inh;
+  inh.agent = Agent::meg;
+  inh.organic = true;
+  inh.organicWtPercent = 70.0f;
+  EXPECT_EQ(checkInhibitor(inh).why, "");
+  inh.organicWtPercent = 70.1f;
+  EXPECT_EQ(checkInhibitor(inh).why, "the MEG must lie between 0 and 70 wt%");
+  inh.agent = Agent::ethanol;
+  EXPECT_EQ(checkInhibitor(inh).why, "the ethanol must lie between 0 and 60 wt%");
+  inh.agent = Agent::methanol;
+  EXPECT_EQ(checkInhibitor(inh).why, "the methanol must lie between 0 and 50 wt%");
+}
+
+TEST(Agents, KindsAndTheirCodes) {
+  InhibitorInput inh;
+  inh.agent = Agent::meg;
+  EXPECT_EQ(kindOf(inh), InhibitorKind::none);
+  inh.organic = true;
+  EXPECT_EQ(code(kindOf(inh)), "meg");
+  inh.salt = true;
+  EXPECT_EQ(code(kindOf(inh)), "meg_and_salt");
+  EXPECT_EQ(text(kindOf(inh)), "MEG and salt");
+  inh.agent = Agent::ethanol;
+  EXPECT_EQ(code(kindOf(inh)), "ethanol_and_salt");
+  inh.agent = Agent::methanol;
+  EXPECT_EQ(code(kindOf(inh)), "methanol_and_salt");
+  for (const InhibitorKind k : {InhibitorKind::meg, InhibitorKind::megAndSalt, InhibitorKind::ethanol,
+                                InhibitorKind::ethanolAndSalt, InhibitorKind::methanol}) {
+    EXPECT_TRUE(hasOrganic(k));
+    EXPECT_EQ(inhibitorKind(agentOf(k), true, hasSalt(k)), k);
+  }
+  EXPECT_FALSE(hasOrganic(InhibitorKind::salt));
+  EXPECT_FALSE(hasMethanol(InhibitorKind::meg));
+}
+
+TEST(Agents, LoadedInPlaceOfMethanol) {
+  State st;
+  InhibitorInput inh;
+  inh.agent = Agent::meg;
+  inh.organic = true;
+  inh.organicWtPercent = 40.0f;
+  loadInhibitor(st, inh);
+  EXPECT_EQ(st.inh.iorg, 1 + static_cast<int>(Organic::Meg));
+  EXPECT_EQ(st.inh.worg, 0.4f);
+  EXPECT_EQ(st.inh.wmeoh, 0.0f);
+  // Named without an amount: the agent a dose search doses, none of it.
+  inh.agent = Agent::ethanol;
+  inh.organic = false;
+  loadInhibitor(st, inh);
+  EXPECT_EQ(st.inh.iorg, 1 + static_cast<int>(Organic::Ethanol));
+  EXPECT_EQ(st.inh.worg, 0.0f);
+  // Methanol loads no other agent.
+  inh.agent = Agent::methanol;
+  inh.organic = true;
+  inh.organicWtPercent = 20.0f;
+  loadInhibitor(st, inh);
+  EXPECT_EQ(st.inh.iorg, 0);
+  EXPECT_EQ(st.inh.worg, 0.0f);
+  EXPECT_EQ(st.inh.wmeoh, 0.2f);
+}
+
+TEST(InhibitorFamily, AnAgentsDosesReplaceTheAgentGiven) {
+  InhibitorInput base;
+  base.organic = true;
+  base.organicWtPercent = 10.0f;  // methanol
+  base.salt = true;
+  base.saltWtPercent = 5.0f;
+  const std::vector<InhibitorInput> f = inhibitorFamily(base, InhibitorKind::meg, {0.0f, 20.0f, 40.0f});
+  // The salt stays in every dose, so the curve without inhibitor comes first.
+  ASSERT_EQ(f.size(), 4u);
+  EXPECT_TRUE(inhibitorFree(f[0]));
+  for (std::size_t i = 1; i < f.size(); ++i) {
+    EXPECT_EQ(f[i].agent, Agent::meg);
+    EXPECT_TRUE(f[i].salt);
+  }
+  EXPECT_FALSE(f[1].organic);
+  EXPECT_EQ(f[3].organicWtPercent, 40.0f);
+  EXPECT_EQ(kindOf(f[2]), InhibitorKind::megAndSalt);
 }
 
 }  // namespace

@@ -253,19 +253,19 @@ TEST(Notes, SaltThatRaisesTheMethanolNeeded) {
   const float t = 278.15f;
   const float p = 400.0f / 1.01325f;
   auto plain = modelOf(f);
-  const Dose without = methanolDose(*plain, t, p);
+  const Dose without = inhibitorDose(*plain, t, p);
   ASSERT_EQ(without.status, DoseStatus::found);
   for (const float wsalt : {5.0f, 10.0f}) {
     SCOPED_TRACE(wsalt);
     auto m = modelOf(f, salt(wsalt));
-    const Dose with = methanolDose(*m, t, p);
+    const Dose with = inhibitorDose(*m, t, p);
     ASSERT_EQ(with.status, DoseStatus::found);
     EXPECT_LT(with.tenths, without.tenths);
     EXPECT_EQ(doseNotes(*m, with, t, p) & kNoteSaltRaisesMethanol, 0u);
   }
   InhibitorInput both = salt(5.0f);
-  both.methanol = true;
-  both.methanolWtPercent = 20.0f;
+  both.organic = true;
+  both.organicWtPercent = 20.0f;
   struct Case {
     float temperatureK;
     bool ice;  // ice without the salt
@@ -282,6 +282,53 @@ TEST(Notes, SaltThatRaisesTheMethanolNeeded) {
     EXPECT_EQ(at.pressureAtm < noSalt.pressureAtm, c.ice);
     EXPECT_EQ((resultNotes(*m, at) & kNoteSaltRaisesMethanol) != 0, c.ice);
   }
+}
+
+// Every result with MEG or ethanol says that its validation rests on the
+// water activity alone: the data file holds no hydrate point with either,
+// and the sentence names the file. Methanol, salt and an agent named
+// without an amount carry no such note; a dose of MEG or ethanol does.
+TEST(Notes, MegAndEthanolRestOnTheWaterActivityAlone) {
+  std::ifstream in(MELDON_MEASUREMENTS);
+  ASSERT_TRUE(in) << MELDON_MEASUREMENTS;
+  std::string line;
+  std::getline(in, line);  // header
+  std::vector<std::string> fields;
+  while (std::getline(in, line)) {
+    if (trim(line).empty()) continue;
+    ASSERT_TRUE(splitCsv(line, fields));
+    const std::string inhibitor = lower(fields[2]);
+    for (const char* agent : {"meg", "glycol", "ethanol"})
+      EXPECT_EQ(inhibitor.find(agent), std::string::npos);
+  }
+  EXPECT_EQ(inhibitorNotes(test::agentOf(Agent::meg, 30.0f)), kNoteWaterActivityOnly);
+  EXPECT_EQ(inhibitorNotes(test::agentOf(Agent::ethanol, 0.5f)), kNoteWaterActivityOnly);
+  EXPECT_EQ(inhibitorNotes(test::agentOf(Agent::meg, 0.0f)), 0u);
+  EXPECT_EQ(inhibitorNotes(test::agentOf(Agent::methanol, 30.0f)), 0u);
+  EXPECT_EQ(noteCodes(kNoteWaterActivityOnly), "water_activity_only");
+  EXPECT_NE(kNoteInfo[kNoteCount - 1].text.find("data/hydrate_measurements.csv"), std::string::npos);
+
+  // On a point, a formation temperature and a dose.
+  const FeedInput f = feedOf(kGas);
+  auto m = modelOf(f, test::agentOf(Agent::meg, 20.0f));
+  const Point p = hydratePoint(*m, 280.0f);
+  EXPECT_NE(resultNotes(*m, p) & kNoteWaterActivityOnly, 0u);
+  const Formation fm = formationTemperature(*m, 100.0f);
+  EXPECT_NE(formationResultNotes(*m, fm, 100.0f) & kNoteWaterActivityOnly, 0u);
+  InhibitorInput dosed;
+  dosed.agent = Agent::ethanol;
+  auto md = modelOf(f, dosed);
+  const Dose d = inhibitorDose(*md, 277.15f, 100.0f);
+  ASSERT_EQ(d.status, DoseStatus::found);
+  EXPECT_NE(doseResultNotes(*md, d, 277.15f, 100.0f) & kNoteWaterActivityOnly, 0u);
+  const Dose none = inhibitorDose(*md, 300.0f, 10.0f);
+  ASSERT_EQ(none.status, DoseStatus::noneNeeded);
+  EXPECT_EQ(doseResultNotes(*md, none, 300.0f, 10.0f) & kNoteWaterActivityOnly, 0u);
+  // A methanol dose carries none.
+  auto mm = modelOf(f);
+  EXPECT_EQ(
+      doseResultNotes(*mm, inhibitorDose(*mm, 277.15f, 100.0f), 277.15f, 100.0f) & kNoteWaterActivityOnly,
+      0u);
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "aqueous/brine.h"
+#include "aqueous/organic.h"
 #include "aqueous/water.h"
 #include "hydrate/predict.h"
 #include "problem/limits.h"
@@ -18,6 +20,7 @@
 namespace meldon {
 namespace {
 
+using test::agentOf;
 using test::methanolOf;
 using test::modelOf;
 
@@ -59,8 +62,8 @@ TEST(IcePoint, ByInhibitor) {
   EXPECT_EQ(ms->icePointK, ts);
   EXPECT_LT(ts, 273.15f);
   InhibitorInput both = salt;
-  both.methanol = true;
-  both.methanolWtPercent = 20.0f;
+  both.organic = true;
+  both.organicWtPercent = 20.0f;
   const float tm = tfmeoh(0.2f);
   EXPECT_EQ(modelOf(f, both)->icePointK, 273.15f - ((273.15f - tm) + (273.15f - ts)));
   // A salt-free brine freezes as water.
@@ -119,7 +122,7 @@ TEST(HydratePoint, KeptTermsGiveTheFreshAnswersAtEveryDose) {
   auto m = modelOf(f);
   for (const float w : {0.0f, 0.1f, 0.25f, 0.1f, 0.5f}) {
     SCOPED_TRACE(w);
-    const Point p = hydratePointWithMethanol(*m, 277.15f, w);
+    const Point p = hydratePointWithDose(*m, 277.15f, w);
     const Direct d = directPrediction(f, w, 0.0f, 277.15f);
     EXPECT_EQ(p.pressureAtm, d.pressureAtm);
     EXPECT_EQ(p.structure, d.structure);
@@ -352,10 +355,10 @@ TEST(MethanolDose, LeastDoseOnTheGrid) {
     SCOPED_TRACE(c.name);
     const Feed f = feedOf(c.feed);
     auto m = modelOf(f);
-    const Dose d = methanolDose(*m, c.temperatureK, c.patm);
+    const Dose d = inhibitorDose(*m, c.temperatureK, c.patm);
     ASSERT_EQ(d.status, DoseStatus::found);
     ASSERT_GT(d.tenths, 0);
-    ASSERT_LE(d.tenths, kDoseMaxTenths);
+    ASSERT_LE(d.tenths, doseMaxTenths(Agent::methanol));
     // Fresh predictions with the dose typed as a percentage: the dose
     // reaches P, 0.1 wt% less does not.
     const float w = (static_cast<float>(d.tenths) / 10.0f) / 100.0f;
@@ -377,24 +380,24 @@ TEST(MethanolDose, NoneNeededLeanDosesAndNotEnough) {
   const Direct none = directPrediction(f, 0.0f, 0.0f, 280.0f);
   ASSERT_EQ(none.noconv, 0);
   // At or below the inhibitor-free hydrate pressure no methanol is needed.
-  EXPECT_EQ(methanolDose(*m, 280.0f, none.pressureAtm).status, DoseStatus::noneNeeded);
+  EXPECT_EQ(inhibitorDose(*m, 280.0f, none.pressureAtm).status, DoseStatus::noneNeeded);
   // Lean doses are searched like any other: between the pressures with
   // n-1 and n tenths of a wt% (fresh predictions with the dose typed), the
   // least dose is n tenths; at one tenth the dose below is no methanol.
   for (const int n : {1, 2, 6, 19}) {
     SCOPED_TRACE(n);
-    const Direct less = directPrediction(f, doseFraction(n - 1), 0.0f, 280.0f);
-    const Direct at = directPrediction(f, doseFraction(n), 0.0f, 280.0f);
+    const Direct less = directPrediction(f, doseFraction(Agent::methanol, n - 1), 0.0f, 280.0f);
+    const Direct at = directPrediction(f, doseFraction(Agent::methanol, n), 0.0f, 280.0f);
     ASSERT_EQ(at.noconv, 0);
     ASSERT_LT(less.pressureAtm, at.pressureAtm);
-    const Dose d = methanolDose(*m, 280.0f, 0.5f * (less.pressureAtm + at.pressureAtm));
+    const Dose d = inhibitorDose(*m, 280.0f, 0.5f * (less.pressureAtm + at.pressureAtm));
     EXPECT_EQ(d.status, DoseStatus::found);
     EXPECT_EQ(d.tenths, n);
     EXPECT_EQ(d.point.pressureAtm, at.pressureAtm);
     EXPECT_EQ(d.below.pressureAtm, less.pressureAtm);
   }
   // Far above any hydrate pressure with 50 wt%.
-  const Dose more = methanolDose(*m, 280.0f, 9000.0f);
+  const Dose more = inhibitorDose(*m, 280.0f, 9000.0f);
   EXPECT_EQ(more.status, DoseStatus::notEnough);
   EXPECT_LT(more.point.pressureAtm, 9000.0f);
 }
@@ -415,7 +418,7 @@ TEST(MethanolDose, SaltNeverRaisesTheDose) {
     for (const At& a : points) {
       SCOPED_TRACE(testing::Message()
                    << a.temperatureK << " K, " << a.patm << " atm" << (mixture ? ", mixture" : ""));
-      int prev = kDoseMaxTenths + 1;
+      int prev = doseMaxTenths(Agent::methanol) + 1;
       for (const float s : salts) {
         InhibitorInput inh;
         inh.salt = s > 0.0f;
@@ -426,7 +429,7 @@ TEST(MethanolDose, SaltNeverRaisesTheDose) {
           inh.saltMoleFractions(1) = 0.7f;
           inh.saltMoleFractions(2) = 0.3f;
         }
-        const Dose d = methanolDose(*modelOf(f, inh), a.temperatureK, a.patm);
+        const Dose d = inhibitorDose(*modelOf(f, inh), a.temperatureK, a.patm);
         const int tenths = d.status == DoseStatus::noneNeeded ? 0 : d.tenths;
         ASSERT_TRUE(d.status == DoseStatus::found || d.status == DoseStatus::noneNeeded) << s;
         EXPECT_LE(tenths, prev) << s << " wt% salt";
@@ -458,7 +461,7 @@ TEST(MethanolDose, BeyondTheDataRange) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Dose d = methanolDose(*m, c.temperatureK, c.patm);
+    const Dose d = inhibitorDose(*m, c.temperatureK, c.patm);
     EXPECT_EQ(d.status, c.status);
     EXPECT_EQ(d.evaluations, c.evaluations);
     EXPECT_EQ(d.tenths, 0);
@@ -470,17 +473,102 @@ TEST(MethanolDose, BeyondTheDataRange) {
 TEST(MethanolDose, ModelMethanolIsReplacedNotAdded) {
   // A model loaded with 30 wt% methanol searches the dose from scratch.
   const Feed f = feedOf("methane=1");
-  const Dose a = methanolDose(*modelOf(f), 275.0f, 100.0f);
-  const Dose b = methanolDose(*modelOf(f, methanolOf(30.0f)), 275.0f, 100.0f);
+  const Dose a = inhibitorDose(*modelOf(f), 275.0f, 100.0f);
+  const Dose b = inhibitorDose(*modelOf(f, methanolOf(30.0f)), 275.0f, 100.0f);
   EXPECT_EQ(a.tenths, b.tenths);
   EXPECT_EQ(a.status, b.status);
 }
 
 TEST(MethanolDose, DoseFractionAsTypedPercent) {
   // "12.3" typed and divided by 100, as the inhibitor entry stores it.
-  EXPECT_EQ(doseFraction(123), 12.3f / 100.0f);
-  EXPECT_EQ(doseFraction(20), 2.0f / 100.0f);
-  EXPECT_EQ(doseFraction(500), 0.5f);
+  EXPECT_EQ(doseFraction(Agent::methanol, 123), 12.3f / 100.0f);
+  EXPECT_EQ(doseFraction(Agent::methanol, 20), 2.0f / 100.0f);
+  EXPECT_EQ(doseFraction(Agent::methanol, 500), 0.5f);
+}
+
+// ---------------------------------------------------------------------------
+// MEG and ethanol.
+
+TEST(IcePoint, OfMegAndEthanol) {
+  // The ice point of the salt-free solution (where its water activity meets
+  // the ice line), with salt the two depressions added, as for methanol.
+  const FeedInput f = feedOf("methane=1");
+  for (const auto& [a, g] :
+       {std::pair{Agent::meg, Organic::Meg}, std::pair{Agent::ethanol, Organic::Ethanol}}) {
+    SCOPED_TRACE(text(a));
+    const float tf = tforg(g, 0.3f).t;
+    EXPECT_EQ(modelOf(f, agentOf(a, 30.0f, 0.0f))->icePointK, tf);
+    auto ms = modelOf(f, agentOf(a, 30.0f, 5.0f));
+    const float ts = tfsalt(ms->work);
+    EXPECT_EQ(ms->icePointK, kTicePure - ((kTicePure - tf) + (kTicePure - ts)));
+    // A dose's ice point: the agent's at the dose, with the salt.
+    EXPECT_EQ(doseIcePoint(*ms, 100), kTicePure - ((kTicePure - tforg(g, 0.1f).t) + (kTicePure - ts)));
+    EXPECT_EQ(doseIcePoint(*ms, 0), ts);
+    // The agent named without an amount: pure water.
+    EXPECT_EQ(modelOf(f, agentOf(a, 0.0f, 0.0f))->icePointK, kTicePure);
+  }
+  // 20 wt% MEG freezes at -7.93 C (both compilations of data/inhibitors).
+  EXPECT_NEAR(modelOf(f, agentOf(Agent::meg, 20.0f, 0.0f))->icePointK - kTicePure, -7.93f, 0.3f);
+}
+
+TEST(AgentDose, LeastDoseOfEachAgentIsBracketedByFreshPredictions) {
+  // Each agent's dose, with and without salt: fresh predictions from a
+  // state loaded with the dose as a user types it reach P; 0.1 wt% less
+  // does not.
+  struct Case {
+    const char* feed;
+    float temperatureK, patm, saltPct;
+  };
+  const Case cases[] = {
+      {"methane=0.9,ethane=0.07,propane=0.03", 277.15f, 100.0f / 1.01325f, 0.0f},
+      {"methane=0.9,ethane=0.07,propane=0.03", 277.15f, 100.0f / 1.01325f, 5.0f},
+      {"methane=1", 275.0f, 150.0f, 0.0f},
+      {"methane=0.8,h2s=0.1,co2=0.1", 280.0f, 100.0f, 3.5f},
+  };
+  for (const Agent a : {Agent::methanol, Agent::meg, Agent::ethanol}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << text(a) << ", " << c.feed << ", " << c.saltPct << " wt% salt");
+      const FeedInput f = feedOf(c.feed);
+      InhibitorInput base = agentOf(a, 0.0f, c.saltPct);
+      const Dose d = inhibitorDose(*modelOf(f, base), c.temperatureK, c.patm);
+      ASSERT_EQ(d.status, DoseStatus::found);
+      ASSERT_GT(d.tenths, 1);
+      ASSERT_LT(d.tenths, doseMaxTenths(a));
+      const auto fresh = [&](int tenths) {
+        auto st = test::loadedState(f, agentOf(a, static_cast<float>(tenths) / 10.0f, c.saltPct));
+        st->pred.tempk = c.temperatureK;
+        hydpred(*st);
+        EXPECT_EQ(st->pred.noconv(st->pred.istruc), 0);
+        return st->pred.peq(st->pred.istruc);
+      };
+      const float at = fresh(d.tenths);
+      const float less = fresh(d.tenths - 1);
+      EXPECT_GE(at, c.patm);
+      EXPECT_LT(less, c.patm);
+      EXPECT_EQ(at, d.point.pressureAtm);
+      EXPECT_EQ(less, d.below.pressureAtm);
+    }
+  }
+}
+
+TEST(AgentDose, LimitsOfEachAgent) {
+  // Far above any hydrate pressure: the search ends at the model's limit.
+  const FeedInput f = feedOf("methane=1");
+  for (const auto& [a, tenths] :
+       {std::pair{Agent::methanol, 500}, std::pair{Agent::meg, 700}, std::pair{Agent::ethanol, 600}}) {
+    SCOPED_TRACE(text(a));
+    EXPECT_EQ(doseMaxTenths(a), tenths);
+    EXPECT_EQ(doseFraction(a, tenths), static_cast<float>(tenths) / 10.0f / 100.0f);
+    const Dose more = inhibitorDose(*modelOf(f, agentOf(a, 0.0f, 0.0f)), 280.0f, 9000.0f);
+    EXPECT_EQ(more.status, DoseStatus::notEnough);
+    EXPECT_EQ(more.tenths, tenths);
+  }
+  // Typed as a percentage and divided by 100; never beyond the limit.
+  EXPECT_EQ(doseFraction(Agent::meg, 123), 12.3f / 100.0f);
+  EXPECT_EQ(doseFraction(Agent::ethanol, 700), 0.6f);
+  // A model loaded with 30 wt% MEG searches the MEG dose from scratch.
+  EXPECT_EQ(inhibitorDose(*modelOf(f, agentOf(Agent::meg, 30.0f, 0.0f)), 275.0f, 100.0f).tenths,
+            inhibitorDose(*modelOf(f, agentOf(Agent::meg, 0.0f, 0.0f)), 275.0f, 100.0f).tenths);
 }
 
 }  // namespace

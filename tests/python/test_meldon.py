@@ -47,6 +47,9 @@ CASES = {
         meldon.Inhibitor(salt_wt_percent=10, salts={"NaCl": 0.7, "CaCl2": 0.3}, basis="weight")),
     "lean gas, methanol and salt": (LEAN, ["--methanol", "10", "--salt", "5"],
                                     meldon.Inhibitor(methanol_wt_percent=10, salt_wt_percent=5)),
+    "lean gas, 30 wt% MEG": (LEAN, ["--meg", "30"], meldon.Inhibitor(organic="meg", wt_percent=30)),
+    "ten components, ethanol and salt": (TEN, ["--ethanol", "20", "--salt", "5"],
+                                         meldon.Inhibitor(organic="ethanol", wt_percent=20, salt_wt_percent=5)),
 }
 
 
@@ -142,6 +145,54 @@ def test_methanol_dose_agrees_with_meldon_batch(name):
     assert f"{d.methanol_wt_percent:.1f}" == dose.group(1)
     assert f"{d.point.pressure_pa / 1000:.3f}" == pressures[0]
     assert f"{d.below.pressure_pa / 1000:.3f}" == pressures[1]
+
+
+@pytest.mark.parametrize("name", ["lean gas", "lean gas, 30 wt% MEG", "ten components, ethanol and salt"])
+@pytest.mark.parametrize("organic", ["meg", "ethanol", "methanol"])
+def test_inhibitor_dose_agrees_with_meldon_batch(name, organic):
+    gas, options, inhibitor = CASES[name]
+    # meldon-batch inhibitor takes the agent by --agent and no amount of it;
+    # the library replaces the organic agent of the inhibitor by the doses.
+    for option in ("--meg", "--ethanol", "--methanol"):
+        if option in options:
+            at = options.index(option)
+            options = options[:at] + options[at + 2:]
+    out = batch("inhibitor", "--feed", feed_option(gas), *options, "--agent", organic, "--temperature", "277.15",
+                "--pressure", "7000", "--csv", "-")
+    row = next(csv.DictReader(line for line in out.splitlines() if not line.startswith("#")))
+    d = meldon.inhibitor_dose(meldon.Gas(gas), 277.15, 7.0e6, organic=organic, inhibitor=inhibitor)
+    assert d.status == meldon.DoseStatus.found
+    assert row["result"] == "found"
+    assert d.organic == meldon.Agent.__members__[organic]
+    assert np.float32(d.wt_percent) == np.float32(row[f"{organic}_wt_pct"])
+    assert np.float32(d.point.pressure_pa / 1000.0) == np.float32(row["P_hyd_kPa"])
+    assert " ".join(n.code for n in d.point.notes) == row["notes"]
+    assert ("water_activity_only" in row["notes"]) == (organic != "methanol")
+    if organic == "methanol":
+        assert meldon.methanol_dose(meldon.Gas(gas), 277.15, 7.0e6, inhibitor=inhibitor).methanol_wt_percent \
+            == d.wt_percent
+
+
+def test_organic_inhibitor_forms():
+    meg = meldon.Inhibitor(organic="MEG", wt_percent=30, salt_wt_percent=5)
+    assert meg.kind == meldon.InhibitorKind.meg_and_salt
+    assert meg.organic == meldon.Agent.meg
+    assert meg.wt_percent == 30
+    assert meg.methanol_wt_percent is None
+    assert repr(meg) == "meldon.Inhibitor(organic='meg', wt_percent=30, salt_wt_percent=5, salts={'NaCl': 1})"
+    assert eval(repr(meg)).kind == meg.kind
+    assert meldon.Inhibitor(organic=meldon.Agent.ethanol, wt_percent=10).kind == meldon.InhibitorKind.ethanol
+    # The methanol constructor as it was, and methanol by name.
+    assert meldon.Inhibitor(methanol_wt_percent=20).organic == meldon.Agent.methanol
+    assert meldon.Inhibitor(organic="methanol", wt_percent=20).methanol_wt_percent == 20
+    for kwargs, message in [
+            ({"organic": "meg", "wt_percent": 75}, "wt_percent = 75 must lie between 0 and 70 (MEG)"),
+            ({"organic": "ethanol", "wt_percent": 61}, "wt_percent = 61 must lie between 0 and 60 (ethanol)"),
+            ({"organic": "deg", "wt_percent": 10}, "organic = 'deg' must be 'methanol', 'meg' or 'ethanol'"),
+            ({"wt_percent": 10}, "wt_percent needs organic"),
+            ({"organic": "meg", "wt_percent": 10, "methanol_wt_percent": 5}, "one organic inhibitor at a time")]:
+        with pytest.raises(meldon.InputError, match=re.escape(message)):
+            meldon.Inhibitor(**kwargs)
 
 
 def test_profile_from_a_hot_wellhead_has_verdicts(tmp_path):

@@ -48,10 +48,20 @@ inline std::unique_ptr<State> loadedState(std::initializer_list<std::pair<int, f
 // percent), as a user describes them.
 inline InhibitorInput inhibitorOf(float methanolPct, float saltPct) {
   InhibitorInput inh;
-  inh.methanol = methanolPct > 0.0f;
-  inh.methanolWtPercent = methanolPct;
+  inh.organic = methanolPct > 0.0f;
+  inh.organicWtPercent = methanolPct;
   inh.salt = saltPct > 0.0f;
   inh.saltWtPercent = saltPct;
+  return inh;
+}
+
+// Organic agent a (weight percent in the free water; none at 0, the agent
+// still named) and/or NaCl brine (weight percent).
+inline InhibitorInput agentOf(Agent a, float pct, float saltPct = 0.0f) {
+  InhibitorInput inh = inhibitorOf(0.0f, saltPct);
+  inh.agent = a;
+  inh.organic = pct > 0.0f;
+  inh.organicWtPercent = pct;
   return inh;
 }
 

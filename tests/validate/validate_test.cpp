@@ -135,7 +135,7 @@ TEST(ParseMixture, GasesAndInhibitors) {
     EXPECT_FLOAT_EQ(mix.feed.zfeed(1), r.z1);
     EXPECT_EQ(mix.inh.salt ? mix.inh.saltIds(1) : 0, r.isalt);
     EXPECT_FLOAT_EQ(mix.inh.salt ? mix.inh.saltWtPercent : 0.0f, r.wsalt);
-    EXPECT_FLOAT_EQ(mix.inh.methanol ? meldon::methanolFraction(mix.inh.methanolWtPercent) : 0.0f, r.wmeoh);
+    EXPECT_FLOAT_EQ(mix.inh.organic ? meldon::methanolFraction(mix.inh.organicWtPercent) : 0.0f, r.wmeoh);
   }
 }
 
@@ -173,8 +173,8 @@ TEST(SystemName, GasAndInhibitor) {
   mv::Mixture salt;
   salt.inh.salt = true;
   mv::Mixture meoh;
-  meoh.inh.methanol = true;
-  meoh.inh.methanolWtPercent = 10.0f;
+  meoh.inh.organic = true;
+  meoh.inh.organicWtPercent = 10.0f;
   mv::Measurement m;
   m.system = "methane Q1 I-Lw-H-V";
   EXPECT_EQ(mv::systemName(m, none), "methane");

@@ -28,7 +28,7 @@ namespace {
 constexpr int kCurveSteps = 240;
 
 std::string seriesLabel(const mv::Measurement& m, const mv::Mixture& mix) {
-  const bool methanol = mix.inh.methanol && mix.inh.methanolWtPercent > 0.0f;
+  const bool methanol = mix.inh.organic && mix.inh.organicWtPercent > 0.0f;
   if (!mix.inh.salt && !methanol) return "no inhibitor";
   const std::string name = m.inhibitor.substr(0, m.inhibitor.find(':'));
   std::string pct = meldon::fixed(m.inhWtPercent, 8, 2);

@@ -176,8 +176,8 @@ Mixture parseMixture(const Measurement& m) {
     return mix;
   }
   if (inh == "MeOH" || inh == "methanol") {
-    mix.inh.methanol = true;
-    mix.inh.methanolWtPercent = m.inhWtPercent;
+    mix.inh.organic = true;
+    mix.inh.organicWtPercent = m.inhWtPercent;
   } else if (const int id = saltId(inh); id != 0) {
     mix.inh.salt = true;
     mix.inh.saltIds(1) = id;
@@ -295,7 +295,7 @@ std::string systemName(const Measurement& m, const Mixture& mix) {
   const std::string_view label = trim(m.system);
   std::string name(label.substr(0, label.find(' ')));
   if (mix.inh.salt) name += " in " + std::string(saltName(mix.inh.saltIds(1))) + " brine";
-  if (mix.inh.methanol && mix.inh.methanolWtPercent > 0.0f) name += " in methanol solution";
+  if (mix.inh.organic && mix.inh.organicWtPercent > 0.0f) name += " in methanol solution";
   return name;
 }
 
