@@ -438,8 +438,9 @@ Basis Inhibitor::givenBasis() const {
 bool operator==(const Inhibitor& a, const Inhibitor& b) {
   const InhibitorInput& x = Access::inh(a);
   const InhibitorInput& y = Access::inh(b);
-  if (x.methanol != y.methanol || x.salt != y.salt || x.saltCount != y.saltCount) return false;
-  if (!sameBits(x.methanolWtPercent, y.methanolWtPercent) || !sameBits(x.saltWtPercent, y.saltWtPercent))
+  if (x.organic != y.organic || x.salt != y.salt || x.saltCount != y.saltCount) return false;
+  if (x.agent != y.agent) return false;  // also the agent a dose search doses
+  if (!sameBits(x.organicWtPercent, y.organicWtPercent) || !sameBits(x.saltWtPercent, y.saltWtPercent))
     return false;
   for (int k = 1; k <= x.saltCount; ++k) {
     if (x.saltIds(k) != y.saltIds(k) || !sameBits(x.saltMoleFractions(k), y.saltMoleFractions(k)) ||

@@ -110,8 +110,9 @@ std::vector<std::string> doseColumns(const UserUnits& u, Agent a, const std::str
   const std::string pl(presLabel(u.p));
   std::vector<std::string> columns;
   if (!posName.empty()) columns.push_back(posName);
-  for (const std::string& c : {"T_" + tl, "P_" + pl, std::string(code(a)) + "_wt_percent", std::string("status"),
-                               "P_hyd_" + pl, "P_hyd_below_" + pl, std::string("notes")}) {
+  for (const std::string& c :
+       {"T_" + tl, "P_" + pl, std::string(code(a)) + "_wt_percent", std::string("status"), "P_hyd_" + pl,
+        "P_hyd_below_" + pl, std::string("notes")}) {
     columns.push_back(c);
   }
   return columns;

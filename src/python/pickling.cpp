@@ -177,8 +177,12 @@ void definePickling(py::module_& m) {
             const api::Inhibitor& i = self.cast<const api::Inhibitor&>();
             const std::vector<api::Salt> salts = i.givenSalts();
             const py::object list = salts.empty() ? py::object(py::none()) : py::object(saltPairs(salts));
-            return py::make_tuple(py::type::of(self), py::make_tuple(i.methanolWtPercent(), i.saltWtPercent(),
-                                                                     list, basisName(i.givenBasis())));
+            // The agent by its code and its amount: Inhibitor(organic=..., wt_percent=...)
+            // rebuilds methanol, MEG and ethanol alike.
+            return py::make_tuple(
+                py::type::of(self),
+                py::make_tuple(py::none(), i.saltWtPercent(), list, basisName(i.givenBasis()),
+                               api::to_string(i.agent()), i.wtPercent()));
           },
           "Pickles as the arguments it was made from; unpickled by meldon.Inhibitor(...).")
       .def(
@@ -192,7 +196,7 @@ void definePickling(py::module_& m) {
           "Equal inhibitors are the same calculation: the same amounts and salts, with the same\n"
           "fractions on both bases.")
       .def("__hash__", [](const api::Inhibitor& i) {
-        return py::hash(py::make_tuple(i.methanolWtPercent(), i.saltWtPercent(),
+        return py::hash(py::make_tuple(api::to_string(i.agent()), i.wtPercent(), i.saltWtPercent(),
                                        saltPairs(i.salts(api::Basis::mole)),
                                        saltPairs(i.salts(api::Basis::weight))));
       });

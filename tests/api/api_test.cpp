@@ -644,9 +644,9 @@ TEST(Inhibitor, OrganicAgents) {
   EXPECT_EQ(Inhibitor(Agent::methanol, 10.0).methanolWtPercent(), 10.0);
   EXPECT_EQ(Inhibitor(20.0).agent(), Agent::methanol);
   EXPECT_EQ(refusal([] { Inhibitor inh(Agent::meg, 70.5); }),
-            "wt_percent = 70.5 must lie between 0 and 70 (MEG)");
+            "wt_percent = 70.5 must lie between 0 and 70 wt% (MEG)");
   EXPECT_EQ(refusal([] { Inhibitor inh(Agent::ethanol, -1.0); }),
-            "wt_percent = -1 must lie between 0 and 60 (ethanol)");
+            "wt_percent = -1 must lie between 0 and 60 wt% (ethanol)");
   // A MEG result agrees with the problem layer's to the bit: 20 wt% MEG at
   // 280 K against a fresh state loaded with it.
   const HydratePoint h = hydratePoint(leanGas(), 280.0, Inhibitor(Agent::meg, 20.0));

@@ -830,7 +830,7 @@ TEST(Inhibitor, DoseLineAndRange) {
 TEST(Inhibitor, DoseOfMegAndEthanol) {
   // The agent named in the sentence, the table, the CSV column and the
   // JSON document; the dose that of the problem layer.
-  FeedInput f;
+  Feed f;
   ASSERT_EQ(parseComponentList(kGas, ',', f).why, "");
   for (const auto& [name, agent, title] :
        {std::tuple{"meg", Agent::meg, "MEG"}, std::tuple{"ethanol", Agent::ethanol, "Ethanol"}}) {
@@ -856,7 +856,8 @@ TEST(Inhibitor, DoseOfMegAndEthanol) {
                              "70", "--csv", "-"});
     const std::vector<std::string> rec = records(csv.out);
     ASSERT_EQ(rec.size(), 2u) << csv.out;
-    EXPECT_EQ(rec[0], "T_C,P_bar," + std::string(name) + "_wt_pct,result,P_hyd_bar,notes");
+    EXPECT_EQ(rec[0],
+              "T_C,P_bar," + std::string(name) + "_wt_percent,status,P_hyd_bar,P_hyd_below_bar,notes");
     EXPECT_NE(rec[1].find("," + pct + ",found,"), std::string::npos) << rec[1];
     EXPECT_NE(rec[1].find("water_activity_only"), std::string::npos) << rec[1];
   }
@@ -877,7 +878,7 @@ TEST(Curve, FamilyOfMegDosesNamesTheAgent) {
   ASSERT_EQ(r.status, kExitOk) << r.err;
   const std::vector<std::string> rec = records(r.out);
   ASSERT_EQ(rec.size(), 1u + 2u * 4u) << r.out;  // with the curve without inhibitor
-  EXPECT_EQ(rec[0].rfind("meg_wt_pct,salt_wt_pct,T_C,P_bar,", 0), 0u) << rec[0];
+  EXPECT_EQ(rec[0].rfind("meg_wt_percent,salt_wt_percent,T_C,P_bar,", 0), 0u) << rec[0];
   EXPECT_NE(r.out.find("# inhibitor: MEG 0, 20, 40 wt% (one curve each, with 3 wt% salt (NaCl))"),
             std::string::npos)
       << r.out;

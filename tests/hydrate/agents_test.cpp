@@ -19,7 +19,7 @@ namespace {
 
 // Hydrate pressure (atm) of the feed at t (K) in a fresh state loaded as the
 // front ends load it; not a number when the pressure search fails.
-float pressureWith(const FeedInput& feed, float t, const InhibitorInput& inh) {
+float pressureWith(const Feed& feed, float t, const InhibitorInput& inh) {
   auto st = test::loadedState(feed, inh);
   st->pred.tempk = t;
   hydpred(*st);
@@ -40,7 +40,7 @@ const AgentCase kAgents[] = {
 constexpr float kSaltPct[] = {0.0f, 5.0f, 10.0f};
 
 // A lean gas (structure II), methane (I) and a sour gas (I).
-const FeedInput kGases[] = {
+const Feed kGases[] = {
     test::feedOf({{1, 0.9f}, {2, 0.07f}, {3, 0.03f}}),
     test::feedOf({{1, 1.0f}}),
     test::feedOf({{1, 0.8f}, {6, 0.1f}, {8, 0.1f}}),
@@ -95,7 +95,7 @@ TEST(Agents, MoreOfEitherAgentNeverLowersTheHydratePressure) {
 
 // Formation temperature (K) of the lean gas at 100 bar with inh.
 float leanFormation(const InhibitorInput& inh) {
-  static const FeedInput lean = test::feedOf({{1, 0.9f}, {2, 0.07f}, {3, 0.03f}});
+  static const Feed lean = test::feedOf({{1, 0.9f}, {2, 0.07f}, {3, 0.03f}});
   auto m = test::modelOf(lean, inh);
   const Formation f = formationTemperature(*m, 100.0f / 1.01325f);
   EXPECT_EQ(f.status, FormationStatus::found);

@@ -309,7 +309,7 @@ TEST(Notes, MegAndEthanolRestOnTheWaterActivityAlone) {
   EXPECT_NE(kNoteInfo[kNoteCount - 1].text.find("data/hydrate_measurements.csv"), std::string::npos);
 
   // On a point, a formation temperature and a dose.
-  const FeedInput f = feedOf(kGas);
+  const Feed f = feedOf(kGas);
   auto m = modelOf(f, test::agentOf(Agent::meg, 20.0f));
   const Point p = hydratePoint(*m, 280.0f);
   EXPECT_NE(resultNotes(*m, p) & kNoteWaterActivityOnly, 0u);

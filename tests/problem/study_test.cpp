@@ -492,7 +492,7 @@ TEST(MethanolDose, DoseFractionAsTypedPercent) {
 TEST(IcePoint, OfMegAndEthanol) {
   // The ice point of the salt-free solution (where its water activity meets
   // the ice line), with salt the two depressions added, as for methanol.
-  const FeedInput f = feedOf("methane=1");
+  const Feed f = feedOf("methane=1");
   for (const auto& [a, g] :
        {std::pair{Agent::meg, Organic::Meg}, std::pair{Agent::ethanol, Organic::Ethanol}}) {
     SCOPED_TRACE(text(a));
@@ -528,7 +528,7 @@ TEST(AgentDose, LeastDoseOfEachAgentIsBracketedByFreshPredictions) {
   for (const Agent a : {Agent::methanol, Agent::meg, Agent::ethanol}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << text(a) << ", " << c.feed << ", " << c.saltPct << " wt% salt");
-      const FeedInput f = feedOf(c.feed);
+      const Feed f = feedOf(c.feed);
       InhibitorInput base = agentOf(a, 0.0f, c.saltPct);
       const Dose d = inhibitorDose(*modelOf(f, base), c.temperatureK, c.patm);
       ASSERT_EQ(d.status, DoseStatus::found);
@@ -553,7 +553,7 @@ TEST(AgentDose, LeastDoseOfEachAgentIsBracketedByFreshPredictions) {
 
 TEST(AgentDose, LimitsOfEachAgent) {
   // Far above any hydrate pressure: the search ends at the model's limit.
-  const FeedInput f = feedOf("methane=1");
+  const Feed f = feedOf("methane=1");
   for (const auto& [a, tenths] :
        {std::pair{Agent::methanol, 500}, std::pair{Agent::meg, 700}, std::pair{Agent::ethanol, 600}}) {
     SCOPED_TRACE(text(a));

@@ -162,9 +162,9 @@ def test_inhibitor_dose_agrees_with_meldon_batch(name, organic):
     row = next(csv.DictReader(line for line in out.splitlines() if not line.startswith("#")))
     d = meldon.inhibitor_dose(meldon.Gas(gas), 277.15, 7.0e6, organic=organic, inhibitor=inhibitor)
     assert d.status == meldon.DoseStatus.found
-    assert row["result"] == "found"
+    assert row["status"] == "found"
     assert d.organic == meldon.Agent.__members__[organic]
-    assert np.float32(d.wt_percent) == np.float32(row[f"{organic}_wt_pct"])
+    assert np.float32(d.wt_percent) == np.float32(row[f"{organic}_wt_percent"])
     assert np.float32(d.point.pressure_pa / 1000.0) == np.float32(row["P_hyd_kPa"])
     assert " ".join(n.code for n in d.point.notes) == row["notes"]
     assert ("water_activity_only" in row["notes"]) == (organic != "methanol")
@@ -186,8 +186,8 @@ def test_organic_inhibitor_forms():
     assert meldon.Inhibitor(methanol_wt_percent=20).organic == meldon.Agent.methanol
     assert meldon.Inhibitor(organic="methanol", wt_percent=20).methanol_wt_percent == 20
     for kwargs, message in [
-            ({"organic": "meg", "wt_percent": 75}, "wt_percent = 75 must lie between 0 and 70 (MEG)"),
-            ({"organic": "ethanol", "wt_percent": 61}, "wt_percent = 61 must lie between 0 and 60 (ethanol)"),
+            ({"organic": "meg", "wt_percent": 75}, "wt_percent = 75 must lie between 0 and 70 wt% (MEG)"),
+            ({"organic": "ethanol", "wt_percent": 61}, "wt_percent = 61 must lie between 0 and 60 wt% (ethanol)"),
             ({"organic": "deg", "wt_percent": 10}, "organic = 'deg' must be 'methanol', 'meg' or 'ethanol'"),
             ({"wt_percent": 10}, "wt_percent needs organic"),
             ({"organic": "meg", "wt_percent": 10, "methanol_wt_percent": 5}, "one organic inhibitor at a time")]:

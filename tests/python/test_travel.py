@@ -36,6 +36,9 @@ INHIBITORS = {
                                                        salts={"NaCl": 0.3, "kcl": 0.3, "CaCl2": 0.4},
                                                        basis="weight"),
     "a mole mixture": meldon.Inhibitor(salt_wt_percent=8, salts=[("NaCl", 0.7), ("MgCl2", 0.3)]),
+    "MEG with salt": meldon.Inhibitor(organic="meg", wt_percent=30, salt_wt_percent=3),
+    "ethanol": meldon.Inhibitor(organic="ethanol", wt_percent=12.5),
+    "the agent a dose search doses": meldon.Inhibitor(organic="meg"),
 }
 
 
@@ -86,6 +89,10 @@ def test_inhibitor_comes_back_equal(name, protocol):
     (meldon.Inhibitor(methanol_wt_percent=10), meldon.Inhibitor(10), True),
     (meldon.Inhibitor(methanol_wt_percent=10), meldon.Inhibitor(salt_wt_percent=10), False),
     (meldon.Inhibitor(), None, False),
+    (meldon.Inhibitor(organic="meg"), meldon.Inhibitor(), False),
+    (meldon.Inhibitor(organic="methanol", wt_percent=10), meldon.Inhibitor(10), True),
+    (meldon.Inhibitor(organic="meg", wt_percent=10), meldon.Inhibitor(10), False),
+    (meldon.Inhibitor(organic="meg", wt_percent=10), meldon.Inhibitor(organic="ethanol", wt_percent=10), False),
 ])
 def test_equality_and_hashing(a, b, equal):
     assert (a == b) is equal and (b == a) is equal and (a != b) is not equal
