@@ -169,25 +169,7 @@ SvgBox textBox(double x, double y, std::string_view text, double fontSize, std::
 }
 
 bool crossesBox(SvgPoint a, SvgPoint b, const SvgBox& box) {
-  // Liang-Barsky: some part of the segment lies inside the box.
-  const double dx = b.x - a.x, dy = b.y - a.y;
-  double t0 = 0.0, t1 = 1.0;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {a.x - box.left, box.right - a.x, a.y - box.top, box.bottom - a.y};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0.0) {
-      if (q[i] < 0.0) return false;
-      continue;
-    }
-    const double r = q[i] / p[i];
-    if (p[i] < 0.0) {
-      t0 = std::max(t0, r);
-    } else {
-      t1 = std::min(t1, r);
-    }
-    if (t0 > t1) return false;
-  }
-  return true;
+  return clipSegment(a, b, box);
 }
 
 bool clearOf(const SvgBox& box, const std::vector<Run>& runs) {
