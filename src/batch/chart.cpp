@@ -144,14 +144,26 @@ Contents contentsOf(const Chart& c, float pf) {
     k.pmin /= std::pow(10.0, 0.25);
     k.pmax *= std::pow(10.0, 0.25);
   }
+  if (!k.anyT || k.tmax - k.tmin <= 0.0) {
+    k.tmin -= 1.0;
+    k.tmax += 1.0;
+  }
   return k;
 }
 
 std::vector<Legend> legendOf(const Chart& c, const Contents& k) {
   std::vector<Legend> legend;
   const std::string mark(kLabelColour);
-  for (const Series& s : c.curves)
-    legend.push_back({s.dashed ? Swatch::dashed : Swatch::line, s.colour, s.label});
+  // A curve whose ice point lies off the temperature axis says so, as no
+  // line can show it.
+  for (const Series& s : c.curves) {
+    const double t = static_cast<double>(fromKelvin(c.u.t, s.tice));
+    const std::string off = t >= k.tmin && t <= k.tmax
+                                ? ""
+                                : "; ice point " + fixedDecimals(t, 2) + " " + std::string(tempLabel(c.u.t)) +
+                                      (t < k.tmin ? ", below" : ", above") + " the temperatures shown";
+    legend.push_back({s.dashed ? Swatch::dashed : Swatch::line, s.colour, s.label + off});
+  }
   if (k.anyChange) {
     legend.push_back(
         {Swatch::diamond, mark, "structure change (I to II or II to I) between two computed points"});
@@ -245,14 +257,18 @@ std::string axes(const PlotFrame& f, const LogAxis& axis) {
 
 // Ice points: a dashed line for each curve's, in its colour. A lone curve's
 // is named at the foot of its line; with several curves, each line is
-// named at the top of the frame in its curve's colour with the curve's
-// name, the labels stacked, away from the curves that gather at low
-// pressure. Curves that share an ice point share its line and its label.
+// named at the top of the frame in its curve's colour, the labels stacked,
+// away from the curves that gather at low pressure, with the curve's name
+// where that fits between the frame and the other lines (else the colour
+// alone says whose it is). Curves that share an ice point share its line.
 std::string icePoints(const Chart& c, const PlotFrame& f) {
-  std::string s;
+  struct Ice {
+    double x;
+    std::string colour, text, names;
+  };
+  std::vector<Ice> ices;
   const std::string tl(tempLabel(c.u.t));
   const bool several = c.curves.size() > 1;
-  int row = 0;
   for (std::size_t k = 0; k < c.curves.size(); ++k) {
     const Series& sr = c.curves[k];
     bool drawn = false;
@@ -264,19 +280,37 @@ std::string icePoints(const Chart& c, const PlotFrame& f) {
     for (std::size_t j = k; j < c.curves.size(); ++j) {
       if (c.curves[j].tice == sr.tice) names += (names.empty() ? "" : ", ") + c.curves[j].label;
     }
-    const std::string colour = several ? sr.colour : "#b2182b";
-    const double x = f.x(t);
-    s += svgLine(x, f.top, x, f.bottom,
-                 "stroke=\"" + colour + "\" stroke-width=\"1.5\" stroke-dasharray=\"3 3\"");
-    const std::string label =
-        "ice point " + fixedDecimals(t, 2) + " " + tl + (several ? " (" + names + ")" : "");
-    // Where the label would run past the frame, it goes to the left of its line.
-    const bool left = x + 4.0 + textBox(0.0, 0.0, label, 11.0, "start").right > f.right;
-    const std::string anchor = left ? " text-anchor=\"end\"" : "";
-    const double tx = left ? x - 4.0 : x + 4.0;
-    const double ty = several ? f.top + 16.0 + 14.0 * row : f.bottom - 8.0;
-    s += svgText(tx, ty, label, "font-size=\"11\" fill=\"" + colour + "\"" + anchor);
-    ++row;
+    ices.push_back(
+        {f.x(t), several ? sr.colour : "#b2182b", "ice point " + fixedDecimals(t, 2) + " " + tl, names});
+  }
+  std::string s;
+  for (std::size_t k = 0; k < ices.size(); ++k) {
+    const Ice& ice = ices[k];
+    s += svgLine(ice.x, f.top, ice.x, f.bottom,
+                 "stroke=\"" + ice.colour + "\" stroke-width=\"1.5\" stroke-dasharray=\"3 3\"");
+    const double ty = several ? f.top + 16.0 + 14.0 * static_cast<double>(k) : f.bottom - 8.0;
+    // Right of the line, else left of it: inside the frame, across no other
+    // ice line; the long label first.
+    const auto fits = [&](const std::string& text, bool left) {
+      const SvgBox b = textBox(left ? ice.x - 4.0 : ice.x + 4.0, ty, text, 11.0, left ? "end" : "start");
+      if (b.left < f.left || b.right > f.right) return false;
+      for (const Ice& other : ices) {
+        if (&other != &ice && other.x >= b.left && other.x <= b.right) return false;
+      }
+      return true;
+    };
+    std::string text = ice.text;
+    bool left = ice.x + 4.0 + textBox(0.0, 0.0, text, 11.0, "start").right > f.right;
+    const std::string named = ice.text + " (" + ice.names + ")";
+    for (const bool side : {false, true}) {
+      if (several && fits(named, side)) {
+        text = named;
+        left = side;
+        break;
+      }
+    }
+    s += svgText(left ? ice.x - 4.0 : ice.x + 4.0, ty, text,
+                 "font-size=\"11\" fill=\"" + ice.colour + "\"" + (left ? " text-anchor=\"end\"" : ""));
   }
   return s;
 }
@@ -525,7 +559,7 @@ std::string frameAndTitles(const Chart& c, const PlotFrame& f, float pf) {
 
 std::string chartSvg(const Chart& c) {
   const float pf = presFactor(absoluteUnit(c.u.p));
-  Contents k = contentsOf(c, pf);
+  const Contents k = contentsOf(c, pf);
   const std::vector<Legend> legend = legendOf(c, k);
 
   // The layout: the headings, the legend, then the frame.
@@ -537,10 +571,6 @@ std::string chartSvg(const Chart& c) {
   f.top = legendTop + 16.0 * static_cast<double>(std::max<std::size_t>(legend.size(), 1) - 1) + 40.0;
   f.bottom = f.top + 440.0;
   const double height = f.bottom + 62.0;
-  if (!k.anyT || k.tmax - k.tmin <= 0.0) {
-    k.tmin -= 1.0;
-    k.tmax += 1.0;
-  }
   f.xmin = k.tmin;
   f.xmax = k.tmax;
   const LogAxis axis = fitLogAxis(k.pmin, k.pmax);

@@ -238,38 +238,82 @@ TEST(Chart, ProfileAxesFitTheProfile) {
   EXPECT_EQ(ends, 2);
 }
 
-TEST(Chart, EachCurvesIcePointInItsColour) {
-  const std::string svg = chartOfRun(kInhibited, "ice");
-  const Box f = frame(svg);
-  const Scale t = temperatureScale(svg, f);
-  // The curves' colours from their legend lines (30 px swatches), in order.
-  std::vector<std::string> colours;
+// The curves' legend lines (30 px swatches), in order: colour and text.
+std::vector<std::pair<std::string, std::string>> legendOf(const std::string& svg, const Box& f) {
+  std::vector<std::pair<std::string, std::string>> v;
+  const std::vector<Element> texts = elements(svg, "text");
   for (const Element& e : elements(svg, "line")) {
-    if (std::fabs(attr(e.head, "x1") - f.left) < 0.01 && std::fabs(attr(e.head, "x2") - f.left - 30.0) < 0.01)
-      colours.push_back(attrText(e.head, "stroke"));
-  }
-  ASSERT_EQ(colours.size(), 2u);
-  EXPECT_NE(colours[0], colours[1]);
-  // One dashed ice-point line per curve, in its colour; a label in the same
-  // colour that names the temperature where the line stands and the curve.
-  for (const std::string& c : colours) {
-    SCOPED_TRACE(c);
-    int lines = 0;
-    for (const Element& e : elements(svg, "line")) {
-      if (e.head.find("stroke-dasharray=\"3 3\"") == std::string::npos || attrText(e.head, "stroke") != c)
-        continue;
-      ++lines;
-      const double at = t.at(attr(e.head, "x1"));
-      int named = 0;
-      for (const Element& l : elements(svg, "text")) {
-        if (attrText(l.head, "fill") != c || l.body.rfind("ice point ", 0) != 0) continue;
-        ++named;
-        EXPECT_NEAR(std::strtod(l.body.c_str() + 10, nullptr), at, 0.05) << l.body;
-        EXPECT_NE(l.body.find(c == colours[0] ? "methanol" : "without"), std::string::npos) << l.body;
-      }
-      EXPECT_EQ(named, 1);
+    if (std::fabs(attr(e.head, "x1") - f.left) > 0.01 || std::fabs(attr(e.head, "x2") - f.left - 30.0) > 0.01)
+      continue;
+    std::string text;
+    for (const Element& t : texts) {
+      if (std::fabs(attr(t.head, "x") - f.left - 36.0) < 0.01 &&
+          std::fabs(attr(t.head, "y") - attr(e.head, "y1") - 4.0) < 0.01)
+        text = t.body;
     }
-    EXPECT_EQ(lines, 1);
+    v.push_back({attrText(e.head, "stroke"), text});
+  }
+  return v;
+}
+
+TEST(Chart, EachCurvesIcePointInItsColour) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int drawn;  // ice points on the axis; the others named in the legend
+  };
+  const Case cases[] = {
+      {"inhibited and the dashed curve without", kInhibited, 2},
+      {"a family",
+       {"curve", "--feed", kGas, "--methanol", "0,10,20,30", "--from", "-30", "--to", "25", "--step", "1"},
+       4},
+      // The inhibited ice point, -15.13 C, lies below -10 C.
+      {"inhibited, its ice point off the axis",
+       {"curve", "--feed", kGas, "--methanol", "20", "--from", "-10", "--to", "25", "--step", "1"},
+       1},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string svg = chartOfRun(c.args, "ice" + std::to_string(n++));
+    const Box f = frame(svg);
+    const Scale t = temperatureScale(svg, f);
+    const auto legend = legendOf(svg, f);
+    ASSERT_GE(legend.size(), 2u);
+    int drawn = 0;
+    for (const auto& [colour, text] : legend) {
+      SCOPED_TRACE(text);
+      // One dashed line in the curve's colour, with one label in that
+      // colour naming the temperature where the line stands (and the
+      // curve, when it names one)...
+      int lines = 0;
+      for (const Element& e : elements(svg, "line")) {
+        if (e.head.find("stroke-dasharray=\"3 3\"") == std::string::npos ||
+            attrText(e.head, "stroke") != colour)
+          continue;
+        ++lines;
+        const double at = t.at(attr(e.head, "x1"));
+        int named = 0;
+        for (const Element& l : elements(svg, "text")) {
+          if (attrText(l.head, "fill") != colour || l.body.rfind("ice point ", 0) != 0) continue;
+          ++named;
+          EXPECT_NEAR(std::strtod(l.body.c_str() + 10, nullptr), at, 0.05) << l.body;
+          const std::size_t paren = l.body.find(" (");
+          if (paren != std::string::npos) EXPECT_EQ(l.body.substr(paren + 2, text.size()), text) << l.body;
+        }
+        EXPECT_EQ(named, 1);
+      }
+      // ... or, off the axis, its ice point in its legend line.
+      if (lines == 0) {
+        EXPECT_NE(text.find("; ice point "), std::string::npos);
+        EXPECT_NE(text.find("the temperatures shown"), std::string::npos);
+      } else {
+        EXPECT_EQ(lines, 1);
+        EXPECT_EQ(text.find("; ice point "), std::string::npos);
+      }
+      drawn += lines;
+    }
+    EXPECT_EQ(drawn, c.drawn);
   }
 }
 
