@@ -1,4 +1,10 @@
-# make run       build, then start the interactive program here (FEED.DAT is looked up here)
+# make run       build, then start the interactive program here (FEED.DAT is looked up here);
+#                the build's progress goes to standard error, the program's output is its own
+# make programs  the programs alone, without the test suites: meldon, meldon-batch,
+#                meldon-validate, meldon-web, the library and the Python module (build/python)
+# make install   make programs, then install the programs into PREFIX/bin, the library, its
+#                header and its CMake package into PREFIX/lib and PREFIX/include
+#                (PREFIX, default /usr/local; find_package(meldon) with CMAKE_PREFIX_PATH=PREFIX)
 # make test      build and run every test: unit and transcript tests, the library's package and the
 #                Python module, all of them again in a build with AddressSanitizer and
 #                UndefinedBehaviorSanitizer, the library's threads under ThreadSanitizer, and
@@ -19,8 +25,9 @@ FUZZ_RUNS ?= 20000
 TOOLS_FUZZ_RUNS ?= 10000
 WEB_FUZZ_RUNS ?= 20000
 WEB_OPTIONS ?=
+PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run web web-screenshot test test-unit san test-san test-tsan test-fuzz bench fuzz validate clean
+.PHONY: all deps configure build programs install run web web-screenshot test test-unit san test-san test-tsan test-fuzz bench fuzz validate clean
 
 all: build
 
@@ -33,8 +40,16 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j 2
 
+programs: configure
+	@cmake --build $(BUILD) -j 2 --target programs
+
+install: programs
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The build's progress on standard error (a first build takes a while), so
+# that standard output holds the program's dialogue alone.
 run: configure
-	@cmake --build $(BUILD) -j 2 --target meldon >/dev/null
+	@cmake --build $(BUILD) -j 2 --target meldon 1>&2
 	@$(BUILD)/src/app/meldon
 
 # The page and the API on this machine (scripts/deps.sh installs cpp-httplib).

@@ -2,14 +2,16 @@
 """Hydrate curves of a natural gas with several methanol doses, drawn with
 matplotlib into a PNG file.
 
-    /usr/bin/python3 examples/hydrate_curves.py [--output hydrate_curves.png]
+    /usr/bin/python3 examples/hydrate_curves.py [--output FILE.png] [--step K]
 
-Hydrates form to the left of (above) each curve: at a lower temperature or
-a higher pressure. Each methanol dose shifts the curve to lower
-temperatures.
+The image is written to hydrate_curves.png in the current folder unless
+--output names another file. Hydrates form to the left of (above) each
+curve: at a lower temperature or a higher pressure. Each methanol dose
+shifts the curve to lower temperatures.
 """
 
 import argparse
+import os
 
 import matplotlib
 
@@ -26,8 +28,10 @@ DOSES = [0, 10, 20, 30, 40]
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--output", default="hydrate_curves.png", help="PNG file to write")
+    # The whole description, its usage line and paragraphs as written.
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--output", default=os.path.join(os.curdir, "hydrate_curves.png"),
+                        help="PNG file to write (default: hydrate_curves.png in the current folder)")
     parser.add_argument("--step", type=float, default=1.0, help="temperature step, K")
     args = parser.parse_args()
 

@@ -408,8 +408,8 @@ inline constexpr std::size_t kMaxCurveTemperatures = 10000;
 void checkCurveLength(std::size_t n);
 
 // The hydrate curve at from_temperature_k, from + step_k, ... up to (or
-// down to) to_temperature_k, the end included when the range holds a whole
-// number of steps; at most kMaxCurveTemperatures temperatures. Each point
+// down to) to_temperature_k, and to_temperature_k itself after a shorter
+// last step when it lies off the steps; at most kMaxCurveTemperatures temperatures. Each point
 // is the one hydratePoint gives, its notes included. Throws InputError for
 // a step that is not greater than 0, for ends outside the data range and
 // for a range of more temperatures (the message gives their count, however

@@ -120,8 +120,8 @@ Problem readProblem(const CommonArgs& c) {
   if (!tempUnitNamed(c.tunit, pb.u.t)) {
     throw usageError("--temperature-unit", "'" + c.tunit + "' is not one of K, C, F");
   }
-  if (!presUnitNamed(c.punit, pb.u.p)) {
-    throw usageError("--pressure-unit", "'" + c.punit + "' is not one of " + presUnitNames());
+  if (Refusal r = presUnitNamed(c.punit, pb.u.p)) {
+    throw usageError("--pressure-unit", r.why);
   }
 
   if (!c.hasFeed && !c.hasFeedFile) throw usageError("", "one of --feed or --feed-file is required");
@@ -235,9 +235,10 @@ float pressureOption(const std::string& option, const std::string& text, const U
 
 namespace {
 
-// The values from..to in steps of step (already read and checked), each the
-// decimal number a user would type: from + i*step rounded to the decimals
-// given. At most most of them (what: "temperatures").
+// The values from..to in steps of step (already read and checked), with to
+// itself when it lies off the steps (rangeValues), each the decimal number a
+// user would type: rounded to the decimals given. At most most of them
+// (what: "temperatures").
 std::vector<float> decimalGrid(const std::string& from, const std::string& to, const std::string& step,
                                int most, const char* what) {
   realOption("--step", step);
@@ -245,11 +246,11 @@ std::vector<float> decimalGrid(const std::string& from, const std::string& to, c
   // and gives its count.
   const double h = decimalValue(step);
   if (!(h > 0.0)) throw usageError("--step", "must be greater than 0 (got " + step + ")");
-  const double a = decimalValue(from);
-  const double b = decimalValue(to);
-  int n = 0;
-  if (Refusal r = rangeCount(a, b, h, most, what, n)) throw usageError("--step", r.why);
-  return decimalSteps(a, h, b < a, n, std::max(decimalsWritten(from), decimalsWritten(step)));
+  std::vector<double> grid;
+  if (Refusal r = rangeValues(decimalValue(from), decimalValue(to), h, most, what, grid)) {
+    throw usageError("--step", r.why);
+  }
+  return decimalSteps(grid, std::max({decimalsWritten(from), decimalsWritten(step), decimalsWritten(to)}));
 }
 
 }  // namespace

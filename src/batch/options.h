@@ -75,9 +75,10 @@ float temperatureOption(const std::string& option, const std::string& text, cons
 float operatingTemperatureOption(const std::string& option, const std::string& text, const UserUnits& u);
 // A pressure option in user units, above 0 absolute.
 float pressureOption(const std::string& option, const std::string& text, const UserUnits& u);
-// The temperatures from..to in steps of step, each the decimal number a user
-// would type (from + i*step, rounded to the decimals given), read as the
-// interactive reader reads it; at most 10000 of them.
+// The temperatures from..to in steps of step and to itself when it lies off
+// the steps (rangeValues), each the decimal number a user would type
+// (rounded to the decimals given), read as the interactive reader reads it;
+// at most 10000 of them.
 std::vector<float> temperatureGrid(const std::string& from, const std::string& to, const std::string& step,
                                    const UserUnits& u);
 // The pressures from..to in steps of step, in the same way; each above 0

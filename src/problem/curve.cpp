@@ -36,23 +36,40 @@ Refusal tooMany(double count, int most, const char* what) {
 }  // namespace
 
 Refusal rangeCount(double from, double to, double step, int most, const char* what, int& n) {
-  const double count = std::floor(std::fabs(to - from) / step + 1e-9) + 1.0;
+  const double steps = std::fabs(to - from) / step;
+  const double whole = std::floor(steps + 1e-9);
+  // The end off the steps is one value more.
+  const double count = whole + 1.0 + (steps - whole > 1e-9 ? 1.0 : 0.0);
   if (!(count <= most)) return tooMany(count, most, what);
   n = static_cast<int>(count);
   return {};
 }
 
-std::vector<float> decimalSteps(double from, double step, bool down, int n, int decimals) {
-  const double dir = down ? -1.0 : 1.0;
-  std::vector<float> values;
-  values.reserve(static_cast<std::size_t>(std::max(n, 0)));
+Refusal rangeValues(double from, double to, double step, int most, const char* what,
+                    std::vector<double>& values) {
+  values.clear();
+  int n = 0;
+  if (Refusal r = rangeCount(from, to, step, most, what, n)) return r;
+  const double dir = to >= from ? 1.0 : -1.0;
+  values.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
-    float v = 0.0f;
-    parseRealItem(fixedDecimals(from + dir * i * step, decimals), v);
-    if (v == 0.0f) v = 0.0f;  // no negative zero
-    values.push_back(v);
+    // Only the last can pass the end: it is the end itself.
+    const double v = from + dir * i * step;
+    values.push_back(dir * (v - to) > 0.0 ? to : v);
   }
-  return values;
+  return {};
+}
+
+std::vector<float> decimalSteps(const std::vector<double>& values, int decimals) {
+  std::vector<float> floats;
+  floats.reserve(values.size());
+  for (const double g : values) {
+    float v = 0.0f;
+    parseRealItem(fixedDecimals(g, decimals), v);
+    if (v == 0.0f) v = 0.0f;  // no negative zero
+    floats.push_back(v);
+  }
+  return floats;
 }
 
 Refusal kelvinInDataRange(std::string_view name, float tk, std::string_view shown) {
@@ -73,10 +90,11 @@ Refusal temperatureRange(double from, double to, double step, std::vector<float>
   if (!(step > 0.0) || !std::isfinite(step)) return {"the temperature step must be greater than 0"};
   if (Refusal r = endInRange("first", from)) return r;
   if (Refusal r = endInRange("last", to)) return r;
-  int n = 0;
-  if (Refusal r = rangeCount(from, to, step, kMaxCurvePoints, "temperatures", n)) return r;
-  const int decimals = std::max(decimalsWritten(shortestDouble(from)), decimalsWritten(shortestDouble(step)));
-  temps = decimalSteps(from, step, to < from, n, decimals);
+  std::vector<double> values;
+  if (Refusal r = rangeValues(from, to, step, kMaxCurvePoints, "temperatures", values)) return r;
+  const int decimals = std::max({decimalsWritten(shortestDouble(from)), decimalsWritten(shortestDouble(step)),
+                                 decimalsWritten(shortestDouble(to))});
+  temps = decimalSteps(values, decimals);
   return {};
 }
 

@@ -13,19 +13,26 @@
 namespace meldon {
 
 // How many values the range from, from + step, ... to (or down to it) holds:
-// the end included when the range holds a whole number of steps within a
-// billionth of a step. Counted in floating point, so that a step of 1e-30
+// the values on the steps and to itself, which ends the range with a
+// shorter step when it lies off them (more than a billionth of a step
+// beyond the last whole step). Counted in floating point, so that a step of 1e-30
 // gives its true count (a conversion to an integer would overflow). n: the
 // count when it is at most most. Refused beyond most, naming the count:
 // "the range holds 1000001 temperatures; at most 10000 are allowed" (what:
 // "temperatures"). step > 0 and finite ends are the caller's to check.
 Refusal rangeCount(double from, double to, double step, int most, const char* what, int& n);
 
-// The n values of a range that starts at from and goes up by step (down
-// when down), each the decimal number a user would type: from + i*step
-// computed in double, rounded to decimals decimals, then once to a float
-// (no negative zero). n from rangeCount.
-std::vector<float> decimalSteps(double from, double step, bool down, int n, int decimals);
+// The values of that range: from + i*step (i = 0, 1, ... while within to),
+// each computed from from in double, so that steps such as 0.1 do not
+// drift, then to itself when it lies off the steps. The end a user asks for
+// is always computed: a curve from 0 to 10 C in steps of 3 ends at 10 C,
+// not silently at 9 C. Refused (values empty) as rangeCount refuses; step
+// > 0 and finite ends are the caller's to check.
+Refusal rangeValues(double from, double to, double step, int most, const char* what,
+                    std::vector<double>& values);
+// The values of a range as the decimal numbers a user would type: each
+// rounded to decimals decimals, then once to a float (no negative zero).
+std::vector<float> decimalSteps(const std::vector<double>& values, int decimals);
 
 // A temperature argument tk (K) named name inside the data range: refused
 // otherwise, "T_K = 5 lies outside the data range 140 K to 330 K" (shown:
@@ -37,11 +44,10 @@ Refusal kelvinInDataRange(std::string_view name, float tk, std::string_view show
 Refusal temperatureCount(std::size_t n);
 
 // The temperatures from, from + step, ... up to to (K), or down to it when
-// to lies below from, by the rule of meldon-batch's --from/--to/--step
-// (decimalSteps, to the decimals of from and step as their shortest texts
-// write them), so that steps such as 0.1 K do not drift; to itself is
-// included when the range holds a whole number of steps (within a
-// billionth of a step). Refused: a step that is not greater than 0, ends
+// to lies below from, and to itself (rangeValues), each rounded to the
+// decimals of from, step and to as their shortest texts write them
+// (decimalSteps), so that steps such as 0.1 K do not drift. Refused: a step
+// that is not greater than 0, ends
 // outside the data range 140-330 K, more than kMaxCurvePoints temperatures.
 Refusal temperatureRange(double from, double to, double step, std::vector<float>& temps);
 

@@ -172,19 +172,20 @@ bool tempUnitNamed(std::string_view name, TempUnit& u) {
   return false;
 }
 
-bool presUnitNamed(std::string_view name, PresUnit& u) {
+Refusal presUnitNamed(std::string_view name, PresUnit& u) {
   const std::string t = lower(trim(name));
-  if (t == "psi") {
-    u = PresUnit::psia;
-    return true;
-  }
   for (PresUnit c : kPresUnits) {
     if (t == lower(presLabel(c))) {
       u = c;
-      return true;
+      return {};
     }
   }
-  return false;
+  if (t == "psi") {
+    return {"'" + std::string(name) + "' is ambiguous: name " + std::string(presLabel(PresUnit::psia)) +
+            " (absolute) or " + std::string(presLabel(PresUnit::psig)) + " (gauge, above " +
+            shortest(presFactor(PresUnit::psig)) + " psia)"};
+  }
+  return {"'" + std::string(name) + "' is not one of " + presUnitNames()};
 }
 
 std::string presUnitNames() {

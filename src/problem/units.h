@@ -99,10 +99,14 @@ float fromAtm(PresUnit u, float patm);
 Refusal checkUserPressure(PresUnit u, float p, std::string_view typed);
 std::string_view tempLabel(TempUnit u);  // "K", "C", "F"
 std::string_view presLabel(PresUnit u);  // "kPa", "MPa", "bar", "psia", "atm", "barg", "psig"
-// The unit named by a label in any letter case ("psi" is psia); false when
-// the name is none of them.
+// The unit named by a label in any letter case; false when the name is
+// none of them.
 bool tempUnitNamed(std::string_view name, TempUnit& u);
-bool presUnitNamed(std::string_view name, PresUnit& u);
+// The same for a pressure unit; refused otherwise, naming the units. A bare
+// "psi" is refused as well: it may mean absolute or gauge, and a gauge
+// pressure read as absolute is one atmosphere too low, so the user says
+// which ("'psi' is ambiguous: name psia (absolute) or psig (gauge, ...)").
+Refusal presUnitNamed(std::string_view name, PresUnit& u);
 // The pressure units a user may name, for messages: "kPa, MPa, bar, psia,
 // atm, barg, psig".
 std::string presUnitNames();

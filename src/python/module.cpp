@@ -890,9 +890,9 @@ PYBIND11_MODULE(meldon, m) {
       "hydrate_curve(gas, from_temperature_k, to_temperature_k, step_k, inhibitor=None) -> HydrateCurve\n"
       "hydrate_curve(gas, temperatures_k, inhibitor=None) -> HydrateCurve\n\n"
       "The hydrate curve at from_temperature_k, + step_k, ... up to (or down to) to_temperature_k (K,\n"
-      "within 140-330; the end included when the range holds a whole number of steps), or at the\n"
-      "temperatures_k given (K, a one-dimensional NumPy array of numbers or a sequence of real\n"
-      "numbers). At most 10000 temperatures, as meldon-batch takes. Ctrl-C stops the curve between\n"
+      "within 140-330; to_temperature_k itself after a shorter last step when it lies off the steps),\n"
+      "or at the temperatures_k given (K, a one-dimensional NumPy array of numbers or a sequence\n"
+      "of real numbers). At most 10000 temperatures, as meldon-batch takes. Ctrl-C stops the curve between\n"
       "two of its points (KeyboardInterrupt).";
   m.def(
       "hydrate_curve",

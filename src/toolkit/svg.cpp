@@ -114,10 +114,6 @@ std::string svgPolygon(const std::vector<SvgPoint>& pts, std::string_view attrs)
   return s + "\" " + std::string(attrs) + "/>\n";
 }
 
-namespace {
-
-// Clips the segment a-b to box (Liang-Barsky); false when none of it lies
-// inside.
 bool clipSegment(SvgPoint& a, SvgPoint& b, const SvgBox& box) {
   const double dx = b.x - a.x;
   const double dy = b.y - a.y;
@@ -143,8 +139,6 @@ bool clipSegment(SvgPoint& a, SvgPoint& b, const SvgBox& box) {
   b = {a0.x + t1 * dx, a0.y + t1 * dy};
   return true;
 }
-
-}  // namespace
 
 std::string svgLinePath(const std::vector<SvgPoint>& pts, const SvgBox& box, std::string_view attrs) {
   std::string d;

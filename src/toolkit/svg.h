@@ -33,6 +33,9 @@ struct SvgPoint {
 struct SvgBox {
   double left, top, right, bottom;
 };
+// Clips the segment a-b to box (Liang-Barsky): a and b become the ends of
+// the part inside; false when none of it lies inside.
+bool clipSegment(SvgPoint& a, SvgPoint& b, const SvgBox& box);
 // A closed polygon through pts.
 std::string svgPolygon(const std::vector<SvgPoint>& pts, std::string_view attrs);
 // The line through pts, each piece clipped to box, as one <path> of

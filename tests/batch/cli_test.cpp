@@ -110,6 +110,9 @@ TEST(Refusals, NameTheArgumentAndComputeNothing) {
       {"pressure unit",
        {"temperature", "--feed", kGas, "--pressure-unit", "Pa", "--pressure", "5"},
        "--pressure-unit: 'Pa' is not one of kPa, MPa, bar, psia, atm"},
+      {"pressure unit psi, absolute or gauge",
+       {"temperature", "--feed", kGas, "--pressure-unit", "psi", "--pressure", "500"},
+       "--pressure-unit: 'psi' is ambiguous: name psia (absolute) or psig (gauge, above 14.696 psia)"},
       {"methanol above 50",
        {"temperature", "--feed", kGas, "--methanol", "60", "--pressure", "50"},
        "--methanol: must lie between 0 and 50 wt% (got 60)"},
@@ -413,6 +416,42 @@ TEST(Curve, DescendingGridAndOtherUnits) {
   EXPECT_EQ(rows[2].substr(0, 3), "45,");
   EXPECT_EQ(rows[3].substr(0, 3), "40,");
   EXPECT_NE(r.out.find("Ice point: 32.00 F"), std::string::npos);
+}
+
+// The end a user asks for is always computed, after a shorter last step;
+// the formation temperatures take their pressures in the same way.
+TEST(Grid, TheEndAskedForIsComputed) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> first;  // the first column of the CSV rows
+  };
+  const Case cases[] = {
+      {"end off the steps",
+       {"curve", "--from", "0", "--to", "10", "--step", "3"},
+       {"0", "3", "6", "9", "10"}},
+      {"down, end off the steps",
+       {"curve", "--from", "10", "--to", "0", "--step", "4"},
+       {"10", "6", "2", "0"}},
+      {"end on the steps", {"curve", "--from", "0", "--to", "9", "--step", "3"}, {"0", "3", "6", "9"}},
+      // The end's own decimals are kept.
+      {"end with more decimals", {"curve", "--from", "0", "--to", "5.25", "--step", "5"}, {"0", "5", "5.25"}},
+      {"pressures", {"temperature", "--from", "50", "--to", "120", "--step", "50"}, {"50", "100", "120"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string csv = tempPath("grid.csv");
+    std::vector<std::string> args = c.args;
+    for (const char* a : {"--feed", "methane=1", "--csv"}) args.push_back(a);
+    args.push_back(csv);
+    const Outcome r = run(args);
+    ASSERT_EQ(r.status, kExitOk) << r.err;
+    const std::vector<std::string> rows = records(slurp(csv));
+    ASSERT_EQ(rows.size(), c.first.size() + 1);
+    for (std::size_t i = 0; i < c.first.size(); ++i) {
+      EXPECT_EQ(rows[i + 1].substr(0, rows[i + 1].find(',')), c.first[i]) << "row " << i + 1;
+    }
+  }
 }
 
 TEST(Curve, NonConvergedRowSaysSo) {

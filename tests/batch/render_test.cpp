@@ -135,16 +135,19 @@ std::string replaced(std::string s, const std::string& what, const std::string& 
 }
 
 // An SVG rendered by each renderer, with its frame and the mapping of a
-// chart whose axes run over 0-10 C and 10-100 bar.
+// chart whose axes run over t0-t1 C (0-10 unless set) and 10-100 bar.
 struct Rendered {
   const char* renderer;
   Image img;
 };
 struct Rendering {
   Box f;
+  double t0 = 0.0, t1 = 10.0;
   std::vector<Rendered> images;
   // Pixel of temperature t (C) and log10 pressure lp (bar).
-  int px(double t) const { return static_cast<int>(std::lround(f.left + t / 10.0 * (f.right - f.left))); }
+  int px(double t) const {
+    return static_cast<int>(std::lround(f.left + (t - t0) / (t1 - t0) * (f.right - f.left)));
+  }
   int py(double lp) const {
     return static_cast<int>(std::lround(f.bottom - (lp - 1.0) * (f.bottom - f.top)));
   }
@@ -328,7 +331,13 @@ TEST(Render, ProfileRedInsideTheHydrateRegion) {
   chart.entryLabel = "enters the hydrate region at about km 15";
   chart.firstLabel = "km 0";
   chart.lastLabel = "km 30";
+  // The axes fitted to the profile, not to the curve behind it: 2-9.5 C
+  // with a degree's margin (a tenth of its span, at least one degree), 1-10.5
+  // C; 25-40 bar a quarter of a decade wider, 14.1-71.1 bar, out to the
+  // 1-2-5 values 10 and 100 bar.
   Rendering r;
+  r.t0 = 1.0;
+  r.t1 = 10.5;
   RENDER_OR_SKIP(chartSvg(chart), "profile", r);
   constexpr Rgb kRed{0xd7, 0x30, 0x1f};
   constexpr Rgb kGreen{0x1a, 0x98, 0x50};

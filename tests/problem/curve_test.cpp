@@ -31,10 +31,14 @@ TEST(TemperatureRange, StepsUpAndDown) {
   };
   const Case cases[] = {
       {"whole steps", 260.0, 270.0, 5.0, {260.0f, 265.0f, 270.0f}},
-      {"end not on a step", 260.0, 271.0, 5.0, {260.0f, 265.0f, 270.0f}},
+      // The end asked for is always there, after a shorter last step.
+      {"end off the steps", 260.0, 271.0, 5.0, {260.0f, 265.0f, 270.0f, 271.0f}},
       {"downwards", 270.0, 260.0, 5.0, {270.0f, 265.0f, 260.0f}},
+      {"downwards, end off the steps", 270.0, 259.0, 5.0, {270.0f, 265.0f, 260.0f, 259.0f}},
       {"one temperature", 300.0, 300.0, 1.0, {300.0f}},
-      {"step longer than the range", 300.0, 301.0, 5.0, {300.0f}},
+      {"step longer than the range", 300.0, 301.0, 5.0, {300.0f, 301.0f}},
+      // Within a billionth of a step of the last step: on it, not twice.
+      {"end a hair beyond a step", 260.0, 270.0 + 1e-12, 5.0, {260.0f, 265.0f, 270.0f}},
       {"whole data range", 140.0, 330.0, 190.0, {140.0f, 330.0f}},
       // The decimal temperatures each rounded once: 273.15 + 0.1 i.
       {"tenths", 273.15, 273.45, 0.1, {273.15f, 273.25f, 273.35f, 273.45f}},

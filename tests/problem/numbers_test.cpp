@@ -99,7 +99,11 @@ TEST(RangeCount, CountedInFloatingPointWithTheTrueCount) {
   } cases[] = {
       {"whole steps, the end included", 140.0, 330.0, 10.0, "", 20},
       {"down", 330.0, 140.0, 10.0, "", 20},
+      {"the end off the steps, counted", 0.0, 10.0, 3.0, "", 5},
       {"at the limit", 0.0, 9999.0, 1.0, "", 10000},
+      {"at the limit with the end off the steps", 0.0, 9998.5, 1.0, "", 10000},
+      {"beyond it by the end", 0.0, 9999.5, 1.0,
+       "the range holds 10001 temperatures; at most 10000 are allowed", 0},
       {"one more", 0.0, 10000.0, 1.0, "the range holds 10001 temperatures; at most 10000 are allowed", 0},
       // (330 - 140) / 1e-30 + 1: beyond any integer type.
       {"1e-30", 140.0, 330.0, 1e-30, "the range holds about 1.9e+32 temperatures; at most 10000 are allowed",

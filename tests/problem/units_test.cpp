@@ -79,15 +79,21 @@ TEST(Units, NamesInAnyLetterCase) {
   EXPECT_EQ(t, TempUnit::C);
   EXPECT_FALSE(tempUnitNamed("R", t));
   PresUnit p = PresUnit::atm;
-  EXPECT_TRUE(presUnitNamed("MPA", p));
+  EXPECT_FALSE(presUnitNamed("MPA", p));
   EXPECT_EQ(p, PresUnit::MPa);
-  EXPECT_TRUE(presUnitNamed("psi", p));
-  EXPECT_EQ(p, PresUnit::psia);
-  EXPECT_FALSE(presUnitNamed("Pa", p));
-  EXPECT_TRUE(presUnitNamed("BarG", p));
+  EXPECT_FALSE(presUnitNamed("BarG", p));
   EXPECT_EQ(p, PresUnit::barg);
-  EXPECT_TRUE(presUnitNamed("psig", p));
+  EXPECT_FALSE(presUnitNamed("psig", p));
   EXPECT_EQ(p, PresUnit::psig);
+  EXPECT_FALSE(presUnitNamed(" PSIA ", p));
+  EXPECT_EQ(p, PresUnit::psia);
+  // A bare psi could be either scale, one atmosphere apart: refused, the
+  // unit left as it was, naming both.
+  p = PresUnit::atm;
+  EXPECT_EQ(presUnitNamed("Psi", p).why,
+            "'Psi' is ambiguous: name psia (absolute) or psig (gauge, above 14.696 psia)");
+  EXPECT_EQ(p, PresUnit::atm);
+  EXPECT_EQ(presUnitNamed("Pa", p).why, "'Pa' is not one of kPa, MPa, bar, psia, atm, barg, psig");
   EXPECT_EQ(presUnitNames(), "kPa, MPa, bar, psia, atm, barg, psig");
 }
 

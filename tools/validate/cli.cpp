@@ -151,12 +151,14 @@ int run(int argc, const char* const* argv, std::ostream& os, std::ostream& err) 
       if (i == g.members.front() || m.T_K > tMax) tMax = m.T_K;
     }
     const mv::LinearAxis ta = mv::temperatureAxis(tMin, tMax);
+    // Its ends are whole steps (0.5 K or more), exact in a float.
+    const float lo = static_cast<float>(ta.lo), hi = static_cast<float>(ta.hi);
     for (std::size_t s = 0; s < seriesFirst.size(); ++s) {
       mv::PlotCurve c;
       c.series = static_cast<int>(s);
       const mv::Mixture& mix = mixes[static_cast<std::size_t>(seriesFirst[s])];
       for (int k = 0; k <= kCurveSteps; ++k) {
-        const float t = ta.lo + (ta.hi - ta.lo) * static_cast<float>(k) / static_cast<float>(kCurveSteps);
+        const float t = lo + (hi - lo) * static_cast<float>(k) / static_cast<float>(kCurveSteps);
         const mv::Predicted p = mv::predict(mix, t);
         c.T_K.push_back(t);
         c.P_MPa.push_back(p.ok ? p.P_MPa : 0.0f);

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "toolkit/svg.h"
+#include "toolkit/chart.h"
 
 namespace meldon::validate {
 
@@ -32,20 +32,6 @@ std::string_view colour(int series) {
 // A coordinate: two decimals (svgNum).
 std::string fmt(float v) {
   return svgNum(static_cast<double>(v));
-}
-
-// A tick label with d decimals.
-std::string label(float v, int d) {
-  char buf[48];
-  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, d);
-  if (ec != std::errc()) return "0";
-  std::string s(buf, p);
-  if (s == "-0.0" || s == "-0") s.erase(0, 1);
-  return s;
-}
-
-float pow10(int k) {
-  return std::pow(10.0f, static_cast<float>(k));
 }
 
 std::string anchored(std::string_view anchor, std::string_view extra) {
@@ -99,14 +85,21 @@ void panel(std::string& s, const PlotPanel& p, float ox, float oy) {
   if (first) return;
   const LinearAxis ta = temperatureAxis(tMin, tMax);
   const DecadeAxis pa = pressureAxis(pMin, pMax);
-  const float x0 = ox + kLeft;
-  const float x1 = ox + static_cast<float>(kPanelW) - kRight;
-  const float y0 = oy + static_cast<float>(kPanelH) - kPlotBottom;  // bottom of the plot area
-  const float y1 = oy + kPlotTop;
-  const float pLo = pow10(pa.lo);
-  const float pHi = pow10(pa.hi);
-  auto X = [&](float t) { return axisMap(t, ta.lo, ta.hi, x0, x1, false); };
-  auto Y = [&](float pr) { return axisMap(pr, pLo, pHi, y0, y1, true); };
+  PlotFrame f;
+  f.left = static_cast<double>(ox + kLeft);
+  f.right = static_cast<double>(ox + static_cast<float>(kPanelW) - kRight);
+  f.bottom = static_cast<double>(oy + static_cast<float>(kPanelH) - kPlotBottom);
+  f.top = static_cast<double>(oy + kPlotTop);
+  f.xmin = ta.lo;
+  f.xmax = ta.hi;
+  f.lmin = pa.lo;
+  f.lmax = pa.hi;
+  const float x0 = static_cast<float>(f.left);
+  const float x1 = static_cast<float>(f.right);
+  const float y0 = static_cast<float>(f.bottom);  // bottom of the plot area
+  const float y1 = static_cast<float>(f.top);
+  auto X = [&](float t) { return static_cast<float>(f.x(static_cast<double>(t))); };
+  auto Y = [&](float pr) { return static_cast<float>(f.y(std::log10(static_cast<double>(pr)))); };
 
   s += "<g>\n";
   text(s, ox + static_cast<float>(kPanelW) / 2.0f, oy + 22.0f, "middle", p.title,
@@ -114,49 +107,34 @@ void panel(std::string& s, const PlotPanel& p, float ox, float oy) {
 
   // Grid and ticks: decades with their minor ticks, whole temperature steps.
   for (int k = pa.lo; k <= pa.hi; ++k) {
-    const float y = Y(pow10(k));
-    lineEl(s, x0, y, x1, y, "stroke=\"#d8d8d8\"");
-    lineEl(s, x0 - 6.0f, y, x0, y, "stroke=\"black\"");
-    text(s, x0 - 9.0f, y + 4.0f, "end", decadeLabel(k), "font-size=\"12\"");
-    if (k == pa.hi) break;
-    for (int m = 2; m <= 9; ++m) {
-      const float ym = Y(static_cast<float>(m) * pow10(k));
-      lineEl(s, x0 - 3.0f, ym, x0, ym, "stroke=\"black\"");
-      lineEl(s, x0, ym, x1, ym, "stroke=\"#f0f0f0\"");
-    }
+    s += leftGridLine(
+        f, k, decadeLabel(k),
+        {"stroke=\"#d8d8d8\"", "stroke=\"black\"", 0.0, 6.0, "text-anchor=\"end\" font-size=\"12\"", 9.0});
   }
-  const int nt = static_cast<int>(std::lround((ta.hi - ta.lo) / ta.step));
-  for (int i = 0; i <= nt; ++i) {
-    const float t = ta.lo + static_cast<float>(i) * ta.step;
-    const float x = X(t);
-    lineEl(s, x, y0, x, y1, "stroke=\"#e4e4e4\"");
-    lineEl(s, x, y0, x, y0 + 6.0f, "stroke=\"black\"");
-    text(s, x, y0 + 20.0f, "middle", label(t, ta.step < 1.0f ? 1 : 0), "font-size=\"12\"");
-  }
-  rect(s, x0, y1, x1 - x0, y0 - y1, "fill=\"none\" stroke=\"black\"");
+  s += leftMinorTicks(f, {"stroke=\"#f0f0f0\"", "stroke=\"black\"", 0.0, 3.0, "", 0.0});
+  s += bottomAxis(
+      f, ta,
+      {"stroke=\"#e4e4e4\"", "stroke=\"black\"", 0.0, 6.0, "text-anchor=\"middle\" font-size=\"12\"", 20.0});
+  s += frameOutline(f, "fill=\"none\" stroke=\"black\"");
   text(s, (x0 + x1) / 2.0f, y0 + 40.0f, "middle", "Temperature (K)", "font-size=\"13\"");
   // The pressure axis's title above it, horizontal (rotated text does not
   // render alike everywhere).
   text(s, ox + 10.0f, y1 - 6.0f, "start", "Pressure (MPa)", "font-size=\"13\"");
 
   // Predicted curves, broken where a prediction failed, clipped to the plot.
-  const SvgBox box{static_cast<double>(x0), static_cast<double>(y1), static_cast<double>(x1),
-                   static_cast<double>(y0)};
   for (const PlotCurve& c : p.curves) {
-    std::vector<SvgPoint> pts;
-    const std::string style = "stroke=\"" + std::string(colour(c.series)) + "\" stroke-width=\"1.8\"";
+    std::vector<Run> runs(1);
     const std::size_t n = std::min(c.T_K.size(), c.P_MPa.size());
     for (std::size_t i = 0; i < n; ++i) {
       if (!(c.P_MPa[i] > 0.0f) || !std::isfinite(c.P_MPa[i])) {
-        s += svgLinePath(pts, box, style);
-        pts.clear();
+        runs.emplace_back();
         continue;
       }
       // Far-off values kept finite; the clipping cuts them at the frame.
       const float y = std::clamp(Y(c.P_MPa[i]), y1 - 1000.0f, y0 + 1000.0f);
-      pts.push_back({static_cast<double>(X(c.T_K[i])), static_cast<double>(y)});
+      runs.back().push_back({static_cast<double>(X(c.T_K[i])), static_cast<double>(y)});
     }
-    s += svgLinePath(pts, box, style);
+    s += seriesPaths(f, runs, "stroke=\"" + std::string(colour(c.series)) + "\" stroke-width=\"1.8\"");
   }
 
   // Measured points.
@@ -242,17 +220,8 @@ void panel(std::string& s, const PlotPanel& p, float ox, float oy) {
 }  // namespace
 
 LinearAxis temperatureAxis(float tMin, float tMax) {
-  constexpr float kSteps[] = {0.5f, 1.0f, 2.0f, 5.0f, 10.0f, 20.0f, 50.0f, 100.0f};
-  const float span = std::max(tMax - tMin, 1.0f);
-  LinearAxis a;
-  for (float st : kSteps) {
-    a.step = st;
-    if (span / st <= 6.0f) break;
-  }
-  // A margin of a fifth of a step, then out to whole steps.
-  a.lo = std::floor((tMin - 0.2f * a.step) / a.step) * a.step;
-  a.hi = std::ceil((tMax + 0.2f * a.step) / a.step) * a.step;
-  return a;
+  // At most six steps, a margin of a fifth of a step, then out to whole steps.
+  return fitLinearAxis(static_cast<double>(tMin), static_cast<double>(tMax), 6, 0.2);
 }
 
 DecadeAxis pressureAxis(float pMin, float pMax) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/chart.h"
+
 namespace meldon::validate {
 
 // A measured point; series picks its colour and legend entry.
@@ -33,12 +35,8 @@ struct PlotPanel {
 };
 
 // Temperature axis of a panel: bounds on whole tick steps around the
-// measured temperatures, with at most about seven ticks.
-struct LinearAxis {
-  float lo = 0.0f;
-  float hi = 0.0f;
-  float step = 0.0f;
-};
+// measured temperatures, with at most about six steps (toolkit/chart.h).
+using LinearAxis = meldon::LinearAxis;
 LinearAxis temperatureAxis(float tMin, float tMax);
 
 // Pressure axis: whole decades around the measured pressures, as powers of 10.
