@@ -49,7 +49,7 @@ std::string strokeOf(const Series& s) {
 
 std::string_view verdictColour(Verdict v) {
   return v == Verdict::hydrateRisk            ? kRiskColour
-         : v == Verdict::outsideHydrateRegionHydrateRegion ? kOutsideColour
+         : v == Verdict::outsideHydrateRegion ? kOutsideColour
                                               : kUnknownColour;
 }
 
@@ -129,7 +129,8 @@ Contents contentsOf(const Chart& c, float pf) {
         continue;
       }
       if (!fitPoints) k.seeP(static_cast<double>(drawnPressure(pf, r.p.pressureAtm)));
-      if (i > 0 && s.rows[i - 1].p.converged && s.rows[i - 1].p.structure != r.p.structure) k.anyChange = true;
+      if (i > 0 && s.rows[i - 1].p.converged && s.rows[i - 1].p.structure != r.p.structure)
+        k.anyChange = true;
     }
   }
   for (const ChartPoint& p : c.points) {
@@ -167,8 +168,10 @@ std::vector<Legend> legendOf(const Chart& c, const Contents& k) {
     legend.push_back({s.dashed ? Swatch::dashed : Swatch::line, s.colour, s.label + off});
   }
   if (k.anyChange) {
-    legend.push_back(
-        {Swatch::diamond, mark, "structure change (" + std::string(text(Structure::I)) + " to " + std::string(text(Structure::II)) + " or " + std::string(text(Structure::II)) + " to " + std::string(text(Structure::I)) + ") between two computed points"});
+    legend.push_back({Swatch::diamond, mark,
+                      "structure change (" + std::string(text(Structure::I)) + " to " +
+                          std::string(text(Structure::II)) + " or " + std::string(text(Structure::II)) +
+                          " to " + std::string(text(Structure::I)) + ") between two computed points"});
   }
   if (k.anyFailed) {
     legend.push_back(
@@ -180,13 +183,14 @@ std::vector<Legend> legendOf(const Chart& c, const Contents& k) {
     legend.push_back({Swatch::thick, std::string(kRiskColour), "profile inside the hydrate region"});
     if (c.entry >= 0) legend.push_back({Swatch::entry, std::string(kRiskColour), c.entryLabel + " (ringed)"});
   }
-  for (const Verdict v : {Verdict::hydrateRisk, Verdict::outsideHydrateRegionHydrateRegion, Verdict::noConvergence,
+  for (const Verdict v : {Verdict::hydrateRisk, Verdict::outsideHydrateRegion, Verdict::noConvergence,
                           Verdict::beyondDataRange}) {
     bool any = false;
     for (const ChartPoint& p : c.points) any = any || p.verdict == v;
     if (!any) continue;
-    legend.push_back({Swatch::dot, std::string(verdictColour(v)),
-                      std::string(c.profile ? "profile point: " : "operating point: ") + std::string(text(v))});
+    legend.push_back(
+        {Swatch::dot, std::string(verdictColour(v)),
+         std::string(c.profile ? "profile point: " : "operating point: ") + std::string(text(v))});
   }
   for (const NoteInfo& i : kNoteInfo) {
     if ((k.notes & i.bit) == 0) continue;
@@ -494,9 +498,9 @@ std::string points(const Chart& c, const PlotFrame& f, float pf) {
       };
       if (a.verdict == b.verdict) {
         piece(pa, pb,
-              a.verdict == Verdict::hydrateRisk      ? inside
+              a.verdict == Verdict::hydrateRisk            ? inside
               : a.verdict == Verdict::outsideHydrateRegion ? outside
-                                              : unknown);
+                                                           : unknown);
       } else if (share >= 0.0f) {
         const double w = static_cast<double>(share);
         const Pt m{pa.x + w * (pb.x - pa.x), pa.y + w * (pb.y - pa.y)};

@@ -71,7 +71,7 @@ TEST(TemperatureRange, DecimalsOfTheEndsAndTheStep) {
   ASSERT_EQ(temperatureRange(274.15, 273.15, 0.25, t).why, "");
   EXPECT_EQ(t, (std::vector<float>{274.15f, 273.9f, 273.65f, 273.4f, 273.15f}));
   // 0.3 - 3 * 0.1 is -5.6e-17 in double: 0 to one decimal, not -0.
-  const std::vector<float> across = decimalSteps(0.3, 0.1, true, 4, 1);
+  const std::vector<float> across = decimalSteps({0.3, 0.3 - 0.1, 0.3 - 2 * 0.1, 0.3 - 3 * 0.1}, 1);
   ASSERT_EQ(across.size(), 4u);
   EXPECT_EQ(across[1], 0.2f);
   EXPECT_EQ(across[3], 0.0f);
