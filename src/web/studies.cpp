@@ -22,14 +22,19 @@ using batch::Problem;
 constexpr std::string_view kNames[] = {"curve", "temperature", "margin", "profile", "inhibitor"};
 
 // The options every subcommand shares, in the order of meldon-batch's help
-// (methanol only where the subcommand takes it).
+// (the organic inhibitors, methanol, MEG and ethanol, only where the
+// subcommand takes them).
 std::vector<Member> commonMembers(bool methanol, bool family) {
   std::vector<Member> m = {{"feed", MemberKind::value},
                            {"feed_file", MemberKind::file},
                            {"temperature_unit", MemberKind::value},
                            {"pressure_unit", MemberKind::value}};
   const MemberKind amount = family ? MemberKind::list : MemberKind::value;
-  if (methanol) m.push_back({"methanol", amount});
+  if (methanol) {
+    m.push_back({"methanol", amount});
+    m.push_back({"meg", amount});
+    m.push_back({"ethanol", amount});
+  }
   m.push_back({"salt", amount});
   m.push_back({"salts", MemberKind::value});
   m.push_back({"basis", MemberKind::value});
@@ -133,7 +138,11 @@ std::vector<Member> studyMembers(Study s) {
       add({{"profile", MemberKind::file}});
       break;
     case Study::inhibitor:
-      add({{"temperature"}, {"pressure"}, {"points", MemberKind::file}, {"profile", MemberKind::file}});
+      add({{"agent"},
+           {"temperature"},
+           {"pressure"},
+           {"points", MemberKind::file},
+           {"profile", MemberKind::file}});
       break;
   }
   return m;
@@ -217,6 +226,12 @@ StudyOutcome runStudy(const StudyRequest& req, const std::function<void()>& chec
   if (has("pressure_unit")) c.punit = text("pressure_unit");
   c.hasMethanol = has("methanol");
   c.methanol = text("methanol");
+  c.hasMeg = has("meg");
+  c.meg = text("meg");
+  c.hasEthanol = has("ethanol");
+  c.ethanol = text("ethanol");
+  c.hasAgent = has("agent");
+  c.agent = text("agent");
   c.hasSalt = has("salt");
   c.salt = text("salt");
   c.hasSalts = has("salts");

@@ -269,6 +269,30 @@ class Page(unittest.TestCase):
         self.assert_table_is_csv(batch["csv"].decode())
         self.assertIn("first point inside: distance_km", self.find("#summary").text)
 
+    def test_an_meg_curve_and_the_meg_dose_as_meldon_batch_computes_them(self):
+        from selenium.webdriver.support.ui import Select
+        self.open()
+        self.enter_gas(GAS)
+        Select(self.find("#agent")).select_by_value("meg")
+        self.type_into(self.find("#methanol"), "30")
+        self.type_into(self.find("#curve-from"), "0")
+        self.type_into(self.find("#curve-to"), "10")
+        self.type_into(self.find("#curve-step"), "5")
+        self.find("#compute").click()
+        self.assertTrue(self.computed().startswith("Computed 3 rows"), self.find("#status").text)
+        batch = batch_documents(BATCH, self.tmp, ["curve", "--feed", FEED, "--meg", "30", "--from", "0",
+                                                  "--to", "10", "--step", "5"])
+        self.assert_table_is_csv(batch["csv"].decode())
+
+        self.find("#tab-inhibitor").click()
+        self.type_into(self.find("#inhibitor-temperature"), "4")
+        self.type_into(self.find("#inhibitor-pressure"), "70")
+        self.find("#compute").click()
+        self.computed()
+        batch = batch_documents(BATCH, self.tmp, ["inhibitor", "--feed", FEED, "--agent", "meg",
+                                                  "--temperature", "4", "--pressure", "70"], svg=False)
+        self.assert_table_is_csv(batch["csv"].decode())
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

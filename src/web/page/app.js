@@ -133,7 +133,14 @@ function request(study) {
   }
   r.temperature_unit = $("temperature-unit").value;
   r.pressure_unit = $("pressure-unit").value;
-  if (study !== "inhibitor" && $("methanol").value.trim() !== "") r.methanol = $("methanol").value.trim();
+  // The amount goes under the chosen agent's member (methanol, meg or
+  // ethanol); the inhibitor study takes the agent whose dose it finds.
+  const agent = $("agent").value;
+  if (study === "inhibitor") {
+    if (agent !== "methanol") r.agent = agent;
+  } else if ($("methanol").value.trim() !== "") {
+    r[agent] = $("methanol").value.trim();
+  }
   if ($("salt").value.trim() !== "") r.salt = $("salt").value.trim();
   if ($("salts").value.trim() !== "") {
     r.salts = $("salts").value.trim();
@@ -166,6 +173,8 @@ function fieldOf(study, member) {
                                                      : $("components").querySelector("input");
     return {input: input, error: $("error-feed")};
   }
+  // The organic inhibitor's amount has one field whatever the agent.
+  if (member === "meg" || member === "ethanol" || member === "agent") member = "methanol";
   const own = $("error-" + study + "-" + member);
   if (own) return {input: $(study + "-" + member), error: own};
   const common = $("error-" + member);
