@@ -9,7 +9,7 @@ shares, they vary from run to run.
 """
 
 import argparse
-import importlib.util
+import importlib
 import logging
 import pathlib
 import sys
@@ -21,11 +21,11 @@ EXAMPLE = pathlib.Path(__file__).resolve().parents[1] / "examples" / "field_scre
 
 
 def example_module():
-    spec = importlib.util.spec_from_file_location("field_screening", EXAMPLE)
-    module = importlib.util.module_from_spec(spec)
-    sys.modules[spec.name] = module
-    spec.loader.exec_module(module)
-    return module
+    # The example imported by its name from its folder, so that the worker
+    # processes, which inherit the path, import the same module.
+    if str(EXAMPLE.parent) not in sys.path:
+        sys.path.insert(0, str(EXAMPLE.parent))
+    return importlib.import_module("field_screening")
 
 
 def timed(f):

@@ -4,7 +4,7 @@ checked against the module's single-point functions called here, to the
 last bit."""
 
 import csv
-import importlib.util
+import importlib
 import math
 import os
 import pathlib
@@ -23,10 +23,11 @@ pytest.importorskip("distributed")
 
 
 def example_module():
-    spec = importlib.util.spec_from_file_location("field_screening", EXAMPLE)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    # The example imported by its name from its folder, so that the worker
+    # processes, which inherit the path, import the same module.
+    if str(EXAMPLE.parent) not in sys.path:
+        sys.path.insert(0, str(EXAMPLE.parent))
+    return importlib.import_module("field_screening")
 
 
 def run(args, cwd):
