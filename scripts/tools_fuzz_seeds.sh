@@ -70,3 +70,7 @@ seed 6 $'margin\n--feed\nmethane=1\n--temperature\n5\n--pressure\n70\n--csv\nout
 seed 10 $'profile\n--feed\nmethane=1\n--profile\nin.txt\n--json\nold.link\n--svg\nslow.pipe' $'km,T_C,P_bar\n0,25,100\n10,10,80\n'
 seed 5 $'meas.csv\n--svg\nslow.pipe' ''
 seed 0 $'margin\n--feed\nmethane=1\n--temperature\n5\n--pressure\n70\n--csv\nout.csv\n--svg\nslow.pipe' ''
+# An option with '=' and nothing after it: refused, the next argument not
+# taken as its file.
+seed 5 $'in.txt\n--svg=\nout.svg' "$meas"
+seed 0 $'margin\n--feed\nmethane=1\n--temperature\n5\n--pressure\n70\n--csv=\nout.csv' ''

@@ -299,6 +299,7 @@ int runLine(int argc, const char* const* argv, std::ostream& out, std::ostream& 
                     : sub == profile     ? pc
                                          : ic;
   try {
+    refuseEmptyAssignments(argc, argv);
     const Problem pb = readProblem(c.given());
     // Quiet: no progress line either.
     const bool bar = progress && !pb.quiet;

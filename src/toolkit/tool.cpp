@@ -4,6 +4,7 @@
 #include <exception>
 #include <iostream>
 #include <new>
+#include <string>
 
 #include "toolkit/error.h"
 
@@ -33,6 +34,19 @@ int toolMain(std::string_view program, const std::function<int(std::ostream& out
     return kExitUsage;
   }
   return status;
+}
+
+void refuseEmptyAssignments(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--") return;
+    if (a.size() < 4 || a.substr(0, 2) != "--") continue;
+    const std::size_t eq = a.find('=');
+    if (eq + 1 == a.size()) {
+      const std::string name(a.substr(0, eq));
+      throw usageError(name, "nothing follows '='; write " + name + "=VALUE or " + name + " VALUE");
+    }
+  }
 }
 
 }  // namespace meldon

@@ -22,4 +22,11 @@ int guardedRun(std::string_view program, std::ostream& err, const std::function<
 // std::cout and std::cerr.
 int toolMain(std::string_view program, const std::function<int(std::ostream& out, std::ostream& err)>& run);
 
+// The option parser reads "--name=" as "--name" and takes the next argument
+// as its value, so "--csv= out.csv" would write out.csv and a file given
+// after "--svg=" would be drawn over. An option written with '=' and
+// nothing after it is refused (status 2), as an empty value is. The
+// arguments after "--" are names, not options, and are left alone.
+void refuseEmptyAssignments(int argc, const char* const* argv);
+
 }  // namespace meldon

@@ -6,6 +6,7 @@
 
 #include "problem/version.h"
 #include "toolkit/error.h"
+#include "toolkit/tool.h"
 #include "web/http.h"
 
 int main(int argc, char** argv) {
@@ -48,6 +49,12 @@ int main(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e) == 0 ? kExitOk : kExitUsage;
+  }
+  try {
+    refuseEmptyAssignments(argc, argv);
+  } catch (const ToolError& e) {
+    std::cerr << "meldon-web: " << e.message << "\n";
+    return e.status;
   }
   cfg.timeLimit = std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0 + 0.5));
   for (std::string& h : cfg.extraHosts) {

@@ -299,7 +299,9 @@ TEST(Chart, EachCurvesIcePointInItsColour) {
           ++named;
           EXPECT_NEAR(std::strtod(l.body.c_str() + 10, nullptr), at, 0.05) << l.body;
           const std::size_t paren = l.body.find(" (");
-          if (paren != std::string::npos) EXPECT_EQ(l.body.substr(paren + 2, text.size()), text) << l.body;
+          if (paren != std::string::npos) {
+            EXPECT_EQ(l.body.substr(paren + 2, text.size()), text) << l.body;
+          }
         }
         EXPECT_EQ(named, 1);
       }

@@ -141,6 +141,8 @@ TEST_F(BatchFiles, RefusedCommandsLeaveExistingOutputsAlone) {
       {"--svg \"\"", with({"--csv", at("gas.csv"), "--svg", ""}), "--svg: the path is empty"},
       {"--csv a folder", with({"--csv", dir.string()}), "is a folder"},
       {"both on standard output", with({"--csv", "-", "--svg", "-"}), "already the output of --csv"},
+      {"--csv= gas.csv", with({"--csv=", at("gas.csv")}), "--csv: nothing follows '='"},
+      {"--svg= X", with({"--svg=", at("gas.svg")}), "--svg: nothing follows '='"},
       {"margin --csv \"\"",
        {"margin", "--feed", kGas, "--temperature", "5", "--pressure", "70", "--csv", ""},
        "--csv: the path is empty"},

@@ -86,6 +86,7 @@ TEST_F(ValidateCli, RefusalsExitTwoAndDestroyNothing) {
       {"through ./", {"meas.csv", "--svg", "./meas.csv"}, "is the input file"},
       {"through a link", {"meas.csv", "--svg", "link.csv"}, "is the input file"},
       {"empty chart path", {"meas.csv", "--svg", ""}, "--svg: the path is empty"},
+      {"'=' and nothing after it", {"meas.csv", "--svg=", "chart.svg"}, "--svg: nothing follows '='"},
       {"missing folder", {"meas.csv", "--svg", "docs/accuracy.svg"}, "the folder docs does not exist"},
       {"unknown option", {"meas.csv", "--bogus"}, "--bogus"},
       {"no measurements", {}, "measurements is required"},

@@ -64,6 +64,7 @@ int run(int argc, const char* const* argv, std::ostream& os, std::ostream& err) 
     throw meldon::usageError("", std::string(e.what()) + "\nRun 'meldon-validate --help' for the options.");
   }
 
+  meldon::refuseEmptyAssignments(argc, argv);
   const meldon::NamedPath input{"", csvPath};
   std::vector<meldon::NamedPath> named;
   if (oSvg->count() > 0) named.push_back({"--svg", svgPath});
