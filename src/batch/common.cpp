@@ -11,14 +11,14 @@
 
 namespace meldon::batch {
 
-std::vector<Output> checkedOutputs(const Problem& pb, const OutputArgs& o,
+std::vector<Output> checkedOutputs(const Problem& pb, const Given& g,
                                    const std::vector<NamedPath>& moreInputs) {
   // In process the documents are handed over, never written.
   if (pb.inProcess != nullptr) return {};
   std::vector<NamedPath> outputs;
-  if (o.hasCsv) outputs.push_back({"--csv", o.csv});
-  if (o.hasJson) outputs.push_back({"--json", o.json});
-  if (o.hasSvg) outputs.push_back({"--svg", o.svg});
+  for (const char* option : {"--csv", "--json", "--svg"}) {
+    if (g.has(option)) outputs.push_back({option, g.text(option)});
+  }
   std::vector<NamedPath> inputs = pb.inputs;
   inputs.insert(inputs.end(), moreInputs.begin(), moreInputs.end());
   return checkOutputs(inputs, outputs);
@@ -62,29 +62,32 @@ void checkPositionName(const PointsFile& file, const std::string& name,
   }
 }
 
-GivenPoints givenPoints(const Problem& pb, const PointArgs& a, bool profileAllowed) {
-  GivenPoints g;
-  if (a.hasPoints && a.hasProfile) throw usageError("", "give one of --points and --profile");
-  if (a.hasPoints) {
-    g.rows = readPointsFile(pb, "--points", a.points, PointsLayout::points).rows;
-    g.inputs.push_back({"--points", a.points});
-  } else if (a.hasProfile && profileAllowed) {
-    const PointsText p = readPointsFile(pb, "--profile", a.profile, PointsLayout::profile);
-    g.rows = p.rows;
-    g.positionName = positionName(p);
-    g.inputs.push_back({"--profile", a.profile});
-    g.file = {"--profile", a.profile, p.headerLine};
+GivenPoints givenPoints(const Problem& pb, const Given& g, bool profileAllowed) {
+  GivenPoints pts;
+  const bool hasPoints = g.has("--points");
+  const bool hasProfile = g.has("--profile");
+  if (hasPoints && hasProfile) throw usageError("", "give one of --points and --profile");
+  if (hasPoints) {
+    pts.rows = readPointsFile(pb, "--points", g.text("--points"), PointsLayout::points).rows;
+    pts.inputs.push_back({"--points", g.text("--points")});
+  } else if (hasProfile && profileAllowed) {
+    const std::string& path = g.text("--profile");
+    const PointsText p = readPointsFile(pb, "--profile", path, PointsLayout::profile);
+    pts.rows = p.rows;
+    pts.positionName = positionName(p);
+    pts.inputs.push_back({"--profile", path});
+    pts.file = {"--profile", path, p.headerLine};
   } else {
     const std::string others = profileAllowed ? " (or --points or --profile)" : " (or --points)";
-    if (!a.hasTemperature) throw usageError("", "--temperature is required" + others);
-    if (!a.hasPressure) throw usageError("", "--pressure is required" + others);
+    if (!g.has("--temperature")) throw usageError("", "--temperature is required" + others);
+    if (!g.has("--pressure")) throw usageError("", "--pressure is required" + others);
     PointRow op;
-    op.t = operatingTemperatureOption("--temperature", a.temperature, pb.u);
-    op.p = pressureOption("--pressure", a.pressure, pb.u);
-    g.rows.push_back(op);
-    g.single = true;
+    op.t = operatingTemperatureOption("--temperature", g.text("--temperature"), pb.u);
+    op.p = pressureOption("--pressure", g.text("--pressure"), pb.u);
+    pts.rows.push_back(op);
+    pts.single = true;
   }
-  return g;
+  return pts;
 }
 
 void handOver(const Problem& pb, const Documents& docs) {

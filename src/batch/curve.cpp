@@ -61,9 +61,9 @@ std::vector<Cell> curveCells(const UserUnits& u, const Curve& cv, const CurveRow
 
 }  // namespace
 
-int runCurve(const Problem& pb, const CurveArgs& a, std::ostream& out, std::ostream& err, bool progress) {
-  const std::vector<float> temps = temperatureGrid(a.from, a.to, a.step, pb.u);
-  const std::vector<Output> outputs = checkedOutputs(pb, a.o);
+int runCurve(const Problem& pb, const Given& g, std::ostream& out, std::ostream& err, bool progress) {
+  const std::vector<float> temps = temperatureGrid(g.text("--from"), g.text("--to"), g.text("--step"), pb.u);
+  const std::vector<Output> outputs = checkedOutputs(pb, g);
 
   const std::unique_ptr<Model> m = startModel(pb, err);
   // The curves: the family, or the run's inhibitor with (for the plot) the
@@ -75,7 +75,7 @@ int runCurve(const Problem& pb, const CurveArgs& a, std::ostream& out, std::ostr
     }
   } else {
     curves.push_back({pb.inh, curveLabel(pb.inh), kTicePure, {}, true});
-    if (!inhibitorFree(pb.inh) && a.o.hasSvg)
+    if (!inhibitorFree(pb.inh) && g.has("--svg"))
       curves.push_back({InhibitorInput{}, curveLabel(InhibitorInput{}), kTicePure, {}, false});
   }
 

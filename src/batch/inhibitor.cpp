@@ -120,15 +120,14 @@ std::vector<std::string> doseColumns(const UserUnits& u, Agent a, const std::str
 
 }  // namespace
 
-int runInhibitor(const Problem& pb, const InhibitorArgs& a, std::ostream& out, std::ostream& err,
-                 bool progress) {
-  const GivenPoints given = givenPoints(pb, a.at, true);
+int runInhibitor(const Problem& pb, const Given& g, std::ostream& out, std::ostream& err, bool progress) {
+  const GivenPoints given = givenPoints(pb, g, true);
   const std::vector<PointRow>& pts = given.rows;
   const std::string& posName = given.positionName;
   const Agent agent = pb.inh.agent;
   if (!posName.empty()) checkPositionName(given.file, posName, doseColumns(pb.u, agent, ""), {});
   const bool one = given.single;
-  const std::vector<Output> outputs = checkedOutputs(pb, a.o, given.inputs);
+  const std::vector<Output> outputs = checkedOutputs(pb, g, given.inputs);
   const std::unique_ptr<Model> m = startModel(pb, err);
 
   std::vector<DoseResult> rs;

@@ -163,16 +163,16 @@ std::vector<ChartPoint> chartPoints(const std::vector<MarginResult>& rs) {
   return pts;
 }
 
-int runMargin(const Problem& pb, const MarginArgs& a, std::ostream& out, std::ostream& err, bool progress) {
-  const GivenPoints given = givenPoints(pb, a.at, false);
+int runMargin(const Problem& pb, const Given& g, std::ostream& out, std::ostream& err, bool progress) {
+  const GivenPoints given = givenPoints(pb, g, false);
   const std::vector<PointRow>& pts = given.rows;
-  const std::vector<Output> outputs = checkedOutputs(pb, a.o, given.inputs);
+  const std::vector<Output> outputs = checkedOutputs(pb, g, given.inputs);
 
   const std::unique_ptr<Model> m = startModel(pb, err);
-  const int total = static_cast<int>(pts.size()) + (a.o.hasSvg ? kChartCurvePoints : 0);
+  const int total = static_cast<int>(pts.size()) + (g.has("--svg") ? kChartCurvePoints : 0);
   Progress bar(err, progress, total, "points", pb.inProcess);
   const std::vector<MarginResult> rs = computeMargins(*m, pb.u, pts, bar);
-  const Series curve = a.o.hasSvg ? backgroundCurve(*m, pb, rs, bar) : Series{};
+  const Series curve = g.has("--svg") ? backgroundCurve(*m, pb, rs, bar) : Series{};
   bar.finish();
 
   if (!anyStandardOutput(outputs)) {

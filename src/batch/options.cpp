@@ -23,15 +23,15 @@ std::string sumText(float s) {
 
 // The feed of a feed file: the fixed-column FEED.DAT, or a composition list
 // of name,amount lines.
-Feed feedFromFile(const CommonArgs& c, AmountReading& reading) {
-  const std::string& path = c.feedFile;
+Feed feedFromFile(const Given& g, const InProcess* inProcess, AmountReading& reading) {
+  const std::string& path = g.text("--feed-file");
   // FEED.DAT is read by the interactive program's rule: only its first 16
   // lines count, and columns past 48 are ignored however long a line is. A
   // file that rule accepts is FEED.DAT, as it is for the interactive
   // program; a file it refuses whose first data line holds a comma is a
   // composition list, held to the limits of every other input file.
   const NamedPath file{"--feed-file", path};
-  const std::string text = inputText(c.inProcess, file, kFeedFileMaxBytes, kFeedFileMaxBytes);
+  const std::string text = inputText(inProcess, file, kFeedFileMaxBytes, kFeedFileMaxBytes);
   Feed feed;
   std::istringstream in(text);
   FeedRecord rec[kFeedRecords];
@@ -89,13 +89,14 @@ std::vector<float> amountList(const std::string& option, const std::string& text
 
 // The salt mixture of --salts on the basis of --basis, normalised and
 // converted to the other basis as the salt-mixture entry converts it.
-void saltMixture(const CommonArgs& c, Problem& pb) {
-  const std::string basis = lower(trim(c.basis));
+void saltMixture(const Given& g, Problem& pb) {
+  const std::string typed = g.textOr("--basis", "mole");
+  const std::string basis = lower(trim(typed));
   if (basis != "mole" && basis != "weight") {
-    throw usageError("--basis", "'" + c.basis + "' is not mole or weight");
+    throw usageError("--basis", "'" + typed + "' is not mole or weight");
   }
   const bool weight = basis == "weight";
-  if (Refusal r = parseSaltList(c.salts, weight, pb.inh)) throw usageError("--salts", r.why);
+  if (Refusal r = parseSaltList(g.text("--salts"), weight, pb.inh)) throw usageError("--salts", r.why);
   double sum = 0.0;
   if (readySaltMixture(pb.inh, weight, sum)) {
     pb.notes.push_back("the salt fractions sum to " + sumText(static_cast<float>(sum)) +
@@ -113,26 +114,42 @@ double decimalValue(std::string_view text) {
 
 }  // namespace
 
-Problem readProblem(const CommonArgs& c) {
+bool Given::has(std::string_view option) const {
+  return options.find(option) != options.end();
+}
+
+const std::string& Given::text(std::string_view option) const {
+  static const std::string none;
+  const auto it = options.find(option);
+  return it == options.end() ? none : it->second;
+}
+
+std::string Given::textOr(std::string_view option, std::string_view fallback) const {
+  return has(option) ? text(option) : std::string(fallback);
+}
+
+Problem readProblem(const Given& g, bool familyAllowed, const InProcess* in) {
   Problem pb;
-  pb.quiet = c.quiet;
-  pb.inProcess = c.inProcess;
-  if (!tempUnitNamed(c.tunit, pb.u.t)) {
-    throw usageError("--temperature-unit", "'" + c.tunit + "' is not one of K, C, F");
+  pb.quiet = g.has("--quiet");
+  pb.inProcess = in;
+  const std::string tunit = g.textOr("--temperature-unit", "C");
+  if (!tempUnitNamed(tunit, pb.u.t)) {
+    throw usageError("--temperature-unit", "'" + tunit + "' is not one of K, C, F");
   }
-  if (Refusal r = presUnitNamed(c.punit, pb.u.p)) {
+  if (Refusal r = presUnitNamed(g.textOr("--pressure-unit", "bar"), pb.u.p)) {
     throw usageError("--pressure-unit", r.why);
   }
 
-  if (!c.hasFeed && !c.hasFeedFile) throw usageError("", "one of --feed or --feed-file is required");
-  const std::string opt = c.hasFeed ? "--feed" : "--feed-file";
-  if (c.hasFeed) {
+  const bool hasFeed = g.has("--feed");
+  if (!hasFeed && !g.has("--feed-file")) throw usageError("", "one of --feed or --feed-file is required");
+  const std::string opt = hasFeed ? "--feed" : "--feed-file";
+  if (hasFeed) {
     std::vector<TypedAmount> items;
-    if (Refusal r = parseAmountList(c.feed, ',', items)) throw usageError(opt, r.why);
+    if (Refusal r = parseAmountList(g.text("--feed"), ',', items)) throw usageError(opt, r.why);
     if (Refusal r = feedOfAmounts(items, false, pb.feed, pb.reading)) throw usageError(opt, r.why);
   } else {
-    pb.feed = feedFromFile(c, pb.reading);
-    pb.inputs.push_back({"--feed-file", c.feedFile});
+    pb.feed = feedFromFile(g, in, pb.reading);
+    pb.inputs.push_back({"--feed-file", g.text("--feed-file")});
   }
   float sum = 0.0f;
   if (Refusal r = readyFeed(pb.feed, sum, pb.normalised)) throw usageError(opt, r.why);
@@ -141,17 +158,17 @@ Problem readProblem(const CommonArgs& c) {
 
   // The organic agent: one of --methanol, --meg and --ethanol.
   struct AgentOption {
-    bool given;
-    const std::string& amounts;
     std::string option;
     Agent agent;
+    std::string amounts;
   };
-  const AgentOption agentOptions[] = {{c.hasMethanol, c.methanol, "--methanol", Agent::methanol},
-                                      {c.hasMeg, c.meg, "--meg", Agent::meg},
-                                      {c.hasEthanol, c.ethanol, "--ethanol", Agent::ethanol}};
+  std::vector<AgentOption> agentOptions;
+  for (const Named<Agent>& a : kAgentNames) {
+    const std::string option = "--" + std::string(a.code);
+    if (g.has(option)) agentOptions.push_back({option, a.value, g.text(option)});
+  }
   const AgentOption* organic = nullptr;
   for (const AgentOption& o : agentOptions) {
-    if (!o.given) continue;
     if (organic != nullptr) {
       throw usageError(o.option,
                        "one organic inhibitor at a time: give only one of --methanol, --meg and "
@@ -160,17 +177,19 @@ Problem readProblem(const CommonArgs& c) {
     organic = &o;
   }
   const bool organicList = organic != nullptr && organic->amounts.find(',') != std::string::npos;
-  const bool saltList = c.hasSalt && c.salt.find(',') != std::string::npos;
+  const bool hasSalt = g.has("--salt");
+  const std::string& salt = g.text("--salt");
+  const bool saltList = hasSalt && salt.find(',') != std::string::npos;
   const std::string organicOption = organic != nullptr ? organic->option : "--methanol";
   for (const auto& [list, option] :
        {std::pair{organicList, organicOption}, std::pair{saltList, std::string("--salt")}}) {
-    if (list && !c.familyAllowed) throw usageError(option, "a list of amounts is taken by curve only");
+    if (list && !familyAllowed) throw usageError(option, "a list of amounts is taken by curve only");
   }
   if (organicList && saltList) {
     throw usageError("--salt", "only one of " + organicOption + " and --salt may be a list");
   }
-  if (c.hasAgent) {
-    if (Refusal r = agentNamed(c.agent, pb.inh.agent)) throw usageError("--agent", r.why);
+  if (g.has("--agent")) {
+    if (Refusal r = agentNamed(g.text("--agent"), pb.inh.agent)) throw usageError("--agent", r.why);
   }
   if (organic != nullptr) {
     pb.inh.agent = organic->agent;
@@ -183,16 +202,16 @@ Problem readProblem(const CommonArgs& c) {
       pb.inh.organicWtPercent = amountOption(organic->option, organic->amounts);
     }
   }
-  if (c.hasSalt) {
+  if (hasSalt) {
     if (saltList) {
       pb.family = true;
       pb.familyOf = InhibitorKind::salt;
-      pb.familyAmounts = amountList("--salt", c.salt);
+      pb.familyAmounts = amountList("--salt", salt);
     } else {
       pb.inh.salt = true;
-      pb.inh.saltWtPercent = amountOption("--salt", c.salt);
+      pb.inh.saltWtPercent = amountOption("--salt", salt);
     }
-    if (c.hasSalts) saltMixture(c, pb);
+    if (g.has("--salts")) saltMixture(g, pb);
   }
   return pb;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "problem/feed.h"
@@ -29,15 +30,17 @@ struct InProcess {
   std::function<void()> checkpoint;
 };
 
-// The shared options as typed; the flags tell which were given.
-struct CommonArgs {
-  std::string feed, feedFile, tunit = "C", punit = "bar", methanol, salt, salts, basis = "mole";
-  std::string meg, ethanol, agent;  // --meg, --ethanol; --agent of inhibitor
-  bool hasFeed = false, hasFeedFile = false, hasMethanol = false, hasSalt = false, hasSalts = false;
-  bool hasMeg = false, hasEthanol = false, hasAgent = false;
-  bool quiet = false;
-  bool familyAllowed = false;            // --methanol, --meg, --ethanol or --salt may be a list (curve)
-  const InProcess* inProcess = nullptr;  // run inside another program, or from a command line
+// The options of one command line as given: each option given, by its long
+// name ("--feed-file"), with the text it took ("" for a flag). An option was
+// given when it is here: no flag is kept beside it.
+struct Given {
+  std::map<std::string, std::string, std::less<>> options;
+
+  bool has(std::string_view option) const;
+  // The text the option took; "" when it was not given.
+  const std::string& text(std::string_view option) const;
+  // The text the option took, or fallback when it was not given.
+  std::string textOr(std::string_view option, std::string_view fallback) const;
 };
 
 // Curves of one family, at most: one colour each on the plot.
@@ -64,7 +67,9 @@ struct Problem {
 std::string inputText(const InProcess* in, const NamedPath& f, std::size_t maxBytes = kMaxInputBytes,
                       std::size_t maxLine = kMaxInputLine);
 
-Problem readProblem(const CommonArgs& c);
+// The problem the shared options describe. familyAllowed: an inhibitor
+// option may list amounts (one curve each); in: run inside another program.
+Problem readProblem(const Given& g, bool familyAllowed, const InProcess* in);
 
 // A number option.
 float realOption(const std::string& option, const std::string& text);

@@ -46,17 +46,18 @@ std::string pointWords(const UserUnits& u, const MarginResult& r) {
 
 }  // namespace
 
-int runProfile(const Problem& pb, const ProfileArgs& a, std::ostream& out, std::ostream& err, bool progress) {
-  const PointsText pts = readPointsFile(pb, "--profile", a.profile, PointsLayout::profile);
+int runProfile(const Problem& pb, const Given& g, std::ostream& out, std::ostream& err, bool progress) {
+  const std::string& path = g.text("--profile");
+  const PointsText pts = readPointsFile(pb, "--profile", path, PointsLayout::profile);
   const std::string name = positionName(pts);
-  checkPositionName({"--profile", a.profile, pts.headerLine}, name, marginColumns(pb.u, ""), kEntryMembers);
-  const std::vector<Output> outputs = checkedOutputs(pb, a.o, {{"--profile", a.profile}});
+  checkPositionName({"--profile", path, pts.headerLine}, name, marginColumns(pb.u, ""), kEntryMembers);
+  const std::vector<Output> outputs = checkedOutputs(pb, g, {{"--profile", path}});
 
   const std::unique_ptr<Model> m = startModel(pb, err);
-  const int total = static_cast<int>(pts.rows.size()) + (a.o.hasSvg ? kChartCurvePoints : 0);
+  const int total = static_cast<int>(pts.rows.size()) + (g.has("--svg") ? kChartCurvePoints : 0);
   Progress bar(err, progress, total, "points", pb.inProcess);
   const std::vector<MarginResult> rs = computeMargins(*m, pb.u, pts.rows, bar);
-  const Series curve = a.o.hasSvg ? backgroundCurve(*m, pb, rs, bar) : Series{};
+  const Series curve = g.has("--svg") ? backgroundCurve(*m, pb, rs, bar) : Series{};
   bar.finish();
 
   std::vector<Margin> margins;

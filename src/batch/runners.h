@@ -20,54 +20,24 @@
 
 namespace meldon::batch {
 
-// The output files of a subcommand as typed; has* tell which were given
-// (possibly as "").
-struct OutputArgs {
-  std::string csv, json, svg;
-  bool hasCsv = false, hasJson = false, hasSvg = false;
-};
+// A runner: the problem of the shared options, the command line's options
+// as given (its own among them), the streams, and whether a progress line
+// may be shown.
+using Runner = int (*)(const Problem& pb, const Given& g, std::ostream& out, std::ostream& err,
+                       bool progress);
 
-struct CurveArgs {
-  std::string from, to, step;
-  OutputArgs o;
-};
-int runCurve(const Problem& pb, const CurveArgs& a, std::ostream& out, std::ostream& err, bool progress);
-
-// One pressure, a range of them (--from/--to/--step) or a file of them.
-struct TemperatureArgs {
-  std::string pressure, from, to, step, pressures;
-  bool hasPressure = false, hasFrom = false, hasTo = false, hasStep = false, hasPressures = false;
-  OutputArgs o;
-};
-int runTemperature(const Problem& pb, const TemperatureArgs& a, std::ostream& out, std::ostream& err,
-                   bool progress);
-
-// Where the operating points come from: --temperature and --pressure, a
-// file of points (--points) or a profile (--profile).
-struct PointArgs {
-  std::string temperature, pressure, points, profile;
-  bool hasTemperature = false, hasPressure = false, hasPoints = false, hasProfile = false;
-};
-
-struct MarginArgs {
-  PointArgs at;
-  OutputArgs o;
-};
-int runMargin(const Problem& pb, const MarginArgs& a, std::ostream& out, std::ostream& err, bool progress);
-
-struct ProfileArgs {
-  std::string profile;
-  OutputArgs o;
-};
-int runProfile(const Problem& pb, const ProfileArgs& a, std::ostream& out, std::ostream& err, bool progress);
-
-// One operating point, a file of them, or a profile.
-struct InhibitorArgs {
-  PointArgs at;
-  OutputArgs o;
-};
-int runInhibitor(const Problem& pb, const InhibitorArgs& a, std::ostream& out, std::ostream& err,
-                 bool progress);
+// Over a range of temperatures (--from, --to, --step).
+int runCurve(const Problem& pb, const Given& g, std::ostream& out, std::ostream& err, bool progress);
+// At one pressure (--pressure), a range of them (--from, --to, --step) or a
+// file of them (--pressures).
+int runTemperature(const Problem& pb, const Given& g, std::ostream& out, std::ostream& err, bool progress);
+// At operating points: --temperature and --pressure, or a file (--points).
+int runMargin(const Problem& pb, const Given& g, std::ostream& out, std::ostream& err, bool progress);
+// Along a profile (--profile).
+int runProfile(const Problem& pb, const Given& g, std::ostream& out, std::ostream& err, bool progress);
+// At one operating point, a file of them (--points), or a profile
+// (--profile).
+int runInhibitor(const Problem& pb, const Given& g, std::ostream& out, std::ostream& err, bool progress);
 
 // A file of points as named, with the line of its header (0: none).
 struct PointsFile {
@@ -85,7 +55,9 @@ struct GivenPoints {
   std::vector<NamedPath> inputs;
   PointsFile file;  // the file's option, path and header line
 };
-GivenPoints givenPoints(const Problem& pb, const PointArgs& a, bool profileAllowed);
+// From --temperature and --pressure, --points, or (profileAllowed)
+// --profile.
+GivenPoints givenPoints(const Problem& pb, const Given& g, bool profileAllowed);
 
 // The CSV and JSON documents of a run's table (info and table outlive them).
 Documents tableDocuments(const RunInfo& info, const Table& table);
@@ -94,7 +66,7 @@ void handOver(const Problem& pb, const Documents& docs);
 
 // Shared by the runners: the outputs given, checked against the input files
 // (the problem's and more) and each other before anything is computed.
-std::vector<Output> checkedOutputs(const Problem& pb, const OutputArgs& o,
+std::vector<Output> checkedOutputs(const Problem& pb, const Given& g,
                                    const std::vector<NamedPath>& moreInputs = {});
 // The notes of the problem on err (unless quiet), then a model of the
 // problem loaded (the calculation's fixed messages go to err).

@@ -31,34 +31,34 @@ std::string statusText(const Formation& f) {
 }
 
 // The pressures asked for: one, a range or a file.
-std::vector<float> pressuresOf(const Problem& pb, const TemperatureArgs& a, std::vector<NamedPath>& inputs) {
-  const int ways =
-      (a.hasPressure ? 1 : 0) + (a.hasFrom || a.hasTo || a.hasStep ? 1 : 0) + (a.hasPressures ? 1 : 0);
+std::vector<float> pressuresOf(const Problem& pb, const Given& g, std::vector<NamedPath>& inputs) {
+  const bool range = g.has("--from") || g.has("--to") || g.has("--step");
+  const int ways = (g.has("--pressure") ? 1 : 0) + (range ? 1 : 0) + (g.has("--pressures") ? 1 : 0);
   if (ways == 0) throw usageError("", "--pressure is required (or --from, --to and --step, or --pressures)");
   if (ways > 1) throw usageError("", "give one of --pressure, --from/--to/--step and --pressures");
-  if (a.hasPressure) return {pressureOption("--pressure", a.pressure, pb.u)};
-  if (a.hasPressures) {
-    inputs.push_back({"--pressures", a.pressures});
+  if (g.has("--pressure")) return {pressureOption("--pressure", g.text("--pressure"), pb.u)};
+  if (g.has("--pressures")) {
+    const std::string& path = g.text("--pressures");
+    inputs.push_back({"--pressures", path});
     std::vector<float> ps;
-    for (const PointRow& r : readPointsFile(pb, "--pressures", a.pressures, PointsLayout::pressures).rows) {
+    for (const PointRow& r : readPointsFile(pb, "--pressures", path, PointsLayout::pressures).rows) {
       ps.push_back(r.p);
     }
     return ps;
   }
-  for (const auto& [given, option] :
-       {std::pair{a.hasFrom, "--from"}, std::pair{a.hasTo, "--to"}, std::pair{a.hasStep, "--step"}}) {
-    if (!given) throw usageError("", std::string(option) + " is required with --from, --to and --step");
+  for (const char* option : {"--from", "--to", "--step"}) {
+    if (!g.has(option))
+      throw usageError("", std::string(option) + " is required with --from, --to and --step");
   }
-  return pressureGrid(a.from, a.to, a.step, pb.u);
+  return pressureGrid(g.text("--from"), g.text("--to"), g.text("--step"), pb.u);
 }
 
 }  // namespace
 
-int runTemperature(const Problem& pb, const TemperatureArgs& a, std::ostream& out, std::ostream& err,
-                   bool progress) {
+int runTemperature(const Problem& pb, const Given& g, std::ostream& out, std::ostream& err, bool progress) {
   std::vector<NamedPath> inputs;
-  const std::vector<float> pressures = pressuresOf(pb, a, inputs);
-  const std::vector<Output> outputs = checkedOutputs(pb, a.o, inputs);
+  const std::vector<float> pressures = pressuresOf(pb, g, inputs);
+  const std::vector<Output> outputs = checkedOutputs(pb, g, inputs);
   const std::unique_ptr<Model> m = startModel(pb, err);
 
   std::vector<Result> results;
@@ -80,7 +80,7 @@ int runTemperature(const Problem& pb, const TemperatureArgs& a, std::ostream& ou
   const std::string pl(presLabel(pb.u.p));
   if (!anyStandardOutput(outputs)) {
     header(out, pb, *m);
-    if (a.hasPressure) {
+    if (g.has("--pressure")) {
       // One pressure: the answer in a sentence.
       const Result& r = results.front();
       std::string text;

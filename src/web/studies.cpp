@@ -7,74 +7,37 @@
 #include "batch/options.h"
 #include "batch/output.h"
 #include "batch/runners.h"
+#include "batch/subcommands.h"
 #include "toolkit/error.h"
 
 namespace meldon::web {
 
 namespace {
 
-using batch::CommonArgs;
 using batch::InProcess;
-using batch::OutputArgs;
-using batch::PointArgs;
+using batch::OptionInfo;
 using batch::Problem;
+using batch::Subcommand;
+using batch::Takes;
 
 constexpr std::string_view kNames[] = {"curve", "temperature", "margin", "profile", "inhibitor"};
 
-// The options every subcommand shares, in the order of meldon-batch's help
-// (the organic inhibitors, methanol, MEG and ethanol, only where the
-// subcommand takes them).
-std::vector<Member> commonMembers(bool methanol, bool family) {
-  std::vector<Member> m = {{"feed", MemberKind::value},
-                           {"feed_file", MemberKind::file},
-                           {"temperature_unit", MemberKind::value},
-                           {"pressure_unit", MemberKind::value}};
-  const MemberKind amount = family ? MemberKind::list : MemberKind::value;
-  if (methanol) {
-    m.push_back({"methanol", amount});
-    m.push_back({"meg", amount});
-    m.push_back({"ethanol", amount});
-  }
-  m.push_back({"salt", amount});
-  m.push_back({"salts", MemberKind::value});
-  m.push_back({"basis", MemberKind::value});
-  return m;
+// The subcommand of meldon-batch that a study runs.
+const Subcommand& subcommandOf(Study s) {
+  return *batch::subcommandNamed(studyName(s));
 }
 
-// The rules meldon-batch's command line applies before a subcommand runs:
-// options that exclude one another, options that need another, options
-// that are required.
-struct Wiring {
-  std::vector<std::pair<std::string_view, std::string_view>> excludes;
-  std::vector<std::pair<std::string_view, std::string_view>> needs;
-  std::vector<std::string_view> required;
-};
+// A member of the request: an option of the subcommand that carries a
+// value (the outputs are the documents answered, --quiet is always on).
+bool isMember(const OptionInfo& o) {
+  return o.takes != Takes::output && o.takes != Takes::flag;
+}
 
-Wiring wiringOf(Study s) {
-  Wiring w;
-  w.excludes = {{"feed", "feed_file"}};
-  w.needs = {{"salts", "salt"}, {"basis", "salts"}};
-  switch (s) {
-    case Study::curve:
-      w.required = {"from", "to", "step"};
-      break;
-    case Study::temperature:
-      break;
-    case Study::margin:
-      w.excludes.insert(w.excludes.end(), {{"points", "temperature"}, {"points", "pressure"}});
-      break;
-    case Study::profile:
-      w.required = {"profile"};
-      break;
-    case Study::inhibitor:
-      w.excludes.insert(w.excludes.end(), {{"points", "temperature"},
-                                           {"points", "pressure"},
-                                           {"profile", "temperature"},
-                                           {"profile", "pressure"},
-                                           {"points", "profile"}});
-      break;
-  }
-  return w;
+// An option's member: "--feed-file" gives "feed_file".
+std::string memberName(std::string_view option) {
+  std::string m;
+  for (const char c : option.substr(2)) m += c == '-' ? '_' : c;
+  return m;
 }
 
 // The member of the first option a message names ("--feed: ...", "give
@@ -122,28 +85,14 @@ bool studyNamed(std::string_view name, Study& s) {
 }
 
 std::vector<Member> studyMembers(Study s) {
-  std::vector<Member> m = commonMembers(s != Study::inhibitor, s == Study::curve);
-  const auto add = [&m](std::initializer_list<Member> more) { m.insert(m.end(), more); };
-  switch (s) {
-    case Study::curve:
-      add({{"from"}, {"to"}, {"step"}});
-      break;
-    case Study::temperature:
-      add({{"pressure"}, {"from"}, {"to"}, {"step"}, {"pressures", MemberKind::file}});
-      break;
-    case Study::margin:
-      add({{"temperature"}, {"pressure"}, {"points", MemberKind::file}});
-      break;
-    case Study::profile:
-      add({{"profile", MemberKind::file}});
-      break;
-    case Study::inhibitor:
-      add({{"agent"},
-           {"temperature"},
-           {"pressure"},
-           {"points", MemberKind::file},
-           {"profile", MemberKind::file}});
-      break;
+  const Subcommand& sub = subcommandOf(s);
+  std::vector<Member> m;
+  for (const OptionInfo& o : sub.options) {
+    if (!isMember(o)) continue;
+    const MemberKind kind = o.takes == Takes::file                    ? MemberKind::file
+                            : o.takes == Takes::amounts && sub.family ? MemberKind::list
+                                                                      : MemberKind::value;
+    m.push_back({memberName(o.name), kind});
   }
   return m;
 }
@@ -156,8 +105,7 @@ std::string optionOf(std::string_view member) {
 
 std::string memberOf(std::string_view option) {
   if (option.substr(0, 2) != "--") return "";
-  std::string m;
-  for (const char c : option.substr(2)) m += c == '-' ? '_' : c;
+  const std::string m = memberName(option);
   for (const Study s : kStudies) {
     for (const Member& k : studyMembers(s)) {
       if (k.name == m) return m;
@@ -179,33 +127,37 @@ StudyOutcome runStudy(const StudyRequest& req, const std::function<void()>& chec
       return o;
     }
   }
-  const Wiring w = wiringOf(s);
-  for (const auto& [a, b] : w.excludes) {
-    if (has(a) && has(b)) return refusal(optionOf(a) + " excludes " + optionOf(b));
+  const Subcommand& sub = subcommandOf(s);
+  for (const auto& [a, b] : sub.excludes) {
+    if (has(memberName(a)) && has(memberName(b))) return refusal(a + " excludes " + b);
   }
-  for (const auto& [a, b] : w.needs) {
-    if (has(a) && !has(b)) return refusal(optionOf(a) + " requires " + optionOf(b));
+  for (const auto& [a, b] : sub.needs) {
+    if (has(memberName(a)) && !has(memberName(b))) return refusal(a + " requires " + b);
   }
-  for (const std::string_view r : w.required) {
-    if (!has(r)) return refusal(optionOf(r) + " is required");
+  for (const OptionInfo& o : sub.options) {
+    if (o.required && !has(memberName(o.name))) return refusal(o.name + " is required");
   }
 
-  const auto text = [&req](std::string_view name) -> const std::string& {
-    static const std::string none;
-    const auto it = req.members.find(std::string(name));
-    return it == req.members.end() ? none : it->second.text;
-  };
-  // A file's name in messages: the name given, else the member's.
-  const auto fileName = [&req](std::string_view name) {
-    const auto it = req.members.find(std::string(name));
-    return it == req.members.end() || it->second.fileName.empty() ? std::string(name) : it->second.fileName;
-  };
-
+  // The request as meldon-batch's options: a file by the name messages call
+  // it, its contents handed in; the notes handed back, not written; every
+  // document the subcommand makes.
   StudyOutcome outcome;
   StudyDocuments& docs = outcome.documents;
   InProcess in;
-  for (const Member& m : members) {
-    if (m.kind == MemberKind::file && has(m.name)) in.inputs[optionOf(m.name)] = text(m.name);
+  batch::Given g;
+  for (const auto& [name, given] : req.members) {
+    const std::string option = optionOf(name);
+    bool file = false;
+    for (const Member& m : members) file = file || (m.name == name && m.kind == MemberKind::file);
+    if (file) {
+      in.inputs[option] = given.text;
+      g.options[option] = given.fileName.empty() ? name : given.fileName;
+    } else {
+      g.options[option] = given.text;
+    }
+  }
+  for (const OptionInfo& o : sub.options) {
+    if (!isMember(o)) g.options[o.name] = "";
   }
   in.documents = [&docs](const batch::Documents& d) {
     docs.json = d.json();
@@ -214,79 +166,13 @@ StudyOutcome runStudy(const StudyRequest& req, const std::function<void()>& chec
   };
   in.checkpoint = checkpoint;
 
-  CommonArgs c;
-  c.inProcess = &in;
-  c.quiet = true;  // the notes are handed back, not written
-  c.familyAllowed = s == Study::curve;
-  c.hasFeed = has("feed");
-  c.feed = text("feed");
-  c.hasFeedFile = has("feed_file");
-  c.feedFile = fileName("feed_file");
-  if (has("temperature_unit")) c.tunit = text("temperature_unit");
-  if (has("pressure_unit")) c.punit = text("pressure_unit");
-  c.hasMethanol = has("methanol");
-  c.methanol = text("methanol");
-  c.hasMeg = has("meg");
-  c.meg = text("meg");
-  c.hasEthanol = has("ethanol");
-  c.ethanol = text("ethanol");
-  c.hasAgent = has("agent");
-  c.agent = text("agent");
-  c.hasSalt = has("salt");
-  c.salt = text("salt");
-  c.hasSalts = has("salts");
-  c.salts = text("salts");
-  if (has("basis")) c.basis = text("basis");
-
-  OutputArgs o;
-  o.hasCsv = o.hasJson = true;
-  o.hasSvg = s != Study::inhibitor;
-  PointArgs at;
-  at.hasTemperature = has("temperature");
-  at.temperature = text("temperature");
-  at.hasPressure = has("pressure");
-  at.pressure = text("pressure");
-  at.hasPoints = has("points");
-  at.points = fileName("points");
-  at.hasProfile = has("profile");
-  at.profile = fileName("profile");
-
   NullBuffer discard;
   std::ostream out(&discard);
   std::ostringstream err;  // the calculation's own messages, which the documents hold as notes
   try {
-    const Problem pb = readProblem(c);
+    const Problem pb = readProblem(g, sub.family, &in);
     docs.notes = pb.notes;
-    switch (s) {
-      case Study::curve:
-        docs.exitStatus = batch::runCurve(pb, {text("from"), text("to"), text("step"), o}, out, err, false);
-        break;
-      case Study::temperature: {
-        batch::TemperatureArgs a;
-        a.hasPressure = has("pressure");
-        a.pressure = text("pressure");
-        a.hasFrom = has("from");
-        a.from = text("from");
-        a.hasTo = has("to");
-        a.to = text("to");
-        a.hasStep = has("step");
-        a.step = text("step");
-        a.hasPressures = has("pressures");
-        a.pressures = fileName("pressures");
-        a.o = o;
-        docs.exitStatus = batch::runTemperature(pb, a, out, err, false);
-        break;
-      }
-      case Study::margin:
-        docs.exitStatus = batch::runMargin(pb, {at, o}, out, err, false);
-        break;
-      case Study::profile:
-        docs.exitStatus = batch::runProfile(pb, {fileName("profile"), o}, out, err, false);
-        break;
-      case Study::inhibitor:
-        docs.exitStatus = batch::runInhibitor(pb, {at, o}, out, err, false);
-        break;
-    }
+    docs.exitStatus = sub.run(pb, g, out, err, false);
   } catch (const ToolError& e) {
     return refusal(e.message);
   }

@@ -32,7 +32,7 @@ inline constexpr Study kStudies[] = {Study::curve, Study::temperature, Study::ma
 enum class MemberKind { value, list, file };
 
 struct Member {
-  std::string_view name;  // "feed_file"
+  std::string name;  // "feed_file"
   MemberKind kind = MemberKind::value;
 };
 // The members of a study's request, in the order of meldon-batch's options.
