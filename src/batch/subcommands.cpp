@@ -1,5 +1,7 @@
 #include "batch/subcommands.h"
 
+#include "problem/codes.h"
+#include "problem/inhibitor.h"
 #include "problem/text.h"
 #include "problem/units.h"
 
@@ -33,14 +35,19 @@ std::vector<OptionInfo> sharedOptions(bool organic, bool family) {
        "Pressure unit: kPa, MPa, bar, psia, atm, or gauge barg, psig (against " + shortest(kBarPerAtm) +
            " bar); default bar"},
   };
+  // "0-50": the span of an agent's model.
+  const auto span = [](Agent a) { return "0-" + shortest(agentMaxPct(a)); };
   const std::string list = family ? "; a list such as 0,10,20,30 draws one curve per dose" : "";
   const std::string listOf = family ? "; a list draws one curve per dose" : "";
   if (organic) {
-    o.push_back({"--methanol", "", Takes::amounts, "WT", "Methanol, wt% in the free water (0-50)" + list});
+    o.push_back({"--methanol", "", Takes::amounts, "WT",
+                 "Methanol, wt% in the free water (" + span(Agent::methanol) + ")" + list});
     o.push_back({"--meg", "", Takes::amounts, "WT",
-                 "MEG (monoethylene glycol), wt% in the free water (0-70), in place of methanol" + listOf});
-    o.push_back({"--ethanol", "", Takes::amounts, "WT",
-                 "Ethanol, wt% in the free water (0-60), in place of methanol" + listOf});
+                 "MEG (monoethylene glycol), wt% in the free water (" + span(Agent::meg) +
+                     "), in place of methanol" + listOf});
+    o.push_back(
+        {"--ethanol", "", Takes::amounts, "WT",
+         "Ethanol, wt% in the free water (" + span(Agent::ethanol) + "), in place of methanol" + listOf});
   } else {
     o.push_back({"--agent", "", Takes::value, "AGENT",
                  "The inhibitor dosed: methanol (the default), meg or ethanol"});
@@ -163,13 +170,14 @@ std::vector<Subcommand> makeSubcommands() {
                                                        {"--profile", "--temperature"},
                                                        {"--profile", "--pressure"},
                                                        {"--points", "--profile"}});
+  std::string limits;
+  for (const Named<Agent>& a : kAgentNames) {
+    limits += (limits.empty() ? "" : ", ") + shortest(agentMaxPct(a.value)) + " wt% " + std::string(a.text);
+  }
   inhibitor.footer =
-      "The dose is searched from 0.1 wt% in the free water, in steps of 0.1 wt%, up to the limit of the "
-      "agent's "
-      "model: 50 wt% methanol, 70 wt% MEG, 60 wt% ethanol. A salt given with --salt stays in the water "
-      "beside "
-      "the agent.\n" +
-      inhibitor.footer;
+      "The dose is searched from 0.1 wt% in the free water, in steps of 0.1 wt%, up to the limit "
+      "of the agent's model: " +
+      limits + ". A salt given with --salt stays in the water beside the agent.\n" + inhibitor.footer;
   all.push_back(std::move(inhibitor));
   return all;
 }
