@@ -227,6 +227,9 @@ class Inhibitor {
   // inhibitor is sent to another process).
   std::vector<Salt> givenSalts() const;
   Basis givenBasis() const;
+  // How the salts were taken, in sentences, as meldon-batch notes them: the
+  // fractions normalised (with their sum). Empty when used as given.
+  std::vector<std::string> notes() const;
 
   // Equal inhibitors are the same calculation: the same amounts and the
   // same salts with the same fractions on both bases, to the last bit.

@@ -41,6 +41,7 @@ struct InhibitorData {
   InhibitorInput inh;       // checked; a mixture normalised on both bases
   std::vector<Salt> salts;  // the constructor's salts and basis
   Basis basis = Basis::mole;
+  std::vector<std::string> notes;  // the salt fractions normalised (saltsNormalisedNote)
 };
 
 struct Access {
@@ -367,7 +368,7 @@ std::shared_ptr<const detail::InhibitorData> inhibitorData(Agent agent, const ch
     const bool weight = basis == Basis::weight;
     if (Refusal r = saltsOfList(items, weight, inh)) refuse("salts: " + r.why);
     double sum = 0.0;
-    readySaltMixture(inh, weight, sum);
+    if (readySaltMixture(inh, weight, sum)) d->notes.push_back(saltsNormalisedNote(sum));
   }
   if (Refusal r = checkInhibitor(inh)) refuse("inhibitor: " + r.why);
   d->salts = salts;
@@ -385,6 +386,10 @@ Inhibitor::Inhibitor(std::optional<double> methanol_wt_percent, std::optional<do
 Inhibitor::Inhibitor(Agent agent, std::optional<double> wt_percent, std::optional<double> salt_wt_percent,
                      const std::vector<Salt>& salts, Basis basis)
     : data_(inhibitorData(agent, "wt_percent", wt_percent, salt_wt_percent, salts, basis)) {}
+
+std::vector<std::string> Inhibitor::notes() const {
+  return data_->notes;
+}
 
 Inhibitor Inhibitor::methanol(double methanol_wt_percent) {
   return Inhibitor(methanol_wt_percent);

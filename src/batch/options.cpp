@@ -16,11 +16,6 @@ namespace meldon::batch {
 
 namespace {
 
-// "1.2346", the blanks of the fixed field dropped.
-std::string sumText(float s) {
-  return std::string(trim(fixed(s, 12, 4)));
-}
-
 // The feed of a feed file: the fixed-column FEED.DAT, or a composition list
 // of name,amount lines.
 Feed feedFromFile(const Given& g, const InProcess* inProcess, AmountReading& reading) {
@@ -99,8 +94,7 @@ void saltMixture(const Given& g, Problem& pb) {
   if (Refusal r = parseSaltList(g.text("--salts"), weight, pb.inh)) throw usageError("--salts", r.why);
   double sum = 0.0;
   if (readySaltMixture(pb.inh, weight, sum)) {
-    pb.notes.push_back("the salt fractions sum to " + sumText(static_cast<float>(sum)) +
-                       "; they have been normalised");
+    pb.notes.push_back(saltsNormalisedNote(sum));
   }
 }
 

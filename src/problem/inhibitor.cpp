@@ -8,6 +8,7 @@
 #include "aqueous/organic.h"
 #include "aqueous/water.h"
 #include "data/loaders.h"
+#include "data/screen.h"
 #include "data/tables.h"
 #include "problem/limits.h"
 #include "problem/text.h"
@@ -169,6 +170,11 @@ bool readySaltMixture(InhibitorInput& inh, bool weightBasis, double& sum) {
   otherSaltBasis(inh.saltIds, inh.saltCount, given, weightBasis,
                  weightBasis ? inh.saltMoleFractions : inh.saltWeightFractions);
   return std::fabs(sum - 1.0) >= static_cast<double>(kFeedSumTolerance);
+}
+
+std::string saltsNormalisedNote(double sum) {
+  return "the salt fractions sum to " + std::string(trim(fixed(static_cast<float>(sum), 12, 4))) +
+         "; they have been normalised";
 }
 
 bool inhibitorFree(const InhibitorInput& inh) {

@@ -84,6 +84,9 @@ Refusal saltsOfList(const std::vector<SaltAmount>& items, bool weightBasis, Inhi
 // does. sum: their sum before. True when that sum lay 0.001 or more from 1,
 // which a front end points out.
 bool readySaltMixture(InhibitorInput& inh, bool weightBasis, double& sum);
+// What a user is told when readySaltMixture normalised: "the salt fractions
+// sum to 0.9000; they have been normalised".
+std::string saltsNormalisedNote(double sum);
 // The amounts the tools take: methanol 0 to 50 wt% (the model's limit),
 // an agent 0 to agentMaxPct, salt 0 to below 100 wt% (a brine holds some
 // water).

@@ -658,8 +658,14 @@ PYBIND11_MODULE(meldon, m) {
       "An organic inhibitor (methanol, MEG or ethanol) and/or salts in the free water.");
   guardNew(inhibitor, "by calling meldon.Inhibitor(...)");
   inhibitor
-      .def(py::init(&inhibitorOf), "methanol_wt_percent"_a = py::none(), "salt_wt_percent"_a = py::none(),
-           "salts"_a = py::none(), "basis"_a = "mole", "organic"_a = py::none(), "wt_percent"_a = py::none(),
+      .def(py::init([](const OptionalRealArg& methanol, const OptionalRealArg& salt, const SaltsArg& salts,
+                       const TextArg& basis, const TextArg& organic, const OptionalRealArg& amount) {
+             api::Inhibitor i = inhibitorOf(methanol, salt, salts, basis, organic, amount);
+             for (const std::string& note : i.notes()) warn("meldon.Inhibitor: " + note);
+             return i;
+           }),
+           "methanol_wt_percent"_a = py::none(), "salt_wt_percent"_a = py::none(), "salts"_a = py::none(),
+           "basis"_a = "mole", "organic"_a = py::none(), "wt_percent"_a = py::none(),
            "Inhibitor(methanol_wt_percent=None, salt_wt_percent=None, salts=None, basis='mole',\n"
            "          organic=None, wt_percent=None)\n\n"
            "methanol_wt_percent: methanol in the free water, wt%, 0-50 (None: no methanol).\n"
@@ -670,7 +676,7 @@ PYBIND11_MODULE(meldon, m) {
            "salt_wt_percent: salt in the free water, wt%, 0 to below 100 (None: no salt).\n"
            "salts: the salts of the brine, a dict {name: fraction} or (name, fraction) pairs, names\n"
            "NaCl, Na2SO4, NaF, KBr, KCl, CaCl2, MgCl2, SrCl2 (None: NaCl alone); fractions on the\n"
-           "basis 'mole' or 'weight', divided by their sum when it is not 1.\n"
+           "basis 'mole' or 'weight', divided by their sum when it is not 1 (a UserWarning says so).\n"
            "Raises InputError for an amount outside its range or a salt that is not taken.")
       .def("__copy__", [](const py::object& self) { return self; })
       .def(
@@ -686,6 +692,10 @@ PYBIND11_MODULE(meldon, m) {
           "Methanol in the free water, wt%; None without methanol (or with another agent).")
       .def_property_readonly("salt_wt_percent", &api::Inhibitor::saltWtPercent,
                              "Salt in the free water, wt%; None without salt.")
+      .def_property_readonly(
+          "notes", &api::Inhibitor::notes,
+          "How the salts were taken, as meldon-batch notes it (the fractions normalised):\n"
+          "the warnings given when the inhibitor was made; [] when used as given.")
       .def(
           "salts",
           [](const api::Inhibitor& inh, const TextArg& basis) {

@@ -157,6 +157,17 @@ TEST(Gas, AmountsAsTheCommandLineReadsThem) {
   EXPECT_FLOAT_EQ(static_cast<float>(off.components()[0].mole_fraction), 0.8f / 0.9f);
 }
 
+// Salt fractions are normalised as meldon-batch's --salts are, with the
+// same note: 0.6 + 0.3 = 0.9 is divided by 0.9; 0.7 + 0.3 is used as given.
+TEST(Inhibitor, NormalisedSaltFractionsAreNoted) {
+  const Inhibitor off(std::nullopt, 5.0, {{"NaCl", 0.6}, {"KCl", 0.3}});
+  EXPECT_EQ(off.notes(),
+            std::vector<std::string>{"the salt fractions sum to 0.9000; they have been normalised"});
+  EXPECT_NEAR(off.salts()[0].fraction, 0.6 / 0.9, 1e-6);
+  EXPECT_TRUE(Inhibitor(std::nullopt, 5.0, {{"NaCl", 0.7}, {"KCl", 0.3}}).notes().empty());
+  EXPECT_TRUE(Inhibitor::methanol(20.0).notes().empty());
+}
+
 TEST(Inhibitor, AmountsAndMixtures) {
   const Inhibitor none;
   EXPECT_FALSE(none.methanolWtPercent());

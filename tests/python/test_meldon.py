@@ -254,7 +254,11 @@ def test_gas_and_inhibitor_descriptions():
     assert g.normalised and g.notes == ["the mole fractions sum to 1.1000; they have been normalised"]
     assert [name for name, _ in g.components] == ["nitrogen", "methane"]
     assert sum(z for _, z in g.components) == pytest.approx(1.0, abs=1e-6)
-    inh = meldon.Inhibitor(salt_wt_percent=5, salts=[("NaCl", 1), ("KCl", 1)], basis="weight")
+    # Fractions 1 and 1 sum to 2: halved, as the command line says.
+    with pytest.warns(UserWarning, match=re.escape("meldon.Inhibitor: the salt fractions sum to 2.0000; they have been normalised")):
+        inh = meldon.Inhibitor(salt_wt_percent=5, salts=[("NaCl", 1), ("KCl", 1)], basis="weight")
+    assert inh.notes == ["the salt fractions sum to 2.0000; they have been normalised"]
+    assert meldon.Inhibitor(salt_wt_percent=5, salts={"NaCl": 0.5, "KCl": 0.5}).notes == []
     assert inh.methanol_wt_percent is None and inh.salt_wt_percent == 5.0
     # Halves by weight of NaCl (58.4428 g/mol) and KCl (74.555 g/mol).
     x = inh.salts("mole")
