@@ -120,7 +120,7 @@ Contents contentsOf(const Chart& c, float pf) {
   Contents k;
   const bool fitPoints = c.profile && !c.points.empty();
   for (const Series& s : c.curves) {
-    k.notes |= notesOf(s.rows);
+    if (!fitPoints) k.notes |= notesOf(s.rows);
     for (std::size_t i = 0; i < s.rows.size(); ++i) {
       const CurveRow& r = s.rows[i];
       if (!fitPoints) k.seeT(static_cast<double>(r.tuser));
@@ -146,6 +146,16 @@ Contents contentsOf(const Chart& c, float pf) {
     k.tmax += dt;
     k.pmin /= std::pow(10.0, 0.25);
     k.pmax *= std::pow(10.0, 0.25);
+    // The legend names the notes of what the frame shows: the background
+    // curve's points beyond it carry none into it.
+    for (const Series& s : c.curves) {
+      for (const CurveRow& r : s.rows) {
+        const double t = static_cast<double>(r.tuser);
+        const double p = static_cast<double>(drawnPressure(pf, r.p.pressureAtm));
+        if (t >= k.tmin && t <= k.tmax && (!r.p.converged || (p >= k.pmin && p <= k.pmax)))
+          k.notes |= r.notes;
+      }
+    }
   }
   if (!k.anyT || k.tmax - k.tmin <= 0.0) {
     k.tmin -= 1.0;

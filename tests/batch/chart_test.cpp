@@ -238,6 +238,32 @@ TEST(Chart, ProfileAxesFitTheProfile) {
   EXPECT_EQ(ends, 2);
 }
 
+// The legend names the notes of what the frame shows. The background curve
+// of a profile at 60-100 bar reaches beyond the measured 742.91 bar, out of
+// the frame: no note 5. A well at 30-36 C and 800-900 bar shows the curve
+// above 742.91 bar (about 800 bar at 34.4 C) in its frame: note 5.
+TEST(Chart, AProfilesLegendNamesTheNotesInItsFrame) {
+  struct Case {
+    const char* name;
+    const char* profile;
+    bool note5;
+  };
+  const Case cases[] = {
+      {"pipeline", kPipeline, false},
+      {"deep well", "depth_m,T_C,P_bar\n0,36,900\n1000,30,800\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = tempPath(std::string(c.name) + ".csv");
+    std::FILE* fp = std::fopen(path.c_str(), "w");
+    ASSERT_NE(fp, nullptr);
+    std::fputs(c.profile, fp);
+    std::fclose(fp);
+    const std::string svg = chartOfRun({"profile", "--feed", kGas, "--profile", path}, c.name);
+    EXPECT_EQ(svg.find(">Note 5: ") != std::string::npos, c.note5);
+  }
+}
+
 // The curves' legend lines (30 px swatches), in order: colour and text.
 std::vector<std::pair<std::string, std::string>> legendOf(const std::string& svg, const Box& f) {
   std::vector<std::pair<std::string, std::string>> v;
