@@ -239,9 +239,10 @@ TEST(Chart, ProfileAxesFitTheProfile) {
 }
 
 // The legend names the notes of what the frame shows. The background curve
-// of a profile at 60-100 bar reaches beyond the measured 742.91 bar, out of
-// the frame: no note 5. A well at 30-36 C and 800-900 bar shows the curve
-// above 742.91 bar (about 800 bar at 34.4 C) in its frame: note 5.
+// of a pipeline from 33 C at 100 bar runs two degrees past its hot end,
+// where it passes the measured 742.91 bar far above the frame's 180 bar: no
+// note 5. A well at 30-36 C and 800-900 bar shows the curve above 742.91
+// bar (about 800 bar at 34.4 C) in its frame: note 5.
 TEST(Chart, AProfilesLegendNamesTheNotesInItsFrame) {
   struct Case {
     const char* name;
@@ -249,7 +250,7 @@ TEST(Chart, AProfilesLegendNamesTheNotesInItsFrame) {
     bool note5;
   };
   const Case cases[] = {
-      {"pipeline", kPipeline, false},
+      {"hot pipeline", "distance_km,T_C,P_bar\n0,33,100\n10,20,80\n20,5,50\n", false},
       {"deep well", "depth_m,T_C,P_bar\n0,36,900\n1000,30,800\n", true},
   };
   for (const Case& c : cases) {
