@@ -49,7 +49,8 @@ std::string pointWords(const UserUnits& u, const MarginResult& r) {
 int runProfile(const Problem& pb, const ProfileArgs& a, std::ostream& out, std::ostream& err, bool progress) {
   const PointsText pts = readPointsFile(pb, "--profile", a.profile, PointsLayout::profile);
   const std::string name = positionName(pts);
-  checkPositionName({"--profile", a.profile, pts.headerLine}, name, marginColumns(pb.u, ""), kEntryMembers);
+  checkPositionName({"--profile", a.profile, pts.headerLine}, name, columnNames(marginColumns(pb.u, "")),
+                    kEntryMembers);
   const std::vector<Output> outputs = checkedOutputs(pb, a.o, {{"--profile", a.profile}});
 
   const std::unique_ptr<Model> m = startModel(pb, err);
@@ -85,14 +86,14 @@ int runProfile(const Problem& pb, const ProfileArgs& a, std::ostream& out, std::
     }
   }
 
+  const Table table = marginTable(pb.u, rs, name);
   if (!anyStandardOutput(outputs)) {
     header(out, pb, *m);
     out << "\n";
-    printMargins(out, pb.u, rs, name);
+    printMargins(out, table);
     out << "\n" << words << "\n";
   }
 
-  const Table table = marginTable(pb.u, rs, name);
   RunInfo info = runInfo("profile", pb, *m);
   info.more = [&](JsonWriter& w) {
     w.key("position_column").string(name);
