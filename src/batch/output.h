@@ -1,7 +1,7 @@
-// What a run of meldon-batch writes besides its human report: the table of
-// its results as CSV (with its metadata as # comment lines first) and as a
-// JSON document, the files of --csv, --json and --svg, and the progress
-// line on a terminal.
+// The table of a run's results, described once and written as the text
+// table of the human report, as CSV (with its metadata as # comment lines
+// first) and as a JSON document; the files of --csv, --json and --svg, and
+// the progress line on a terminal.
 #pragma once
 
 #include <functional>

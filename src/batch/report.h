@@ -1,6 +1,7 @@
 // The human reports of the batch tool: descriptions of the feed and the
-// inhibitor, the aligned tables and the notes under them. Numbers are given
-// in the user's units; every column name carries its unit (T_C, P_bar ...).
+// inhibitor, the pressure fields of the tables and the notes under them.
+// Numbers are given in the user's units; every column name carries its unit
+// (T_C, P_bar ...).
 #pragma once
 
 #include <string>
