@@ -28,35 +28,39 @@ struct Curve {
   bool shown = true;  // in the table and the files (a reference drawn for the plot alone is not)
 };
 
-// The table's columns and a row of a curve; a family adds the amounts that
-// tell its curves apart, that of the organic agent a under its name.
-std::vector<std::string> curveColumns(const UserUnits& u, bool family, Agent a) {
-  std::vector<std::string> c;
-  if (family) c = {std::string(code(a)) + "_wt_percent", "salt_wt_percent"};
-  for (const char* name : {"T_", "P_"}) {
-    c.push_back(std::string(name) + std::string(name[0] == 'T' ? tempLabel(u.t) : presLabel(u.p)));
-  }
-  for (const char* name : {"structure", "phase", "converged", "notes"}) c.push_back(name);
-  return c;
-}
-
-std::vector<Cell> curveCells(const UserUnits& u, const Curve& cv, const CurveRow& r, bool family) {
-  std::vector<Cell> row;
+// The table of a curve: a row per temperature; a family adds, in the
+// documents, the amounts that tell its curves apart, that of the organic
+// agent a under its name.
+Table curveTable(const UserUnits& u, const Curve& cv, bool family, Agent a) {
+  Table t;
   if (family) {
-    row.push_back(numberCell(cv.inh.organic ? cv.inh.organicWtPercent : 0.0f));
-    row.push_back(numberCell(cv.inh.salt ? cv.inh.saltWtPercent : 0.0f));
+    t.columns = {documentColumn(std::string(code(a)) + "_wt_percent"), documentColumn("salt_wt_percent")};
   }
-  row.push_back(numberCell(r.tuser));
-  if (r.p.converged) {
-    row.push_back(numberCell(fromAtm(u.p, r.p.pressureAtm)));
-    row.push_back(textCell(std::string(code(r.p.structure))));
-    row.push_back(textCell(std::string(code(phaseCondition(r.p.fluids, r.p.temperatureK, cv.tice)))));
-  } else {
-    row.insert(row.end(), {emptyCell(), emptyCell(), emptyCell()});
+  for (const Column& c :
+       {numberColumn("T_" + std::string(tempLabel(u.t)), 10),
+        pressureColumn(u, "P_" + std::string(presLabel(u.p)), 14), textColumn("structure", "Structure", 9),
+        textColumn("phase", "Phase", 12), textColumn("converged", "Converged", 9), notesColumn()}) {
+    t.columns.push_back(c);
   }
-  row.push_back(flagCell(r.p.converged));
-  row.push_back(notesCell(r.notes));
-  return row;
+  for (const CurveRow& r : cv.rows) {
+    std::vector<Cell> row;
+    if (family) {
+      row.push_back(numberCell(cv.inh.organic ? cv.inh.organicWtPercent : 0.0f));
+      row.push_back(numberCell(cv.inh.salt ? cv.inh.saltWtPercent : 0.0f));
+    }
+    row.push_back(numberCell(r.tuser));
+    if (r.p.converged) {
+      row.push_back(numberCell(fromAtm(u.p, r.p.pressureAtm)));
+      row.push_back(shownAs(textCell(std::string(code(r.p.structure))), std::string(text(r.p.structure))));
+      row.push_back(textCell(std::string(code(phaseCondition(r.p.fluids, r.p.temperatureK, cv.tice)))));
+    } else {
+      row.insert(row.end(), {emptyCell(), emptyCell(), emptyCell()});
+    }
+    row.push_back(flagCell(r.p.converged));
+    row.push_back(notesCell(r.notes));
+    t.rows.push_back(row);
+  }
+  return t;
 }
 
 }  // namespace
@@ -96,30 +100,33 @@ int runCurve(const Problem& pb, const Given& g, std::ostream& out, std::ostream&
   }
   bar.finish();
 
+  // The table of each curve; the documents hold those shown, one after the
+  // other.
+  std::vector<Table> tables;
+  Table table;
+  for (const Curve& cv : curves) {
+    tables.push_back(curveTable(pb.u, cv, pb.family, pb.inh.agent));
+    table.columns = tables.back().columns;
+    if (cv.shown) table.rows.insert(table.rows.end(), tables.back().rows.begin(), tables.back().rows.end());
+  }
+
   if (!anyStandardOutput(outputs)) {
     header(out, pb, *m);
     if (!pb.family) {
       out << "Ice point: " << iceText(pb.u, m->icePointK) << "\n\n";
-      out << curveTable(pb.u, curves.front().rows, m->icePointK);
+      out << textTable(tables.front());
     } else {
-      for (const Curve& cv : curves) {
-        out << "\nCurve " << cv.label << "; ice point " << iceText(pb.u, cv.tice) << "\n\n";
-        out << curveTable(pb.u, cv.rows, cv.tice);
+      for (std::size_t k = 0; k < curves.size(); ++k) {
+        out << "\nCurve " << curves[k].label << "; ice point " << iceText(pb.u, curves[k].tice) << "\n\n";
+        out << textTable(tables[k]);
       }
     }
     if (!allConverged)
       out << "\nno: the hydrate pressure search did not converge; no result at that temperature\n";
-    Notes notes = 0;
-    for (const Curve& cv : curves) notes |= cv.shown ? notesOf(cv.rows) : 0;
+    const Notes notes = tableNotes(table);
     if (notes != 0) out << "\n" << noteLines(notes);
   }
 
-  Table table;
-  table.columns = curveColumns(pb.u, pb.family, pb.inh.agent);
-  for (const Curve& cv : curves) {
-    if (!cv.shown) continue;
-    for (const CurveRow& r : cv.rows) table.rows.push_back(curveCells(pb.u, cv, r, pb.family));
-  }
   RunInfo info = runInfo("curve", pb, *m);
   info.more = [&](JsonWriter& w) {
     w.key("ice_points").beginArray();

@@ -103,16 +103,19 @@ void printOne(std::ostream& out, const UserUnits& u, Agent a, const DoseResult& 
   }
 }
 
-// The columns of the doses as the CSV file and the JSON document name them,
-// the positions first when posName is not empty.
-std::vector<std::string> doseColumns(const UserUnits& u, Agent a, const std::string& posName) {
+// The columns of the doses, the positions first when posName is not empty.
+// The text table shows the dose as "26.1", "0", ">50" or "-", and the
+// result after the hydrate pressure.
+std::vector<Column> doseColumns(const UserUnits& u, Agent a, const std::string& posName) {
   const std::string tl(tempLabel(u.t));
   const std::string pl(presLabel(u.p));
-  std::vector<std::string> columns;
-  if (!posName.empty()) columns.push_back(posName);
-  for (const std::string& c :
-       {"T_" + tl, "P_" + pl, std::string(code(a)) + "_wt_percent", std::string("status"), "P_hyd_" + pl,
-        "P_hyd_below_" + pl, std::string("notes")}) {
+  std::vector<Column> columns;
+  if (!posName.empty()) columns.push_back(numberColumn(posName, 0));
+  Column dose = numberColumn(std::string(code(a)) + "_wt_percent", 14, 1);
+  dose.heading = headed(a) + "_wt%";
+  for (const Column& c : {numberColumn("T_" + tl, 10), pressureColumn(u, "P_" + pl, 14), dose,
+                          documentColumn("status"), pressureColumn(u, "P_hyd_" + pl, 16),
+                          textColumn("", "Result", 17), documentColumn("P_hyd_below_" + pl), notesColumn()}) {
     columns.push_back(c);
   }
   return columns;
@@ -125,7 +128,7 @@ int runInhibitor(const Problem& pb, const Given& g, std::ostream& out, std::ostr
   const std::vector<PointRow>& pts = given.rows;
   const std::string& posName = given.positionName;
   const Agent agent = pb.inh.agent;
-  if (!posName.empty()) checkPositionName(given.file, posName, doseColumns(pb.u, agent, ""), {});
+  if (!posName.empty()) checkPositionName(given.file, posName, columnNames(doseColumns(pb.u, agent, "")), {});
   const bool one = given.single;
   const std::vector<Output> outputs = checkedOutputs(pb, g, given.inputs);
   const std::unique_ptr<Model> m = startModel(pb, err);
@@ -146,31 +149,38 @@ int runInhibitor(const Problem& pb, const Given& g, std::ostream& out, std::ostr
   }
   bar.finish();
 
-  const std::string tl(tempLabel(pb.u.t));
-  const std::string pl(presLabel(pb.u.p));
+  Table table;
+  table.columns = doseColumns(pb.u, agent, posName);
+  for (const DoseResult& r : rs) {
+    std::vector<Cell> row;
+    if (!posName.empty()) row.push_back(shownAs(numberCell(r.pt.position), r.pt.positionText));
+    row.push_back(numberCell(r.pt.t));
+    row.push_back(numberCell(r.pt.p));
+    const DoseStatus s = r.d.status;
+    const Cell dose = s == DoseStatus::found        ? numberCell(static_cast<float>(r.d.tenths) / 10.0f)
+                      : s == DoseStatus::noneNeeded ? numberCell(0.0f)
+                                                    : emptyCell();
+    row.push_back(shownAs(dose, doseShown(agent, r.d)));
+    row.push_back(textCell(std::string(code(s))));
+    row.push_back(r.d.point.converged ? numberCell(fromAtm(pb.u.p, r.d.point.pressureAtm)) : emptyCell());
+    row.push_back(textCell(std::string(text(s))));
+    // The hydrate pressure 0.1 wt% below the dose found, which shows that
+    // dose is the least one (the table of one point shows it too).
+    const bool below = s == DoseStatus::found && r.d.below.converged;
+    row.push_back(below ? numberCell(fromAtm(pb.u.p, r.d.below.pressureAtm)) : emptyCell());
+    row.push_back(notesCell(r.notes));
+    table.rows.push_back(row);
+  }
+
   if (!anyStandardOutput(outputs)) {
     header(out, pb, *m);
     if (one) {
       printOne(out, pb.u, agent, rs.front());
     } else {
-      int wpos = static_cast<int>(posName.size());
-      for (const DoseResult& r : rs) wpos = std::max(wpos, static_cast<int>(r.pt.positionText.size()));
-      wpos += 2;
-      out << "\n";
-      if (!posName.empty()) out << rjust(posName, wpos);
-      out << rjust("T_" + tl, 10) << rjust("P_" + pl, 14) << rjust(headed(agent) + "_wt%", 14)
-          << rjust("P_hyd_" + pl, 16) << "  " << ljust("Result", 17) << "  Notes\n";
-      Notes all = 0;
+      out << "\n" << textTable(table);
       const DoseResult* most = nullptr;
       for (const DoseResult& r : rs) {
-        all |= r.notes;
         if (most == nullptr || doseRank(agent, r.d) > doseRank(agent, most->d)) most = &r;
-        if (!posName.empty()) out << rjust(r.pt.positionText, wpos);
-        const std::string line =
-            fixed(r.pt.t, 10, 2) + presCell(pb.u, r.pt.p, 14) + rjust(doseShown(agent, r.d), 14) +
-            (r.d.point.converged ? presField(pb.u, r.d.point.pressureAtm, 16) : rjust("-", 16)) + "  ";
-        const std::string result(text(r.d.status));
-        out << (r.notes != 0 ? line + ljust(result, 17) + "  " + noteMarks(r.notes) : line + result) << "\n";
       }
       if (most != nullptr && doseRank(agent, most->d) >= 0) {
         const std::string where = posName.empty()
@@ -193,30 +203,11 @@ int runInhibitor(const Problem& pb, const Given& g, std::ostream& out, std::ostr
       out << "\n"
           << headed(agent) << "_wt%: the least dose in the free water, to 0.1 wt% (>" << limit << ": "
           << limit << " wt% is not enough); P_hyd: the hydrate pressure with that dose\n";
+      const Notes all = tableNotes(table);
       if (all != 0) out << "\n" << noteLines(all);
     }
   }
 
-  Table table;
-  table.columns = doseColumns(pb.u, agent, posName);
-  for (const DoseResult& r : rs) {
-    std::vector<Cell> row;
-    if (!posName.empty()) row.push_back(numberCell(r.pt.position));
-    row.push_back(numberCell(r.pt.t));
-    row.push_back(numberCell(r.pt.p));
-    const DoseStatus s = r.d.status;
-    row.push_back(s == DoseStatus::found        ? numberCell(static_cast<float>(r.d.tenths) / 10.0f)
-                  : s == DoseStatus::noneNeeded ? numberCell(0.0f)
-                                                : emptyCell());
-    row.push_back(textCell(std::string(code(s))));
-    row.push_back(r.d.point.converged ? numberCell(fromAtm(pb.u.p, r.d.point.pressureAtm)) : emptyCell());
-    // The hydrate pressure 0.1 wt% below the dose found, which shows that
-    // dose is the least one (the table of one point shows it too).
-    const bool below = s == DoseStatus::found && r.d.below.converged;
-    row.push_back(below ? numberCell(fromAtm(pb.u.p, r.d.below.pressureAtm)) : emptyCell());
-    row.push_back(notesCell(r.notes));
-    table.rows.push_back(row);
-  }
   const RunInfo info = runInfo("inhibitor", pb, *m);
   const Documents docs = tableDocuments(info, table);
   handOver(pb, docs);

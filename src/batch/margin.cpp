@@ -50,62 +50,17 @@ bool marginsComplete(const std::vector<MarginResult>& rs) {
   return true;
 }
 
-namespace {
-
-// Width of the position column: its name and its longest entry, with two
-// blanks before.
-int positionWidth(const std::vector<MarginResult>& rs, const std::string& posName) {
-  std::size_t w = posName.size();
-  for (const MarginResult& r : rs) w = std::max(w, r.pt.positionText.size());
-  return static_cast<int>(w) + 2;
-}
-
-}  // namespace
-
-void printMargins(std::ostream& out, const UserUnits& u, const std::vector<MarginResult>& rs,
-                  const std::string& posName) {
+std::vector<Column> marginColumns(const UserUnits& u, const std::string& posName) {
   const std::string tl(tempLabel(u.t));
   const std::string pl(presLabel(u.p));
-  const int wpos = posName.empty() ? 0 : positionWidth(rs, posName);
-  if (!posName.empty()) out << rjust(posName, wpos);
-  out << rjust("T_" + tl, 10) << rjust("P_" + pl, 14) << rjust("P_hyd_" + pl, 16) << rjust("T_hyd_" + tl, 12)
-      << rjust("Subcooling_" + tl, 15) << "  " << ljust("Verdict", 22) << "  Notes\n";
-  Notes all = 0;
-  for (const MarginResult& r : rs) {
-    const Point& here = r.mg.atTemperature;
-    const Formation& f = r.mg.formation;
-    std::string thyd, dt;
-    if (f.status == FormationStatus::found) {
-      thyd = fixed(fromKelvin(u.t, f.point.temperatureK), 12, 2);
-      // A difference of temperatures: the degrees of the user's scale.
-      dt = fixed(r.mg.subcoolingK * degreesPerKelvin(u.t), 15, 2);
-    } else if (f.status == FormationStatus::belowRange || f.status == FormationStatus::aboveRange) {
-      const bool below = f.status == FormationStatus::belowRange;
-      const float bound = fromKelvin(u.t, below ? kTdataMin : kTdataMax);
-      const std::string sign = below ? "<" : ">";
-      thyd = rjust(sign + std::string(trim(fixed(bound, 12, 2))), 12);
-      dt = rjust(sign + std::string(trim(fixed(bound - r.pt.t, 15, 2))), 15);
-    } else {
-      thyd = rjust("-", 12);
-      dt = rjust("-", 15);
-    }
-    all |= r.notes;
-    const std::string phyd = here.converged ? presField(u, here.pressureAtm, 16) : rjust("-", 16);
-    const std::string verdict(text(r.mg.verdict));
-    if (!posName.empty()) out << rjust(r.pt.positionText, wpos);
-    out << fixed(r.pt.t, 10, 2) << presCell(u, r.pt.p, 14) << phyd << thyd << dt << "  "
-        << (r.notes != 0 ? ljust(verdict, 22) + "  " + noteMarks(r.notes) : verdict) << "\n";
-  }
-  if (all != 0) out << "\n" << noteLines(all);
-}
-
-std::vector<std::string> marginColumns(const UserUnits& u, const std::string& posName) {
-  const std::string tl(tempLabel(u.t));
-  const std::string pl(presLabel(u.p));
-  std::vector<std::string> columns;
-  if (!posName.empty()) columns.push_back(posName);
-  for (const std::string& c : {"T_" + tl, "P_" + pl, "P_hyd_" + pl, "T_hyd_" + tl, "subcooling_" + tl,
-                               std::string("verdict"), std::string("notes")}) {
+  std::vector<Column> columns;
+  // The positions as written in the text, two blanks wider than the widest.
+  if (!posName.empty()) columns.push_back(numberColumn(posName, 0));
+  Column subcooling = numberColumn("subcooling_" + tl, 15);
+  subcooling.heading = "Subcooling_" + tl;
+  for (const Column& c :
+       {numberColumn("T_" + tl, 10), pressureColumn(u, "P_" + pl, 14), pressureColumn(u, "P_hyd_" + pl, 16),
+        numberColumn("T_hyd_" + tl, 12), subcooling, textColumn("verdict", "Verdict", 22), notesColumn()}) {
     columns.push_back(c);
   }
   return columns;
@@ -116,20 +71,39 @@ Table marginTable(const UserUnits& u, const std::vector<MarginResult>& rs, const
   t.columns = marginColumns(u, posName);
   for (const MarginResult& r : rs) {
     const Formation& f = r.mg.formation;
-    const bool found = f.status == FormationStatus::found;
+    Cell thyd = emptyCell(), dt = emptyCell();
+    if (f.status == FormationStatus::found) {
+      thyd = numberCell(fromKelvin(u.t, f.point.temperatureK));
+      // A difference of temperatures: the degrees of the user's scale.
+      dt = numberCell(r.mg.subcoolingK * degreesPerKelvin(u.t));
+    } else if (f.status == FormationStatus::belowRange || f.status == FormationStatus::aboveRange) {
+      // The text shows the bound of the data range the formation
+      // temperature lies beyond; the documents have no number.
+      const bool below = f.status == FormationStatus::belowRange;
+      const float bound = fromKelvin(u.t, below ? kTdataMin : kTdataMax);
+      const std::string sign = below ? "<" : ">";
+      thyd = shownAs(thyd, sign + std::string(trim(fixed(bound, 12, 2))));
+      dt = shownAs(dt, sign + std::string(trim(fixed(bound - r.pt.t, 15, 2))));
+    }
     std::vector<Cell> row;
-    if (!posName.empty()) row.push_back(numberCell(r.pt.position));
+    if (!posName.empty()) row.push_back(shownAs(numberCell(r.pt.position), r.pt.positionText));
     row.push_back(numberCell(r.pt.t));
     row.push_back(numberCell(r.pt.p));
     row.push_back(r.mg.atTemperature.converged ? numberCell(fromAtm(u.p, r.mg.atTemperature.pressureAtm))
                                                : emptyCell());
-    row.push_back(found ? numberCell(fromKelvin(u.t, f.point.temperatureK)) : emptyCell());
-    row.push_back(found ? numberCell(r.mg.subcoolingK * degreesPerKelvin(u.t)) : emptyCell());
-    row.push_back(textCell(std::string(code(r.mg.verdict))));
+    row.push_back(thyd);
+    row.push_back(dt);
+    row.push_back(shownAs(textCell(std::string(code(r.mg.verdict))), std::string(text(r.mg.verdict))));
     row.push_back(notesCell(r.notes));
     t.rows.push_back(row);
   }
   return t;
+}
+
+void printMargins(std::ostream& out, const Table& t) {
+  out << textTable(t);
+  const Notes all = tableNotes(t);
+  if (all != 0) out << "\n" << noteLines(all);
 }
 
 Series backgroundCurve(Model& m, const Problem& pb, const std::vector<MarginResult>& rs, Progress& bar) {
@@ -175,12 +149,12 @@ int runMargin(const Problem& pb, const Given& g, std::ostream& out, std::ostream
   const Series curve = g.has("--svg") ? backgroundCurve(*m, pb, rs, bar) : Series{};
   bar.finish();
 
+  const Table table = marginTable(pb.u, rs, "");
   if (!anyStandardOutput(outputs)) {
     header(out, pb, *m);
     out << "\n";
-    printMargins(out, pb.u, rs, "");
+    printMargins(out, table);
   }
-  const Table table = marginTable(pb.u, rs, "");
   const RunInfo info = runInfo("margin", pb, *m);
   Documents docs = tableDocuments(info, table);
   docs.svg = [&] {

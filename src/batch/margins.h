@@ -30,15 +30,13 @@ std::vector<MarginResult> computeMargins(Model& m, const UserUnits& u, const std
 // (or a range statement); a point beyond the data range, its verdict.
 bool marginsComplete(const std::vector<MarginResult>& rs);
 
-// The table of the margins, with a first column of positions named posName
-// when it is not empty, and the notes under it.
-void printMargins(std::ostream& out, const UserUnits& u, const std::vector<MarginResult>& rs,
-                  const std::string& posName);
-// The columns of that table as the CSV file and the JSON document name
-// them, the positions first when posName is not empty.
-std::vector<std::string> marginColumns(const UserUnits& u, const std::string& posName);
-// The same as the rows of the CSV file and the JSON document.
+// The columns of the margins, with a first column of positions named
+// posName when it is not empty.
+std::vector<Column> marginColumns(const UserUnits& u, const std::string& posName);
+// The table of the margins: a row per point.
 Table marginTable(const UserUnits& u, const std::vector<MarginResult>& rs, const std::string& posName);
+// The text table of the margins and the notes under it.
+void printMargins(std::ostream& out, const Table& t);
 
 // Temperatures of the hydrate curve drawn behind operating points.
 inline constexpr int kChartCurvePoints = 61;

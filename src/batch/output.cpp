@@ -1,5 +1,7 @@
 #include "batch/output.h"
 
+#include <algorithm>
+
 #include "batch/report.h"
 #include "data/screen.h"
 #include "problem/text.h"
@@ -38,6 +40,57 @@ Cell notesCell(Notes n) {
   c.kind = Cell::Kind::notes;
   c.notes = n;
   return c;
+}
+
+Cell shownAs(Cell c, std::string shown) {
+  c.shown = std::move(shown);
+  return c;
+}
+
+Column numberColumn(std::string name, int width, int decimals) {
+  Column c;
+  c.heading = name;
+  c.name = std::move(name);
+  c.width = width;
+  c.decimals = decimals;
+  return c;
+}
+
+Column textColumn(std::string name, std::string heading, int width) {
+  Column c;
+  c.name = std::move(name);
+  c.heading = std::move(heading);
+  c.width = width;
+  c.left = true;
+  return c;
+}
+
+Column notesColumn() {
+  return textColumn("notes", "Notes", 0);
+}
+
+Column documentColumn(std::string name) {
+  Column c;
+  c.name = std::move(name);
+  return c;
+}
+
+std::vector<std::string> columnNames(const std::vector<Column>& columns) {
+  std::vector<std::string> names;
+  for (const Column& c : columns) {
+    if (!c.name.empty()) names.push_back(c.name);
+  }
+  return names;
+}
+
+Notes tableNotes(const Table& t) {
+  Notes n = 0;
+  for (const auto& row : t.rows) {
+    for (const Cell& c : row) {
+      if (c.kind == Cell::Kind::notes) n |= c.notes;
+    }
+  }
+  return n;
 }
 
 RunInfo runInfo(const std::string& subcommand, const Problem& pb, const Model& m) {
@@ -107,17 +160,6 @@ void jsonValue(JsonWriter& w, const Cell& c) {
   }
 }
 
-// Every note of the rows.
-Notes tableNotes(const Table& t) {
-  Notes n = 0;
-  for (const auto& row : t.rows) {
-    for (const Cell& c : row) {
-      if (c.kind == Cell::Kind::notes) n |= c.notes;
-    }
-  }
-  return n;
-}
-
 std::string unitsText(const UserUnits& u) {
   std::string s = "temperature " + std::string(tempLabel(u.t)) + ", pressure " + std::string(presLabel(u.p));
   if (isGauge(u.p)) {
@@ -139,10 +181,12 @@ std::string csvDocument(const RunInfo& info, const Table& t) {
   for (const NoteInfo& i : kNoteInfo) {
     if ((notes & i.bit) != 0) s += "# note " + std::string(i.code) + ": " + std::string(i.text) + "\n";
   }
-  s += csvRow(t.columns);
+  s += csvRow(columnNames(t.columns));
   for (const auto& row : t.rows) {
     std::vector<std::string> fields;
-    for (const Cell& c : row) fields.push_back(csvText(c));
+    for (std::size_t k = 0; k < row.size() && k < t.columns.size(); ++k) {
+      if (!t.columns[k].name.empty()) fields.push_back(csvText(row[k]));
+    }
     s += csvRow(fields);
   }
   return s;
@@ -217,13 +261,14 @@ std::string jsonDocument(const RunInfo& info, const Table& t) {
   if (info.more) info.more(w);
 
   w.key("columns").beginArray(true);
-  for (const std::string& c : t.columns) w.string(c);
+  for (const std::string& c : columnNames(t.columns)) w.string(c);
   w.endArray();
   w.key("rows").beginArray();
   for (const auto& row : t.rows) {
     w.beginObject(true);
     for (std::size_t k = 0; k < row.size() && k < t.columns.size(); ++k) {
-      w.key(t.columns[k]);
+      if (t.columns[k].name.empty()) continue;
+      w.key(t.columns[k].name);
       jsonValue(w, row[k]);
     }
     w.endObject();
@@ -246,6 +291,67 @@ std::string jsonDocument(const RunInfo& info, const Table& t) {
   w.endArray();
   w.endObject();
   return w.text();
+}
+
+namespace {
+
+// A cell's text in the text table, before it is aligned in its column: a
+// number with the column's decimals in its field (in a column as wide as
+// its cells, with those decimals alone).
+std::string cellText(const Column& col, const Cell& c) {
+  if (!c.shown.empty()) return c.shown;
+  switch (c.kind) {
+    case Cell::Kind::empty:
+      return "-";
+    case Cell::Kind::number:
+      if (col.width == 0) return fixedDecimals(static_cast<double>(c.number), col.decimals);
+      return std::string(trim(col.exponent ? fixedOrExponent(c.number, col.width, col.decimals)
+                                           : fixed(c.number, col.width, col.decimals)));
+    case Cell::Kind::text:
+      return c.text;
+    case Cell::Kind::flag:
+      return c.flag ? "yes" : "no";
+    case Cell::Kind::notes:
+      return noteMarks(c.notes);
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string textTable(const Table& t) {
+  // The columns with a heading, and the text of each line in them: the
+  // headings, then each row.
+  std::vector<Column> cols;
+  for (const Column& c : t.columns) {
+    if (!c.heading.empty()) cols.push_back(c);
+  }
+  std::vector<std::vector<std::string>> lines(1);
+  for (const Column& c : cols) lines[0].push_back(c.heading);
+  for (const auto& row : t.rows) {
+    std::vector<std::string>& line = lines.emplace_back();
+    for (std::size_t k = 0; k < row.size() && k < t.columns.size(); ++k) {
+      if (!t.columns[k].heading.empty()) line.push_back(cellText(t.columns[k], row[k]));
+    }
+    line.resize(cols.size());
+  }
+  // A column as wide as its widest text, with the two blanks before it.
+  for (std::size_t k = 0; k < cols.size(); ++k) {
+    if (cols[k].width != 0) continue;
+    for (const auto& line : lines) cols[k].width = std::max(cols[k].width, static_cast<int>(line[k].size()));
+    if (!cols[k].left) cols[k].width += 2;
+  }
+  std::string s;
+  for (const auto& line : lines) {
+    std::string text;
+    for (std::size_t k = 0; k < cols.size(); ++k) {
+      text += cols[k].left ? "  " + ljust(line[k], cols[k].width) : rjust(line[k], cols[k].width);
+    }
+    // No blanks at the end of a line.
+    text.erase(text.find_last_not_of(' ') + 1);
+    s += text + "\n";
+  }
+  return s;
 }
 
 void writeDocuments(const std::vector<Output>& outputs, const Documents& docs, std::ostream& out,

@@ -1,7 +1,7 @@
-// What a run of meldon-batch writes besides its human report: the table of
-// its results as CSV (with its metadata as # comment lines first) and as a
-// JSON document, the files of --csv, --json and --svg, and the progress
-// line on a terminal.
+// The table of a run's results, described once and written as the text
+// table of the human report, as CSV (with its metadata as # comment lines
+// first) and as a JSON document; the files of --csv, --json and --svg, and
+// the progress line on a terminal.
 #pragma once
 
 #include <functional>
@@ -17,7 +17,10 @@
 
 namespace meldon::batch {
 
-// One value of a result table: in CSV its text, in JSON its type.
+// One value of a result table: in CSV its text, in JSON its type; in the
+// text table its text, or the text shown in its place (shown: a bound such
+// as "<-133.15" or ">50" where the documents have no number, a structure's
+// text where they have its code).
 struct Cell {
   enum class Kind { empty, number, text, flag, notes };
   Kind kind = Kind::empty;
@@ -25,19 +28,55 @@ struct Cell {
   std::string text;
   bool flag = false;
   Notes notes = 0;
+  std::string shown;  // "": the value itself
 };
-Cell emptyCell();                 // CSV "", JSON null
-Cell numberCell(float v);         // the shortest decimal that reads back as v
+Cell emptyCell();                 // CSV "", JSON null, text "-"
+Cell numberCell(float v);         // the shortest decimal that reads back as v; text: the column's decimals
 Cell textCell(std::string text);  // CSV as written, JSON a string
-Cell flagCell(bool v);            // CSV yes or no, JSON true or false
-Cell notesCell(Notes n);          // CSV the codes separated by blanks, JSON a list of codes
+Cell flagCell(bool v);            // CSV and text yes or no, JSON true or false
+Cell notesCell(Notes n);          // CSV the codes separated by blanks, JSON a list of codes, text the marks
+// c with another text in the text table.
+Cell shownAs(Cell c, std::string shown);
 
-// The results of a run: the column names (each with its unit, T_C, P_bar)
-// and the rows.
+// A column of a result table. The documents name it (with its unit: T_C,
+// P_bar); the text table heads it (heading) in a field width wide: a
+// number right-aligned with its decimals (in exponent form where too wide
+// for the field: pressures), a text left-justified after two blanks. A
+// column without a heading is the documents' alone; one without a name
+// the text table's alone.
+struct Column {
+  std::string name;
+  std::string heading;
+  int width = 0;  // 0: as wide as its heading and its widest cell (two blanks more when right-aligned)
+  bool left = false;
+  int decimals = 2;
+  bool exponent = false;
+};
+// A right-aligned column of numbers headed by its name.
+Column numberColumn(std::string name, int width, int decimals = 2);
+// A left-justified column of texts.
+Column textColumn(std::string name, std::string heading, int width);
+// The notes of each row: their codes in the documents, their marks last
+// in the text table.
+Column notesColumn();
+// A column of the documents alone.
+Column documentColumn(std::string name);
+// The names of the documents' columns, in order.
+std::vector<std::string> columnNames(const std::vector<Column>& columns);
+
+// The results of a run: the columns and the rows, one cell per column.
 struct Table {
-  std::vector<std::string> columns;
+  std::vector<Column> columns;
   std::vector<std::vector<Cell>> rows;
 };
+// Every note of the rows.
+Notes tableNotes(const Table& t);
+
+// The text table: the line of headings and a line per row, in the columns
+// with a heading. A line ends at its last character: a left-justified cell
+// is padded only where more text follows it (the verdict where note marks
+// follow).
+std::string textTable(const Table& t);
 
 // What the documents say about a run besides its rows: the program and its
 // version, the subcommand, the feed, the inhibitor and the units.

@@ -50,7 +50,8 @@ int runProfile(const Problem& pb, const Given& g, std::ostream& out, std::ostrea
   const std::string& path = g.text("--profile");
   const PointsText pts = readPointsFile(pb, "--profile", path, PointsLayout::profile);
   const std::string name = positionName(pts);
-  checkPositionName({"--profile", path, pts.headerLine}, name, marginColumns(pb.u, ""), kEntryMembers);
+  checkPositionName({"--profile", path, pts.headerLine}, name, columnNames(marginColumns(pb.u, "")),
+                    kEntryMembers);
   const std::vector<Output> outputs = checkedOutputs(pb, g, {{"--profile", path}});
 
   const std::unique_ptr<Model> m = startModel(pb, err);
@@ -86,14 +87,14 @@ int runProfile(const Problem& pb, const Given& g, std::ostream& out, std::ostrea
     }
   }
 
+  const Table table = marginTable(pb.u, rs, name);
   if (!anyStandardOutput(outputs)) {
     header(out, pb, *m);
     out << "\n";
-    printMargins(out, pb.u, rs, name);
+    printMargins(out, table);
     out << "\n" << words << "\n";
   }
 
-  const Table table = marginTable(pb.u, rs, name);
   RunInfo info = runInfo("profile", pb, *m);
   info.more = [&](JsonWriter& w) {
     w.key("position_column").string(name);

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "data/screen.h"
-#include "problem/phase.h"
 #include "problem/text.h"
 
 namespace meldon::batch {
@@ -36,6 +35,12 @@ std::string presCell(const UserUnits& u, float p, int w) {
 
 std::string presField(const UserUnits& u, float patm, int w) {
   return presCell(u, fromAtm(u.p, patm), w);
+}
+
+Column pressureColumn(const UserUnits& u, std::string name, int width) {
+  Column c = numberColumn(std::move(name), width, presDecimals(u.p));
+  c.exponent = true;
+  return c;
 }
 
 std::string describeFeed(const State& st) {
@@ -85,25 +90,6 @@ Notes notesOf(const std::vector<CurveRow>& rows) {
   Notes n = 0;
   for (const CurveRow& r : rows) n |= r.notes;
   return n;
-}
-
-std::string curveTable(const UserUnits& u, const std::vector<CurveRow>& rows, float tice) {
-  const int wp = 14;
-  std::string s = rjust("T_" + std::string(tempLabel(u.t)), 10) +
-                  rjust("P_" + std::string(presLabel(u.p)), wp) + "  " + ljust("Structure", 9) + "  " +
-                  ljust("Phase", 12) + "  Converged  Notes\n";
-  for (const CurveRow& r : rows) {
-    s += fixed(r.tuser, 10, 2);
-    if (r.p.converged) {
-      s += presField(u, r.p.pressureAtm, wp) + "  " + ljust(std::string(text(r.p.structure)), 9) + "  " +
-           ljust(std::string(code(phaseCondition(r.p.fluids, r.p.temperatureK, tice))), 12) + "  ";
-    } else {
-      s += rjust("-", wp) + "  " + ljust("-", 9) + "  " + ljust("-", 12) + "  ";
-    }
-    const std::string conv = r.p.converged ? "yes" : "no";
-    s += r.notes != 0 ? ljust(conv, 9) + "  " + noteMarks(r.notes) + "\n" : conv + "\n";
-  }
-  return s;
 }
 
 }  // namespace meldon::batch

@@ -1,11 +1,13 @@
 // The human reports of the batch tool: descriptions of the feed and the
-// inhibitor, the aligned tables and the notes under them. Numbers are given
-// in the user's units; every column name carries its unit (T_C, P_bar ...).
+// inhibitor, the pressure fields of the tables and the notes under them.
+// Numbers are given in the user's units; every column name carries its unit
+// (T_C, P_bar ...).
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "batch/output.h"
 #include "data/constants.h"
 #include "problem/inhibitor.h"
 #include "problem/notes.h"
@@ -36,6 +38,9 @@ int presDecimals(PresUnit u);
 std::string presCell(const UserUnits& u, float p, int w);
 // presCell of a pressure in atm.
 std::string presField(const UserUnits& u, float patm, int w);
+// A column of pressures in unit u as presCell writes them, headed by its
+// name.
+Column pressureColumn(const UserUnits& u, std::string name, int width);
 
 // "Methane 0.9000, Ethane 0.0700" with the component table's spelling.
 std::string describeFeed(const State& st);
@@ -45,9 +50,5 @@ std::string describeInhibitor(const InhibitorInput& inh);
 // A curve's inhibitor in a legend: "without inhibitor", "with 20 wt% methanol".
 std::string curveLabel(const InhibitorInput& inh);
 std::string describeSalt(const InhibitorInput& inh);
-
-// The curve table: a header line and one row per temperature, the marks of
-// its notes last.
-std::string curveTable(const UserUnits& u, const std::vector<CurveRow>& rows, float tice);
 
 }  // namespace meldon::batch

@@ -78,6 +78,36 @@ int runTemperature(const Problem& pb, const Given& g, std::ostream& out, std::os
 
   const std::string tl(tempLabel(pb.u.t));
   const std::string pl(presLabel(pb.u.p));
+  Table table;
+  table.columns = {pressureColumn(pb.u, "P_" + pl, 14),
+                   numberColumn("T_hyd_" + tl, 12),
+                   textColumn("structure", "Structure", 9),
+                   textColumn("phase", "Phase", 12),
+                   textColumn("status", "Status", 14),
+                   documentColumn("at_step"),
+                   notesColumn()};
+  bool outside = false, failed = false;
+  for (const Result& r : results) {
+    const bool found = r.f.status == FormationStatus::found;
+    Cell th = emptyCell(), st = emptyCell(), ph = emptyCell();
+    if (found) {
+      th = numberCell(fromKelvin(pb.u.t, r.f.point.temperatureK));
+      st = shownAs(textCell(std::string(code(r.f.point.structure))), std::string(text(r.f.point.structure)));
+      ph =
+          textCell(std::string(code(phaseCondition(r.f.point.fluids, r.f.point.temperatureK, m->icePointK))));
+    } else if (r.f.status == FormationStatus::belowRange || r.f.status == FormationStatus::aboveRange) {
+      const bool below = r.f.status == FormationStatus::belowRange;
+      const float bound = fromKelvin(pb.u.t, below ? kTdataMin : kTdataMax);
+      th = shownAs(th, (below ? "<" : ">") + std::string(trim(fixed(bound, 12, 2))));
+      outside = true;
+    } else {
+      failed = true;
+    }
+    table.rows.push_back({numberCell(r.p), th, st, ph,
+                          shownAs(textCell(std::string(code(r.f.status))), statusText(r.f)),
+                          flagCell(found && r.f.atStep), notesCell(r.notes)});
+  }
+
   if (!anyStandardOutput(outputs)) {
     header(out, pb, *m);
     if (g.has("--pressure")) {
@@ -88,52 +118,17 @@ int runTemperature(const Problem& pb, const Given& g, std::ostream& out, std::os
       out << text << "\n";
       if (r.notes != 0) out << noteLines(r.notes);
     } else {
-      out << "\n"
-          << rjust("P_" + pl, 14) << rjust("T_hyd_" + tl, 12) << "  " << ljust("Structure", 9) << "  "
-          << ljust("Phase", 12) << "  " << ljust("Status", 14) << "  Notes\n";
-      Notes all = 0;
-      bool outside = false, failed = false;
-      for (const Result& r : results) {
-        std::string th = rjust("-", 12), st = "-", ph = "-";
-        if (r.f.status == FormationStatus::found) {
-          th = fixed(fromKelvin(pb.u.t, r.f.point.temperatureK), 12, 2);
-          st = std::string(text(r.f.point.structure));
-          ph = std::string(code(phaseCondition(r.f.point.fluids, r.f.point.temperatureK, m->icePointK)));
-        } else if (r.f.status == FormationStatus::belowRange || r.f.status == FormationStatus::aboveRange) {
-          const bool below = r.f.status == FormationStatus::belowRange;
-          const float bound = fromKelvin(pb.u.t, below ? kTdataMin : kTdataMax);
-          th = rjust((below ? "<" : ">") + std::string(trim(fixed(bound, 12, 2))), 12);
-          outside = true;
-        } else {
-          failed = true;
-        }
-        all |= r.notes;
-        const std::string line =
-            presCell(pb.u, r.p, 14) + th + "  " + ljust(st, 9) + "  " + ljust(ph, 12) + "  ";
-        const std::string status = statusText(r.f);
-        out << (r.notes != 0 ? line + ljust(status, 14) + "  " + noteMarks(r.notes) : line + status) << "\n";
-      }
+      out << "\n" << textTable(table);
       if (outside) {
         out << "\n<T: hydrates form only below the data range at that pressure; >T: at every temperature up "
                "to its end\n";
       }
       if (failed) out << (outside ? "" : "\n") << "-: no formation temperature (see the status)\n";
+      const Notes all = tableNotes(table);
       if (all != 0) out << "\n" << noteLines(all);
     }
   }
 
-  Table table;
-  table.columns = {"P_" + pl, "T_hyd_" + tl, "structure", "phase", "status", "at_step", "notes"};
-  for (const Result& r : results) {
-    const bool found = r.f.status == FormationStatus::found;
-    table.rows.push_back(
-        {numberCell(r.p), found ? numberCell(fromKelvin(pb.u.t, r.f.point.temperatureK)) : emptyCell(),
-         found ? textCell(std::string(code(r.f.point.structure))) : emptyCell(),
-         found ? textCell(std::string(
-                     code(phaseCondition(r.f.point.fluids, r.f.point.temperatureK, m->icePointK))))
-               : emptyCell(),
-         textCell(std::string(code(r.f.status))), flagCell(found && r.f.atStep), notesCell(r.notes)});
-  }
   RunInfo info = runInfo("temperature", pb, *m);
   info.more = [&](JsonWriter& w) { iceJson(w.key("ice_point_" + tl), pb.u, m->icePointK); };
   Documents docs = tableDocuments(info, table);
