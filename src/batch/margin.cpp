@@ -80,10 +80,8 @@ Table marginTable(const UserUnits& u, const std::vector<MarginResult>& rs, const
       // The text shows the bound of the data range the formation
       // temperature lies beyond; the documents have no number.
       const bool below = f.status == FormationStatus::belowRange;
-      const float bound = fromKelvin(u.t, below ? kTdataMin : kTdataMax);
-      const std::string sign = below ? "<" : ">";
-      thyd = shownAs(thyd, sign + std::string(trim(fixed(bound, 12, 2))));
-      dt = shownAs(dt, sign + std::string(trim(fixed(bound - r.pt.t, 15, 2))));
+      thyd = shownAs(thyd, beyondRangeText(u, below));
+      dt = shownAs(dt, beyondRangeText(u, below, r.pt.t));
     }
     std::vector<Cell> row;
     if (!posName.empty()) row.push_back(shownAs(numberCell(r.pt.position), r.pt.positionText));

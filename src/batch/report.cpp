@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "data/screen.h"
+#include "problem/limits.h"
 #include "problem/text.h"
 
 namespace meldon::batch {
@@ -31,6 +32,11 @@ int presDecimals(PresUnit u) {
 
 std::string presCell(const UserUnits& u, float p, int w) {
   return fixedOrExponent(p, w, presDecimals(u.p));
+}
+
+std::string beyondRangeText(const UserUnits& u, bool below, float minus) {
+  const float bound = fromKelvin(u.t, below ? kTdataMin : kTdataMax);
+  return (below ? "<" : ">") + std::string(trim(fixed(bound - minus, 15, 2)));
 }
 
 std::string presField(const UserUnits& u, float patm, int w) {

@@ -38,6 +38,11 @@ int presDecimals(PresUnit u);
 std::string presCell(const UserUnits& u, float p, int w);
 // presCell of a pressure in atm.
 std::string presField(const UserUnits& u, float patm, int w);
+// Where a formation temperature lies beyond the data range (below: under
+// its low end, else above its high end), the text a table shows for it:
+// the bound, "<-133.15" or ">56.85" in the user's scale, less minus (the
+// operating temperature, for a subcooling).
+std::string beyondRangeText(const UserUnits& u, bool below, float minus = 0.0f);
 // A column of pressures in unit u as presCell writes them, headed by its
 // name.
 Column pressureColumn(const UserUnits& u, std::string name, int width);

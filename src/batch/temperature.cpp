@@ -96,9 +96,7 @@ int runTemperature(const Problem& pb, const Given& g, std::ostream& out, std::os
       ph =
           textCell(std::string(code(phaseCondition(r.f.point.fluids, r.f.point.temperatureK, m->icePointK))));
     } else if (r.f.status == FormationStatus::belowRange || r.f.status == FormationStatus::aboveRange) {
-      const bool below = r.f.status == FormationStatus::belowRange;
-      const float bound = fromKelvin(pb.u.t, below ? kTdataMin : kTdataMax);
-      th = shownAs(th, (below ? "<" : ">") + std::string(trim(fixed(bound, 12, 2))));
+      th = shownAs(th, beyondRangeText(pb.u, r.f.status == FormationStatus::belowRange));
       outside = true;
     } else {
       failed = true;
