@@ -35,7 +35,7 @@ deps:
 	@scripts/deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DMELDON_TESTS=ON >/dev/null
+	@cmake -S . -B $(BUILD) -DMELDON_TESTS=ON -DMELDON_BENCH=ON >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j 2

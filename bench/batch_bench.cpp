@@ -39,7 +39,7 @@ void BM_CurvePoints(benchmark::State& state) {
     converged = 0;
     for (int t = 140; t <= 330; ++t) {
       const meldon::Point p = meldon::hydratePoint(*m, static_cast<float>(t));
-      benchmark::DoNotOptimize(p.peq);
+      benchmark::DoNotOptimize(p.pressureAtm);
       converged += p.converged ? 1 : 0;
     }
   }
@@ -69,11 +69,11 @@ void BM_FormationTemperature(benchmark::State& state) {
   const float patm = static_cast<float>(state.range(0));
   for (auto _ : state) {
     const meldon::Formation f = meldon::formationTemperature(*m, patm);
-    benchmark::DoNotOptimize(f.nEval);
+    benchmark::DoNotOptimize(f.evaluations);
   }
   const meldon::Formation f = meldon::formationTemperature(*m, patm);
-  state.counters["T_K"] = static_cast<double>(f.at.tempk);
-  state.counters["evaluations"] = f.nEval;
+  state.counters["T_K"] = static_cast<double>(f.point.temperatureK);
+  state.counters["evaluations"] = f.evaluations;
 }
 BENCHMARK(BM_FormationTemperature)
     ->Arg(10)

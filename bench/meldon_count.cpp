@@ -79,7 +79,7 @@ void curve(Case& c) {
   for (int t = 140; t <= 330; ++t) {
     const meldon::Point p = meldon::hydratePoint(c.model, static_cast<float>(t));
     if (p.converged) {
-      sum += static_cast<double>(p.peq);
+      sum += static_cast<double>(p.pressureAtm);
       ++c.count;
     }
   }
@@ -88,14 +88,14 @@ void curve(Case& c) {
 
 void formation(Case& c) {
   const meldon::Formation f = meldon::formationTemperature(c.model, kPatm70bar);
-  c.result = static_cast<double>(f.at.tempk);
-  c.count = f.nEval;
+  c.result = static_cast<double>(f.point.temperatureK);
+  c.count = f.evaluations;
 }
 
 void dose(Case& c) {
-  const meldon::Dose d = meldon::methanolDose(c.model, kT4C, kPatm70bar);
+  const meldon::Dose d = meldon::inhibitorDose(c.model, kT4C, kPatm70bar);
   c.result = d.tenths / 10.0;
-  c.count = d.nEval;
+  c.count = d.evaluations;
 }
 
 }  // namespace
