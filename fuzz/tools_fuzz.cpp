@@ -48,6 +48,7 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -564,7 +565,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  : meldon::batch::runBatch(static_cast<int>(argv.size()), argv.data(), out2, err2, false);
     std::setlocale(LC_ALL, "C");
     ::close(kHeldFd);
-    if (again != status || commaOut.text != outBuf.text || commaErr.text != errBuf.text) std::abort();
+    if (again != status || commaOut.text != outBuf.text || commaErr.text != errBuf.text) {
+      // Say what differed before the crash report.
+      std::fprintf(stderr,
+                   "comma-locale rerun: status %d, then %d\n--- out\n%s\n--- out again\n%s\n--- err\n%s\n--- "
+                   "err again\n%s\n",
+                   status, again, outBuf.text.c_str(), commaOut.text.c_str(), errBuf.text.c_str(),
+                   commaErr.text.c_str());
+      std::abort();
+    }
     if (snapshot() != after) std::abort();
   }
   return 0;

@@ -25,6 +25,14 @@ struct Wired {
   std::map<std::string, std::string> texts;  // by option name; nodes stay where they are
 };
 
+// Whether the subcommand's rules make options a and b exclude each other.
+bool excluded(const Subcommand& sub, const std::string& a, const std::string& b) {
+  for (const auto& [x, y] : sub.excludes) {
+    if ((x == a && y == b) || (x == b && y == a)) return true;
+  }
+  return false;
+}
+
 // Adds the subcommand's options, and the rules between them, to its CLI11
 // app.
 void wire(Wired& w) {
@@ -38,7 +46,41 @@ void wire(Wired& w) {
   }
   for (const auto& [a, b] : w.sub->excludes) app->get_option(a)->excludes(app->get_option(b));
   for (const auto& [a, b] : w.sub->needs) app->get_option(a)->needs(app->get_option(b));
+  // CLI11 keeps the options an option needs or excludes in a set ordered by
+  // their addresses in memory, so its help would list them in an order that
+  // changes from run to run; the help lists them in the order of the
+  // options instead, with CLI11's words.
+  for (const OptionInfo& o : w.sub->options) {
+    std::string needs, excludes;
+    for (const OptionInfo& other : w.sub->options) {
+      for (const auto& [a, b] : w.sub->needs) {
+        if (a == o.name && b == other.name) needs += " " + other.name;
+      }
+      if (excluded(*w.sub, o.name, other.name)) excludes += " " + other.name;
+    }
+    if (needs.empty() && excludes.empty()) continue;
+    std::string text = o.typeName;
+    if (o.required) text += " REQUIRED";
+    if (!needs.empty()) text += " Needs:" + needs;
+    if (!excludes.empty()) text += " Excludes:" + excludes;
+    app->get_option(o.name)->option_text(text);
+  }
   app->footer(w.sub->footer);
+}
+
+// The refusal of options that exclude one another, named as CLI11 names
+// it ("--temperature excludes --points") but in the order of the options,
+// where CLI11 takes the excluded option in the order of their addresses in
+// memory.
+std::string excludesText(const Wired& w) {
+  for (const OptionInfo& a : w.sub->options) {
+    if (w.app->get_option(a.name)->count() == 0) continue;
+    for (const OptionInfo& b : w.sub->options) {
+      if (w.app->get_option(b.name)->count() > 0 && excluded(*w.sub, a.name, b.name))
+        return a.name + " excludes " + b.name;
+    }
+  }
+  return "";
 }
 
 // The options given to the subcommand, with the texts they took.
@@ -87,6 +129,13 @@ int runLine(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     std::string why = e.what();
     if (!extra.empty() && dynamic_cast<const CLI::ExtrasError*>(&e) == nullptr) {
       why = "The following argument was not expected: " + extra.front();
+    } else if (dynamic_cast<const CLI::ExcludesError*>(&e) != nullptr) {
+      for (const Wired& each : wired) {
+        if (!app.get_subcommands().empty() && each.app == app.get_subcommands().front()) {
+          const std::string text = excludesText(each);
+          if (!text.empty()) why = text;
+        }
+      }
     }
     err << "meldon-batch" << sub << ": " << why << "\n";
     err << "Run 'meldon-batch" << sub << " --help' for the options.\n";

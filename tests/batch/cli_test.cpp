@@ -335,6 +335,31 @@ TEST(Help, EverySubcommandHasHelp) {
   EXPECT_EQ(run({"--help"}).status, kExitOk);
 }
 
+// The options an option excludes are listed, and a refusal names them, in
+// the order of the options, whatever the addresses the parser's options
+// get: runs with the heap laid out differently (blocks of other sizes held
+// between them) print the same lines.
+TEST(Help, ExclusionsInTheOrderOfTheOptions) {
+  std::vector<std::vector<char>> held;
+  for (int k = 0; k < 8; ++k) {
+    held.emplace_back(static_cast<std::size_t>(24 + 40 * k));
+    const Outcome h = run({"inhibitor", "--help"});
+    EXPECT_NE(h.out.find("\n  --points FILE Excludes: --temperature --pressure --profile\n"),
+              std::string::npos)
+        << h.out;
+    EXPECT_NE(h.out.find("\n  --profile FILE Excludes: --temperature --pressure --points\n"),
+              std::string::npos);
+    EXPECT_NE(h.out.find("\n  --temperature T Excludes: --points --profile\n"), std::string::npos);
+    EXPECT_NE(h.out.find("\n  --salts LIST Needs: --salt  Salt mixture"), std::string::npos);
+    const Outcome r = run({"inhibitor", "--feed", "methane=1", "--profile", "q", "--points", "p",
+                           "--temperature", "4", "--pressure", "3"});
+    EXPECT_EQ(r.status, kExitUsage);
+    EXPECT_EQ(r.err,
+              "meldon-batch inhibitor: --temperature excludes --points\n"
+              "Run 'meldon-batch inhibitor --help' for the options.\n");
+  }
+}
+
 TEST(Notes, NormalisedFeedIsReportedOnStandardError) {
   const Outcome r = run({"temperature", "--feed", "methane=0.9,ethane=0.2", "--pressure", "50"});
   EXPECT_EQ(r.status, kExitOk);
